@@ -1,0 +1,152 @@
+#include "AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "Exception.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <cstdio>
+#endif
+
+namespace talonex {
+namespace {
+
+[[noreturn]] void ThrowCreate(const std::string& fileName, int err) {
+  throw EFCreateError(Format("Cannot create file \"%s\". %s", fileName.c_str(), std::strerror(err)));
+}
+
+[[noreturn]] void ThrowOpen(const std::string& fileName, int err) {
+  throw EFOpenError(Format("Cannot open file \"%s\". %s", fileName.c_str(), std::strerror(err)));
+}
+
+}  // namespace
+
+#ifndef _WIN32
+
+void WriteFileAtomic(const std::string& fileName, std::span<const uint8_t> bytes) {
+  if (fileName.empty()) ThrowCreate(fileName, ENOENT);
+  std::filesystem::path target(fileName);
+  std::filesystem::path dir = target.parent_path();
+  std::string tmpl = (dir.empty() ? std::string(".") : dir.string()) + "/." + target.filename().string() + ".XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) ThrowCreate(fileName, errno);
+
+  auto fail = [&](int err) {
+    ::close(fd);
+    ::unlink(name.data());
+    ThrowCreate(fileName, err);
+  };
+
+  // Keep the permissions of the file being replaced; a new file gets the usual 0666 less umask.
+  struct stat st {};
+  mode_t mode;
+  if (::stat(fileName.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (::fchmod(fd, mode) != 0) fail(errno);
+
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(errno);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) fail(errno);
+  if (::close(fd) != 0) {
+    int err = errno;
+    ::unlink(name.data());
+    ThrowCreate(fileName, err);
+  }
+  if (::rename(name.data(), fileName.c_str()) != 0) {
+    int err = errno;
+    ::unlink(name.data());
+    ThrowCreate(fileName, err);
+  }
+  // Make the rename itself durable.
+  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
+  int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowOpen(fileName, errno);
+  // Others may read the file while we do, but not write it (a shared lock that writers respect).
+  ::flock(fd, LOCK_SH | LOCK_NB);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    ThrowOpen(fileName, err);
+  }
+  std::vector<uint8_t> out;
+  out.reserve(static_cast<size_t>(st.st_size));
+  uint8_t buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      ThrowOpen(fileName, err);
+    }
+    if (n == 0) break;
+    out.insert(out.end(), buf, buf + n);
+  }
+  ::close(fd);
+  return out;
+}
+
+#else  // Windows: the same contract with the C runtime and MoveFileEx semantics of rename.
+
+void WriteFileAtomic(const std::string& fileName, std::span<const uint8_t> bytes) {
+  std::string tmp = fileName + ".tmp~";
+  FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) ThrowCreate(fileName, errno);
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+  int err = errno;
+  ok = (std::fclose(f) == 0) && ok;
+  std::error_code ec;
+  if (ok) std::filesystem::rename(tmp, fileName, ec);
+  if (!ok || ec) {
+    std::remove(tmp.c_str());
+    ThrowCreate(fileName, ec ? ec.value() : err);
+  }
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
+  FILE* f = std::fopen(fileName.c_str(), "rb");
+  if (!f) ThrowOpen(fileName, errno);
+  std::vector<uint8_t> out;
+  uint8_t buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+  std::fclose(f);
+  return out;
+}
+
+#endif
+
+void WriteFileAtomic(const std::string& fileName, std::string_view bytes) {
+  WriteFileAtomic(fileName, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+}  // namespace talonex

@@ -1,0 +1,21 @@
+// Files of the program are written whole or not at all: the bytes go to a temporary file in the
+// target's folder, which is flushed to disk and then renamed over the target. A failed write (disk
+// full, folder gone, no permission) leaves the previous file exactly as it was.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace talonex {
+
+// Raises EFCreateError: "Cannot create file \"<name>\". <system reason>".
+void WriteFileAtomic(const std::string& fileName, std::span<const uint8_t> bytes);
+void WriteFileAtomic(const std::string& fileName, std::string_view bytes);
+
+// Raises EFOpenError: "Cannot open file \"<name>\". <system reason>".
+std::vector<uint8_t> ReadWholeFile(const std::string& fileName);
+
+}  // namespace talonex

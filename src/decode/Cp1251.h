@@ -1,0 +1,28 @@
+// Windows-1251, the code page of item names once they are translated from the register's own
+// character set, and of the .txt and .rtf files of the view.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace talonex {
+
+// The Unicode character of a Windows-1251 byte (0x98, unassigned, maps to U+FFFD).
+char32_t Cp1251ToUnicode(uint8_t byte);
+// The Windows-1251 byte of a Unicode character, or -1 when the code page has none.
+int UnicodeToCp1251(char32_t ch);
+
+// Windows-1251 bytes to UTF-8, appended to out.
+void AppendCp1251AsUtf8(std::string& out, std::string_view cp1251);
+std::string Cp1251ToUtf8(std::string_view cp1251);
+// UTF-8 to Windows-1251; a character the code page lacks becomes `replacement`. Invalid UTF-8
+// bytes are taken as Windows-1251 bytes themselves.
+std::string Utf8ToCp1251(std::string_view utf8, char replacement = '?');
+
+// Decodes one UTF-8 character at text[pos]; advances pos. Returns U+FFFD and advances by one byte
+// on an invalid sequence. `valid` (optional) reports whether the sequence was valid.
+char32_t DecodeUtf8(std::string_view text, size_t& pos, bool* valid = nullptr);
+void AppendUtf8(std::string& out, char32_t ch);
+
+}  // namespace talonex

@@ -1,0 +1,102 @@
+// The version-0 decoder: decoded records, record parsers and the walk that calls one handler per
+// record kind. Renderers derive from TDecodeJournalVer0 and override the handlers.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "DateTime.h"
+#include "DecodeJournalMain.h"
+#include "Money.h"
+
+namespace talonex {
+
+constexpr size_t kRecordSize = 32;
+
+// Command types (byte 0 of a record).
+enum : uint8_t {
+  kCmdItemSell = 0x01,
+  kCmdDiscountSurcharge = 0x02,
+  kCmdPayment = 0x03,
+  kCmdHeader = 0x10,
+  kCmdBonHeader = 0x11,
+};
+
+struct RJHeader {  // archive header, 0x10
+  uint16_t ArchiveNo = 0;
+  int32_t EcrId = 0;
+};
+
+struct RJBonHeader {  // receipt header, 0x11
+  uint16_t ZReportNo = 0;
+  uint16_t PluClearNo = 0;
+  uint8_t EcrLogNo = 0;
+  uint16_t OperatorNo = 0;
+  uint8_t DecPoint = 0;
+  uint16_t BonNo = 0;
+  int32_t DocNo = 0;
+};
+
+struct RJItemSell {  // sale, 0x01
+  int64_t Code = 0;
+  std::string Name;  // Windows-1251, at most 12 bytes (fits the string's own buffer: no allocation)
+  uint8_t St = 0;
+  uint8_t Vat = 0;
+  uint8_t Group = 0;
+  TMoney Price;
+  TMoney Quantity;
+};
+
+struct RJDiscountSurcharge {  // discount or surcharge, 0x02
+  uint8_t OnSubtotal = 0;
+  uint8_t IsDiscount = 0;
+  uint8_t IsSum = 0;
+  TMoney TotalSum;
+  TMoney Value;
+};
+
+struct RJPayment {  // payment, 0x03
+  uint8_t NotLast = 0;
+  uint8_t PayType = 0;
+  TDateTime DateTime;  // zero value when the record's date is invalid
+  TMoney TotalSum2;
+  TMoney EnteredSum2;
+  TMoney TotalSum;
+  TMoney EnteredSum;
+};
+
+// Bytes 1-31 of a record: the 31 bytes after the command type.
+using TRecordBody = std::span<const uint8_t, kRecordSize - 1>;
+
+void ParseHeader(TRecordBody body, RJHeader& rec);
+void ParseBonHeader(TRecordBody body, RJBonHeader& rec);
+void ParseItemSell(TRecordBody body, int32_t langIndex, int32_t scale, RJItemSell& rec);
+void ParseDiscountSurcharge(TRecordBody body, int32_t scale, RJDiscountSurcharge& rec);
+void ParsePayment(TRecordBody body, int32_t scale, RJPayment& rec);
+
+// A money field read as the integer s, in units of 1/scale, as ten-thousandths.
+TMoney ScaleMoney(int64_t s, int32_t scale);
+
+class TDecodeJournalVer0 : public TDecodeJournalBase {
+ public:
+  static constexpr const char* StaticClassName = "TDecodeJournalVer0";
+  static int32_t DecoderVersion() { return 0; }
+
+  int32_t Decimals = 0;  // decimal point of the latest receipt header
+  int32_t Scale = 0;     // 10^Decimals; 0 until the first receipt header
+  int32_t LangIndex = 0;
+  uint16_t LangId = 0;
+
+  void Decode() override;
+  int32_t GetEcrId() override;
+
+ protected:
+  virtual void DoHeader(const RJHeader& rec) = 0;
+  virtual void DoBonHeader(const RJBonHeader& rec) = 0;
+  virtual void DoItemSell(const RJItemSell& rec) = 0;
+  virtual void DoDiscountSurcharge(const RJDiscountSurcharge& rec) = 0;
+  virtual void DoPayment(const RJPayment& rec) = 0;
+};
+
+}  // namespace talonex

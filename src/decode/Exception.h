@@ -1,0 +1,43 @@
+// Errors of the program: every error carries a class name and a message. The class name reaches the
+// user in composed messages ("Exception: ECommError\r\n...") and in the error log.
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace talonex {
+
+class Exception : public std::exception {
+ public:
+  explicit Exception(std::string message) : message_(std::move(message)) {}
+  const std::string& Message() const noexcept { return message_; }
+  virtual const char* ClassName() const noexcept { return "Exception"; }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
+};
+
+// Declares an error class that differs from its base only in its name.
+#define TALONEX_DECLARE_EXCEPTION(Name, Base)                                \
+  class Name : public Base {                                                 \
+   public:                                                                   \
+    using Base::Base;                                                        \
+    const char* ClassName() const noexcept override { return #Name; }       \
+  }
+
+// Raised by the packed-BCD readers for a field size they do not support.
+TALONEX_DECLARE_EXCEPTION(EWrongBCDSize, Exception);
+// File layer: a file that cannot be opened for reading, or created/written.
+TALONEX_DECLARE_EXCEPTION(EFOpenError, Exception);
+TALONEX_DECLARE_EXCEPTION(EFCreateError, Exception);
+
+// The class name and message of any error that reaches a catch-all: ours carry both; the standard
+// library's get a name in our style.
+std::string ExceptionClassName(const std::exception& e);
+std::string ExceptionMessage(const std::exception& e);
+
+// printf-style formatting into a std::string (messages of the string table use it).
+std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace talonex
