@@ -1,0 +1,41 @@
+// The user's regional settings as the view formats numbers and dates with them: the decimal
+// separator, the short date format and the long time format. They come from the user's POSIX locale
+// (LC_NUMERIC and LC_TIME of the environment), read without switching the process's own locale.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "DateTime.h"
+
+namespace talonex {
+
+struct TRegionalSettings {
+  char DecimalSeparator = '.';
+  // strftime-style formats: %d %e %m %y %Y %C %H %I %k %l %M %S %p %D %T %R %r %F %b %B %a %A %h
+  // %n %t %%; E and O modifiers are ignored; a time zone (%Z, %z) is never shown.
+  std::string ShortDateFormat = "%d.%m.%Y";
+  std::string LongTimeFormat = "%H:%M:%S";
+  std::string TimeAmPmFormat = "%I:%M:%S %p";  // what %r stands for
+  std::string Am = "AM", Pm = "PM";
+  std::array<std::string, 12> MonthNames{"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+  std::array<std::string, 12> AbbrMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::array<std::string, 7> DayNames{"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  std::array<std::string, 7> AbbrDayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+
+  // The settings of the user's locale (the environment's LC_ALL, LC_NUMERIC, LC_TIME, LANG); the C
+  // locale's when that locale is not installed. Read once per process.
+  static const TRegionalSettings& User();
+  // The settings of the named locale ("" for the environment's); nothing is cached.
+  static TRegionalSettings FromLocale(const char* name);
+};
+
+// The date-time formatted with a strftime-style format of the settings (UTF-8).
+void AppendDateTime(std::string& out, const TDateTime& dt, const std::string& format,
+                    const TRegionalSettings& settings);
+// The short date, then a blank and the long time unless the time of day is exactly 00:00:00.
+void AppendShortDateLongTime(std::string& out, const TDateTime& dt, const TRegionalSettings& settings);
+
+}  // namespace talonex

@@ -1,0 +1,82 @@
+// The journal view as the renderer and the workspace see it: a read-only rich-text control that
+// takes text appended at its end in the colour and style of the insertion point. The window's
+// control (TQtRichView) and the in-memory view (TMemoryRichView) implement it.
+//
+// Text crosses this interface as UTF-8. A line break inside an appended text ("\r\n", "\n" or a lone
+// "\r") starts a new line; inside the view a line break is one character, and the view gives its
+// content back with "\n" line breaks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace talonex {
+
+struct TColor {
+  uint8_t R = 0, G = 0, B = 0;
+  constexpr bool operator==(const TColor&) const = default;
+};
+
+// The colours of the record kinds.
+inline constexpr TColor kColorBlack{0, 0, 0};
+inline constexpr TColor kColorMaroon{128, 0, 0};
+inline constexpr TColor kColorBlue{0, 0, 255};
+inline constexpr TColor kColorPurple{128, 0, 128};
+inline constexpr TColor kColorGreen{0, 128, 0};
+
+struct TCharStyle {
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  constexpr bool operator==(const TCharStyle&) const = default;
+};
+
+// A piece of the view's text in one colour and style. Text is UTF-8 with "\n" line breaks.
+struct TStyledRun {
+  std::string Text;
+  TColor Color;
+  TCharStyle Style;
+  bool operator==(const TStyledRun&) const = default;
+};
+
+class TRichView {
+ public:
+  virtual ~TRichView() = default;
+
+  // Empties the text and resets the modified mark; the insertion point becomes black and regular.
+  virtual void Clear() = 0;
+  virtual bool Modified() const = 0;
+
+  // Painting off while many appends run; each Suspend is matched by one Resume (they nest).
+  virtual void SuspendPainting() = 0;
+  virtual void ResumePainting() = 0;
+
+  // Colour and style of the insertion point: they apply to the text appended next.
+  virtual void SetColor(TColor color) = 0;
+  // Bold alone (not italic, not underlined), or regular.
+  void SetBold(bool bold) { SetStyle(TCharStyle{bold, false, false}); }
+  virtual void SetStyle(TCharStyle style) = 0;
+
+  // Puts the text at the very end of the view in the insertion point's colour and style.
+  virtual void AppendText(std::string_view utf8) = 0;
+  // Length of the whole text in characters (a line break counts as one).
+  virtual size_t TextLength() const = 0;
+
+  // Caret at the start with nothing selected, scrolled into view (the first line shows at the top).
+  virtual void CaretToStart() = 0;
+  // Rebuilds the scroll bars for the current content.
+  virtual void RenewScrollBars() = 0;
+  virtual void Repaint() = 0;
+
+  // The content: as runs of one colour and style (adjacent runs differ), and as plain text.
+  virtual std::vector<TStyledRun> StyledRuns() const = 0;
+  virtual std::string PlainText() const = 0;
+};
+
+// "\r\n" and a lone "\r" become "\n".
+std::string NormalizeLineBreaks(std::string_view text);
+
+}  // namespace talonex
