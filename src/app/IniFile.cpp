@@ -1,0 +1,170 @@
+#include "IniFile.h"
+
+#include <charconv>
+#include <vector>
+
+#include "AtomicFile.h"
+#include "Exception.h"
+#include "Platform.h"
+
+namespace talonex {
+namespace {
+
+std::string Trim(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+  return s.substr(b, e - b);
+}
+
+// The file's lines and its line end ("\r\n" for a new file, as the Windows functions write it).
+struct TIniText {
+  std::vector<std::string> lines;
+  const char* eol = "\r\n";
+  bool endsWithEol = true;
+};
+
+bool LoadText(const std::string& fileName, TIniText& text) {
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = ReadWholeFile(fileName);
+  } catch (const EFOpenError&) {
+    return false;
+  }
+  std::string all(bytes.begin(), bytes.end());
+  size_t firstLf = all.find('\n');
+  if (firstLf != std::string::npos && (firstLf == 0 || all[firstLf - 1] != '\r')) text.eol = "\n";
+  size_t pos = 0;
+  while (pos < all.size()) {
+    size_t lf = all.find('\n', pos);
+    size_t end = lf == std::string::npos ? all.size() : lf;
+    size_t cut = end > pos && all[end - 1] == '\r' ? end - 1 : end;
+    text.lines.push_back(all.substr(pos, cut - pos));
+    if (lf == std::string::npos) {
+      text.endsWithEol = false;
+      break;
+    }
+    pos = lf + 1;
+  }
+  return true;
+}
+
+// "[name]" (trailing text after the bracket is ignored, as Windows does).
+bool SectionName(const std::string& line, std::string& name) {
+  std::string t = Trim(line);
+  if (t.empty() || t[0] != '[') return false;
+  size_t close = t.find(']');
+  name = Trim(close == std::string::npos ? t.substr(1) : t.substr(1, close - 1));
+  return true;
+}
+
+// "key=value"; comments (";") and lines without "=" are no keys.
+bool KeyValue(const std::string& line, std::string& key, std::string& value) {
+  std::string t = Trim(line);
+  if (t.empty() || t[0] == ';') return false;
+  size_t eq = t.find('=');
+  if (eq == std::string::npos) return false;
+  key = Trim(t.substr(0, eq));
+  value = Trim(t.substr(eq + 1));
+  return true;
+}
+
+// Index range [begin, end) of the section's body, or false when the section is missing. end is just
+// past its last non-blank line, so new keys go there.
+bool FindSection(const TIniText& text, const std::string& section, size_t& header, size_t& end) {
+  std::string name;
+  for (size_t i = 0; i < text.lines.size(); ++i) {
+    if (!SectionName(text.lines[i], name) || !SameTextAscii(name, section)) continue;
+    header = i;
+    end = i + 1;
+    for (size_t k = i + 1; k < text.lines.size() && !SectionName(text.lines[k], name); ++k) {
+      if (!Trim(text.lines[k]).empty()) end = k + 1;
+    }
+    return true;
+  }
+  return false;
+}
+
+bool FindKey(const TIniText& text, size_t header, size_t end, const std::string& key, size_t& index,
+             std::string& value) {
+  std::string k;
+  for (size_t i = header + 1; i < end; ++i) {
+    if (KeyValue(text.lines[i], k, value) && SameTextAscii(k, key)) {
+      index = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TryStrToInt(const std::string& text, int32_t& value) {
+  const char* b = text.data();
+  const char* e = b + text.size();
+  if (b != e && *b == '+') {
+    ++b;
+    if (b != e && *b == '-') return false;
+  }
+  int32_t v = 0;
+  auto [ptr, ec] = std::from_chars(b, e, v, 10);
+  if (ec != std::errc() || ptr != e) return false;
+  value = v;
+  return true;
+}
+
+std::string TIniFile::ReadString(const std::string& section, const std::string& key,
+                                 const std::string& def) const {
+  TIniText text;
+  size_t header, end, index;
+  std::string value;
+  if (!LoadText(fileName_, text) || !FindSection(text, section, header, end) ||
+      !FindKey(text, header, end, key, index, value)) {
+    return def;
+  }
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key, int32_t def) const {
+  int32_t value;
+  return TryStrToInt(ReadString(section, key, ""), value) ? value : def;
+}
+
+void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+  TIniText text;
+  LoadText(fileName_, text);
+  size_t header, end, index;
+  std::string old;
+  if (!FindSection(text, section, header, end)) {
+    if (!text.lines.empty() && !text.endsWithEol) text.endsWithEol = true;
+    text.lines.push_back("[" + section + "]");
+    text.lines.push_back(key + "=" + value);
+  } else if (FindKey(text, header, end, key, index, old)) {
+    // The key keeps its own spelling; only its value changes.
+    const std::string& line = text.lines[index];
+    size_t eq = line.find('=');
+    text.lines[index] = line.substr(0, eq + 1) + value;
+  } else {
+    text.lines.insert(text.lines.begin() + static_cast<std::ptrdiff_t>(end), key + "=" + value);
+    if (end == text.lines.size() - 1) text.endsWithEol = true;
+  }
+  std::string out;
+  for (size_t i = 0; i < text.lines.size(); ++i) {
+    out += text.lines[i];
+    if (i + 1 < text.lines.size() || text.endsWithEol) out += text.eol;
+  }
+  try {
+    WriteFileAtomic(fileName_, out);
+  } catch (const Exception&) {
+    throw Exception(Format("Unable to write to %s", fileName_.c_str()));
+  }
+}
+
+void TIniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {
+  WriteString(section, key, std::to_string(value));
+}
+
+}  // namespace talonex

@@ -1,0 +1,39 @@
+// The settings file: a Windows-style INI file read and written as the Windows profile functions do.
+// Section and key names are matched without regard to case; everything a write does not touch
+// (other sections, keys, comments, blank lines) stays as it was. Every read sees the file as it is
+// on disk; every write rewrites the file whole through a temporary file and a rename, flushed to disk.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace talonex {
+
+class TIniFile {
+ public:
+  explicit TIniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+
+  const std::string& FileName() const { return fileName_; }
+
+  // The value of the key; def when the file, the section or the key is missing. Surrounding blanks
+  // and one pair of enclosing quotes are dropped.
+  std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
+  // The value read as a decimal 32-bit integer; def when the key is missing or its value is no integer.
+  int32_t ReadInteger(const std::string& section, const std::string& key, int32_t def) const;
+
+  // Sets the key to value, creating the file, the section and the key where they are missing.
+  // Raises "Unable to write to %s" (the file's name) when the file cannot be written.
+  void WriteString(const std::string& section, const std::string& key, const std::string& value);
+  void WriteInteger(const std::string& section, const std::string& key, int32_t value);
+
+  // Makes the written values durable. Every write already is; kept for the callers' sake.
+  void UpdateFile() {}
+
+ private:
+  std::string fileName_;
+};
+
+// The whole text read as a decimal integer of 32 bits (an optional sign, digits); false otherwise.
+bool TryStrToInt(const std::string& text, int32_t& value);
+
+}  // namespace talonex

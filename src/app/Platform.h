@@ -1,0 +1,32 @@
+// What the application shell asks of the operating system: the program's own file and the file-name
+// rules that the settings file, the error log and the workspace apply to it.
+#pragma once
+
+#include <string>
+
+namespace talonex {
+
+// Full path of the program's own executable file (/proc/self/exe on Linux, symbolic links resolved).
+// Empty when the system cannot tell. SetProgramFileName replaces it for the rest of the run: a test
+// points the settings file and the log at a folder of its own that way.
+std::string ProgramFileName();
+void SetProgramFileName(std::string fileName);
+
+// File names as the program treats them. The extension is the part of the name (never of the folder)
+// from its last "." on, the dot included.
+std::string ExtractFileExt(const std::string& fileName);
+// The name without its folder.
+std::string ExtractFileName(const std::string& fileName);
+// The folder part, without the trailing separator; empty when the name has no folder.
+std::string ExtractFileDir(const std::string& fileName);
+// The extension replaced by ext (which includes its dot); a name without extension gets ext appended.
+std::string ChangeFileExt(const std::string& fileName, const std::string& ext);
+
+// ASCII upper case; the comparisons of section, key and parameter names use it.
+std::string UpperCaseAscii(std::string text);
+bool SameTextAscii(const std::string& a, const std::string& b);
+// Upper case by the Unicode rules of the system's character set (UTF-8 on Linux): letters beyond ASCII
+// are upper-cased too. Bytes that are no valid UTF-8 are kept as they are.
+std::string UpperCaseText(const std::string& text);
+
+}  // namespace talonex

@@ -1,0 +1,42 @@
+// The serial ports that the system reports: the names the download can open.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace talonex {
+
+// Gives the serial ports of the system, in any order; the settings sort them.
+class TPortListProvider {
+ public:
+  virtual ~TPortListProvider() = default;
+  virtual std::vector<std::string> Ports() = 0;
+};
+
+#ifdef _WIN32
+// The ports under HKEY_LOCAL_MACHINE\hardware\devicemap\serialcomm (their device names, e.g. COM3).
+class TSystemPortList : public TPortListProvider {
+ public:
+  std::vector<std::string> Ports() override;
+};
+#else
+// Linux: every tty under sysClassTty that has a device link, as devRoot + "/" + its name
+// (/dev/ttyS0, /dev/ttyUSB0). The built-in UART slots that the kernel registers without hardware
+// behind them (a serial_core port whose type reads 0, "unknown") are left out, as other serial
+// programs do, so a PC lists the ports it has and not thirty-two ttyS entries.
+class TSystemPortList : public TPortListProvider {
+ public:
+  explicit TSystemPortList(std::string sysClassTty = "/sys/class/tty", std::string devRoot = "/dev")
+      : sysClassTty_(std::move(sysClassTty)), devRoot_(std::move(devRoot)) {}
+  std::vector<std::string> Ports() override;
+
+ private:
+  std::string sysClassTty_;
+  std::string devRoot_;
+};
+#endif
+
+// Sorts port names as text without regard to case (COM1, COM10, COM2).
+void SortPortNames(std::vector<std::string>& names);
+
+}  // namespace talonex

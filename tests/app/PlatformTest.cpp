@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Exception.h"
+#include "IniFile.h"
+#include "Platform.h"
+#include "PortList.h"
+#include "TempDir.h"
+
+namespace talonex {
+namespace {
+
+using testing::ReadFile;
+using testing::TTempDir;
+using testing::WriteFile;
+
+TEST(FileNames, FollowTheProgramsRules) {
+  struct Case {
+    const char* name;
+    const char* ext;
+    const char* file;
+    const char* dir;
+    const char* ini;
+  } cases[] = {
+      {"build/talonex", "", "talonex", "build", "build/talonex.INI"},
+      {"/opt/ecr/ecrtool.exe", ".exe", "ecrtool.exe", "/opt/ecr", "/opt/ecr/ecrtool.INI"},
+      {"/opt/my.app/talonex", "", "talonex", "/opt/my.app", "/opt/my.app/talonex.INI"},
+      {"my.tool.exe", ".exe", "my.tool.exe", "", "my.tool.INI"},
+      {"/talonex", "", "talonex", "/", "/talonex.INI"},
+      {"day1.Bin", ".Bin", "day1.Bin", "", "day1.INI"},
+      {"dir/trailing.", ".", "trailing.", "dir", "dir/trailing.INI"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ExtractFileExt(c.name), c.ext);
+    EXPECT_EQ(ExtractFileName(c.name), c.file);
+    EXPECT_EQ(ExtractFileDir(c.name), c.dir);
+    EXPECT_EQ(ChangeFileExt(c.name, ".INI"), c.ini);
+  }
+}
+
+TEST(UpperCaseText, UpperCasesLettersBeyondAsciiAndKeepsInvalidBytes) {
+  EXPECT_EQ(UpperCaseText("loadfrom"), "LOADFROM");
+  EXPECT_EQ(UpperCaseText("порт-äß"), "ПОРТ-Äß");
+  EXPECT_EQ(UpperCaseText(std::string("a\xff" "b\xc3", 4)), std::string("A\xff" "B\xc3", 4));
+  EXPECT_EQ(UpperCaseAscii("порт-abc"), "порт-ABC");
+}
+
+TEST(ProgramFileName, IsThisProgramUntilReplaced) {
+  std::string self = ProgramFileName();
+  EXPECT_EQ(ExtractFileName(self), "talonex_app_tests");
+  SetProgramFileName("/tmp/x/other");
+  EXPECT_EQ(ProgramFileName(), "/tmp/x/other");
+  SetProgramFileName(self);
+}
+
+// A fake /sys/class/tty: name, whether it has a device link, its "type" attribute (empty: none).
+class PortListTest : public ::testing::Test {
+ protected:
+  void AddTty(const std::string& name, bool device, const std::string& type = "") {
+    std::string dir = sys_ / name;
+    std::filesystem::create_directories(dir);
+    if (device) {
+      std::filesystem::create_directories(sys_ / ("devices-" + name));
+      std::filesystem::create_directory_symlink(sys_ / ("devices-" + name), dir + "/device");
+    }
+    if (!type.empty()) WriteFile(dir + "/type", type + "\n");
+  }
+  TTempDir sys_;
+};
+
+TEST_F(PortListTest, ListsTheTtysWithHardwareAsDevicePaths) {
+  AddTty("ttyS0", true, "4");
+  AddTty("ttyS1", true, "0");  // a UART slot without a UART: left out
+  AddTty("ttyS2", true, "4");
+  AddTty("ttyUSB0", true);     // USB adapters have no type attribute
+  AddTty("ttyACM0", true);
+  AddTty("tty0", false);       // virtual terminal
+  AddTty("console", false);
+  AddTty("ptmx", false);
+  TSystemPortList list(sys_.Path(), "/dev");
+  std::vector<std::string> ports = list.Ports();
+  SortPortNames(ports);
+  EXPECT_EQ(ports, (std::vector<std::string>{"/dev/ttyACM0", "/dev/ttyS0", "/dev/ttyS2", "/dev/ttyUSB0"}));
+}
+
+TEST_F(PortListTest, MissingTreeGivesNoPorts) {
+  TSystemPortList list(sys_ / "missing", "/dev");
+  EXPECT_TRUE(list.Ports().empty());
+}
+
+TEST(SortPortNames, SortsAsTextWithoutRegardToCase) {
+  std::vector<std::string> ports{"COM2", "com3", "COM10", "COM1", "/dev/ttyUSB0", "/dev/ttyS1"};
+  SortPortNames(ports);
+  EXPECT_EQ(ports, (std::vector<std::string>{"/dev/ttyS1", "/dev/ttyUSB0", "COM1", "COM10", "COM2", "com3"}));
+}
+
+class IniFileTest : public ::testing::Test {
+ protected:
+  TTempDir dir_;
+  std::string name_ = dir_ / "talonex.INI";
+};
+
+TEST_F(IniFileTest, MissingFileSectionOrKeyGivesTheDefault) {
+  TIniFile ini(name_);
+  EXPECT_EQ(ini.ReadInteger("CONFIG", "Speed", 38400), 38400);
+  EXPECT_EQ(ini.ReadString("CONFIG", "ComPortName", "COM1"), "COM1");
+  WriteFile(name_, "[OTHER]\r\nSpeed=9600\r\n[CONFIG]\r\nComPort=COM3\r\n");
+  EXPECT_EQ(ini.ReadInteger("CONFIG", "Speed", 38400), 38400);
+  EXPECT_EQ(ini.ReadString("CONFIG", "ComPortName", "COM1"), "COM1");
+  EXPECT_EQ(ini.ReadInteger("other", "SPEED", 1), 9600);
+}
+
+TEST_F(IniFileTest, ReadsNamesWithoutRegardToCase) {
+  WriteFile(name_, "; settings\n[config]\n  speed = 115200 \ncomportname=\"/dev/ttyUSB0\"\nEmpty=\n");
+  TIniFile ini(name_);
+  EXPECT_EQ(ini.ReadInteger("CONFIG", "Speed", 38400), 115200);
+  EXPECT_EQ(ini.ReadString("CONFIG", "ComPortName", "COM1"), "/dev/ttyUSB0");
+  EXPECT_EQ(ini.ReadString("CONFIG", "empty", "COM1"), "");  // present but empty: no default
+}
+
+TEST_F(IniFileTest, SpeedThatIsNoIntegerGivesTheDefault) {
+  struct Case {
+    const char* text;
+    int32_t expected;
+  } cases[] = {{"abc", 38400},        {"", 38400},       {"12abc", 38400},     {"2147483647", 2147483647},
+               {"2147483648", 38400}, {"-1200", -1200},  {"+9600", 9600},      {"+-9600", 38400},
+               {"0x2580", 38400},     {"- 5", 38400},    {"96 00", 38400}};
+  TIniFile ini(name_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    WriteFile(name_, std::string("[CONFIG]\r\nSpeed=") + c.text + "\r\n");
+    EXPECT_EQ(ini.ReadInteger("CONFIG", "Speed", 38400), c.expected);
+  }
+}
+
+TEST_F(IniFileTest, WriteCreatesFileAndSection) {
+  TIniFile ini(name_);
+  ini.WriteInteger("CONFIG", "Speed", 38400);
+  ini.WriteString("CONFIG", "ComPortName", "/dev/ttyS0");
+  EXPECT_EQ(ReadFile(name_), "[CONFIG]\r\nSpeed=38400\r\nComPortName=/dev/ttyS0\r\n");
+  EXPECT_EQ(ini.ReadInteger("CONFIG", "Speed", 0), 38400);
+}
+
+TEST_F(IniFileTest, WriteLeavesEverythingElseAsItWas) {
+  WriteFile(name_,
+            "; written by hand\n[Window]\nLeft=10\n\n[config]\nSPEED=9600\n; the port\nExtra=1\n\n[Last]\nX=y");
+  TIniFile ini(name_);
+  ini.WriteInteger("CONFIG", "Speed", 19200);
+  ini.WriteString("CONFIG", "ComPortName", "COM3");
+  ini.WriteString("Last", "Z", "1");
+  ini.WriteString("New", "K", "v");
+  EXPECT_EQ(ReadFile(name_),
+            "; written by hand\n[Window]\nLeft=10\n\n[config]\nSPEED=19200\n; the port\nExtra=1\nComPortName=COM3\n\n"
+            "[Last]\nX=y\nZ=1\n[New]\nK=v\n");
+}
+
+TEST_F(IniFileTest, FailedWriteRaisesUnableToWriteAndKeepsTheFile) {
+  // A regular file where the folder should be: no one, not even root, can create the file.
+  WriteFile(dir_ / "notadir", "x");
+  std::string bad = dir_ / "notadir/talonex.INI";
+  TIniFile ini(bad);
+  try {
+    ini.WriteInteger("CONFIG", "Speed", 9600);
+    FAIL() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Unable to write to " + bad);
+  }
+  EXPECT_EQ(ReadFile(dir_ / "notadir"), "x");
+}
+
+}  // namespace
+}  // namespace talonex
