@@ -75,8 +75,12 @@ void ParseItemSell(TRecordBody body, int32_t langIndex, int32_t scale, RJItemSel
 void ParseDiscountSurcharge(TRecordBody body, int32_t scale, RJDiscountSurcharge& rec);
 void ParsePayment(TRecordBody body, int32_t scale, RJPayment& rec);
 
-// A money field read as the integer s, in units of 1/scale, as ten-thousandths.
+// A money field read as the integer s, in units of 1/scale, as ten-thousandths; a result between two
+// ten-thousandths rounds to the nearer one, an exact half to even. Raises Exception for scale <= 0.
 TMoney ScaleMoney(int64_t s, int32_t scale);
+
+// The largest decimal point the decoder accepts: 10^9 is the largest power of ten of a 32-bit Scale.
+constexpr int32_t kMaxDecimals = 9;
 
 class TDecodeJournalVer0 : public TDecodeJournalBase {
  public:
@@ -88,8 +92,11 @@ class TDecodeJournalVer0 : public TDecodeJournalBase {
   int32_t LangIndex = 0;
   uint16_t LangId = 0;
 
+  // Walks the archive from InStream's position to its end, one handler call per record.
   void Decode() override;
+  // EcrId of the archive header at the current position; the position is left unchanged.
   int32_t GetEcrId() override;
+  const char* ClassName() const noexcept override { return StaticClassName; }
 
  protected:
   virtual void DoHeader(const RJHeader& rec) = 0;
