@@ -1,5 +1,13 @@
 # The application shell's logic, without a window.
+add_executable(talonex_version_fixture ${CMAKE_CURRENT_LIST_DIR}/VersionFixture.cpp)
+target_include_directories(talonex_version_fixture PRIVATE ${TALONEX_SOURCE_DIR}/src/app)
+set_target_properties(talonex_version_fixture PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+
 talonex_add_test(talonex_app_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PlatformTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LogFileTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PrmProcTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FileVersionTest.cpp
   LIBS talonex_app)
+add_dependencies(talonex_app_tests talonex_version_fixture)

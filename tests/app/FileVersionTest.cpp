@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "Platform.h"
+#include "TempDir.h"
+#include "uFileVersion.h"
+
+namespace talonex {
+namespace {
+
+using testing::ReadFile;
+using testing::TTempDir;
+using testing::WriteFile;
+
+const std::string kFixture = TALONEX_BINARY_DIR "/tests/app/talonex_version_fixture";
+
+TEST(FileVersion, ReadsTheNumbersTheProgramCarries) {
+  uint16_t major = 0, minor = 0, release = 0, build = 0;
+  ASSERT_TRUE(GetFileVersion(kFixture, &major, &minor, &release, &build));
+  EXPECT_EQ(major, 10);
+  EXPECT_EQ(minor, 2);
+  EXPECT_EQ(release, 33);
+  EXPECT_EQ(build, 4);
+  uint16_t only = 0;
+  EXPECT_TRUE(GetFileVersion(kFixture, nullptr, nullptr, &only));
+  EXPECT_EQ(only, 33);
+  EXPECT_EQ(GetVersionString(kFixture), "v10.2.33.4");
+  EXPECT_EQ(ApplicationTitle(kFixture), "Talonex v10.2.33");
+}
+
+TEST(FileVersion, FilesWithoutAVersionGiveZeros) {
+  TTempDir dir;
+  std::string fixture = ReadFile(kFixture);
+  ASSERT_GT(fixture.size(), 4096u);
+  std::string corruptShoff = fixture;
+  corruptShoff[0x28 + 7] = '\x7f';  // section headers far beyond the end of the file
+  std::string wrongMagic = fixture;
+  size_t at = wrongMagic.find("TLXFVER1");
+  ASSERT_NE(at, std::string::npos);
+  wrongMagic[at] = 'X';
+  struct Case {
+    const char* title;
+    std::string bytes;
+  } cases[] = {{"Empty", ""},
+               {"NoElf", "just some text, no executable"},
+               {"ElfHeaderOnly", fixture.substr(0, 64)},
+               {"Truncated", fixture.substr(0, fixture.size() / 2)},
+               {"CorruptSectionTable", corruptShoff},
+               {"WrongMagic", wrongMagic}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    WriteFile(dir / "f", c.bytes);
+    TrsFileVersion v;
+    v.Major = 9;
+    EXPECT_FALSE(v.ReadVersion(dir / "f"));
+    EXPECT_EQ(v.Major, 0);
+    EXPECT_EQ(GetVersionString(dir / "f"), "v0.0.0.0");
+    EXPECT_EQ(ApplicationTitle(dir / "f"), "Talonex v0.0.0");
+  }
+  EXPECT_EQ(GetVersionString(dir / "missing"), "v0.0.0.0");
+  // The test program itself carries no version.
+  EXPECT_EQ(ApplicationTitle(ProgramFileName()), "Talonex v0.0.0");
+}
+
+TEST(FormatVersion, WritesFourNumbersWithoutLeadingZeros) {
+  EXPECT_EQ(FormatVersion(1, 0, 5, 0), "v1.0.5.0");
+  EXPECT_EQ(FormatVersion(65535, 0, 10, 7), "v65535.0.10.7");
+}
+
+}  // namespace
+}  // namespace talonex
