@@ -18,14 +18,15 @@ int64_t DivRoundHalfEven(int64_t value, int64_t divisor) {
   return negative ? -static_cast<int64_t>(q) : static_cast<int64_t>(q);
 }
 
-void AppendFixed(std::string& out, TMoney value, int decimals, char separator) {
+char* AppendFixed(char* out, TMoney value, int decimals, char separator) noexcept {
   if (decimals < 0) decimals = 0;
   if (decimals > 4) decimals = 4;
   int64_t scaled = DivRoundHalfEven(value.Raw, kPow10[4 - decimals]);
   bool negative = scaled < 0;
   uint64_t mag = negative ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
 
-  char buf[32];
+  // At most 19 digits, the separator and the sign: kMaxFixedLength is enough.
+  char buf[kMaxFixedLength];
   int len = 0;
   // Digits from the least significant, the separator after `decimals` of them.
   int digits = 0;
@@ -36,7 +37,14 @@ void AppendFixed(std::string& out, TMoney value, int decimals, char separator) {
     ++digits;
   } while (mag != 0 || digits <= decimals);
   if (negative) buf[len++] = '-';  // scaled != 0 here, so a zero never carries a sign
-  for (int i = len - 1; i >= 0; --i) out.push_back(buf[i]);
+  for (int i = len - 1; i >= 0; --i) *out++ = buf[i];
+  return out;
+}
+
+void AppendFixed(std::string& out, TMoney value, int decimals, char separator) {
+  char buf[kMaxFixedLength];
+  char* end = AppendFixed(buf, value, decimals, separator);
+  out.append(buf, static_cast<size_t>(end - buf));
 }
 
 std::string FormatFixed(TMoney value, int decimals, char separator) {

@@ -19,6 +19,9 @@ struct TMoney {
 // given decimal separator, no digit grouping, at least one digit before the separator.
 // Appends to out without any allocation beyond the growth of out.
 void AppendFixed(std::string& out, TMoney value, int decimals, char separator);
+// The same text written at out, which has room for kMaxFixedLength characters; returns the end.
+constexpr int kMaxFixedLength = 24;
+char* AppendFixed(char* out, TMoney value, int decimals, char separator) noexcept;
 std::string FormatFixed(TMoney value, int decimals, char separator);
 
 // Appends the value right-aligned in a field of the given width (a longer text is not cut).
