@@ -1,0 +1,48 @@
+// The journal view in the main window: a read-only QTextEdit without line wrapping, with both scroll
+// bars and a fixed-pitch font 13 pixels high. Text is appended through a kept cursor in a kept
+// character format; while painting is suspended the appends form one edit block, so the document is
+// laid out once at the end instead of after every append.
+#pragma once
+
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include "RichView.h"
+
+namespace talonex {
+
+class TQtRichView : public QTextEdit, public TRichView {
+ public:
+  explicit TQtRichView(QWidget* parent = nullptr);
+
+  void Clear() override;
+  bool Modified() const override { return modified_; }
+
+  void SuspendPainting() override;
+  void ResumePainting() override;
+
+  void SetColor(TColor color) override;
+  void SetStyle(TCharStyle style) override;
+
+  void AppendText(std::string_view utf8) override;
+  size_t TextLength() const override;
+
+  void CaretToStart() override;
+  void RenewScrollBars() override;
+  void Repaint() override;
+
+  std::vector<TStyledRun> StyledRuns() const override;
+  std::string PlainText() const override;
+
+  // "Courier New" where installed, else "Liberation Mono", else the system's fixed font; 13 pixels.
+  static QFont ViewFont();
+
+ private:
+  QTextCharFormat format_;  // the insertion point's colour and style
+  QTextCursor cursor_;      // kept at the end of the text
+  int suspendDepth_ = 0;
+  bool modified_ = false;
+};
+
+}  // namespace talonex

@@ -1,0 +1,25 @@
+// Rich Text Format as the view writes and reads it. The writer gives text with a colour table, \cf
+// and \b/\i/\ul runs and \par line ends in the Windows-1251 code page (\'hh for its non-ASCII
+// characters, \uN for characters outside it). The reader takes RTF written by word processors:
+// text, colours, bold, italic and underline; everything else is skipped. It reads any input in one
+// pass without recursion, so a malformed or hostile file gives its readable text, never a crash or a
+// hang.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "RichView.h"
+
+namespace talonex {
+
+std::string RunsToRtf(const std::vector<TStyledRun>& runs);
+
+// Whether the bytes begin like rich text ("{\rtf", after blanks or a UTF-8 byte-order mark).
+bool LooksLikeRtf(std::string_view bytes);
+// The text of the document as runs of one colour and style (adjacent runs differ; "\n" line breaks).
+// Text that is not rich text at all is read as best it can be; check LooksLikeRtf first.
+std::vector<TStyledRun> RtfToRuns(std::string_view bytes);
+
+}  // namespace talonex

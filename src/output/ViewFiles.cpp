@@ -1,0 +1,93 @@
+#include "ViewFiles.h"
+
+#include "AtomicFile.h"
+#include "Cp1251.h"
+#include "Rtf.h"
+
+namespace talonex {
+
+namespace {
+
+std::string_view AsText(const std::vector<uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// Valid UTF-8 that holds at least one non-ASCII character.
+bool IsUtf8WithNonAscii(std::string_view text) {
+  bool nonAscii = false;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    if (static_cast<uint8_t>(text[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    bool valid = false;
+    DecodeUtf8(text, pos, &valid);
+    if (!valid) return false;
+    nonAscii = true;
+  }
+  return nonAscii;
+}
+
+// Puts the runs into the emptied view with painting off, then shows the start of the text.
+void FillView(TRichView& view, const std::vector<TStyledRun>& runs) {
+  view.Clear();
+  view.SuspendPainting();
+  struct TResume {
+    TRichView& View;
+    ~TResume() {
+      View.ResumePainting();
+      View.CaretToStart();
+      View.RenewScrollBars();
+      View.Repaint();
+    }
+  } resume{view};
+  for (const auto& run : runs) {
+    view.SetColor(run.Color);
+    view.SetStyle(run.Style);
+    view.AppendText(run.Text);
+  }
+}
+
+}  // namespace
+
+void SaveViewAsRtf(const TRichView& view, const std::string& fileName) {
+  WriteFileAtomic(fileName, RunsToRtf(view.StyledRuns()));
+}
+
+void SaveViewAsText(const TRichView& view, const std::string& fileName) {
+  std::string text = view.PlainText();
+  std::string crlf;
+  crlf.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') crlf.push_back('\r');
+    crlf.push_back(c);
+  }
+  WriteFileAtomic(fileName, Utf8ToCp1251(crlf));
+}
+
+void LoadRtfIntoView(TRichView& view, const std::string& fileName) {
+  std::vector<uint8_t> bytes = ReadWholeFile(fileName);
+  std::string_view text = AsText(bytes);
+  if (!LooksLikeRtf(text)) throw ERtfError(Format("File \"%s\" is not a Rich Text Format file.", fileName.c_str()));
+  FillView(view, RtfToRuns(text));
+}
+
+void LoadTextIntoView(TRichView& view, const std::string& fileName) {
+  std::vector<uint8_t> bytes = ReadWholeFile(fileName);
+  std::string_view text = AsText(bytes);
+  std::string utf8;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+    // Invalid sequences in a file marked UTF-8 show as U+FFFD.
+    text.remove_prefix(3);
+    utf8.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();) AppendUtf8(utf8, DecodeUtf8(text, pos));
+  } else if (IsUtf8WithNonAscii(text)) {
+    utf8.assign(text);
+  } else {
+    utf8 = Cp1251ToUtf8(text);
+  }
+  FillView(view, {TStyledRun{std::move(utf8), kColorBlack, TCharStyle{}}});
+}
+
+}  // namespace talonex
