@@ -1,0 +1,8 @@
+# The journal view: renderer, regional settings and the view's files without a window (test_view),
+# and the window's view driven offscreen (test_view_qt).
+talonex_add_test(test_view
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/view/RendererTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/view/RegionalSettingsTest.cpp
+  LIBS talonex_view talonex_archive_builder)
+target_include_directories(test_view PRIVATE ${CMAKE_CURRENT_LIST_DIR}/view)

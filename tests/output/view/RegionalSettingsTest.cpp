@@ -1,0 +1,93 @@
+// Dates, times and separators of the user's regional settings.
+#include <gtest/gtest.h>
+
+#include <locale.h>
+
+#include "RegionalSettings.h"
+
+namespace talonex {
+namespace {
+
+TEST(RegionalSettings, StrftimeStyleFormats) {
+  TRegionalSettings s;
+  TDateTime dt{2024, 2, 9, 13, 5, 7};
+  struct {
+    const char* Format;
+    const char* Text;
+  } cases[] = {
+      {"%d.%m.%Y", "09.02.2024"},
+      {"%m/%d/%y", "02/09/24"},
+      {"%e|%k|%l", " 9|13| 1"},
+      {"%D %T", "02/09/24 13:05:07"},
+      {"%F %R", "2024-02-09 13:05"},
+      {"%I:%M:%S %p", "01:05:07 PM"},
+      {"%r", "01:05:07 PM"},
+      {"%a %A %b %B %h", "Fri Friday Feb February Feb"},
+      {"%Ey %OH %C", "24 13 20"},
+      {"%H:%M:%S %Z", "13:05:07"},  // no time zone, and no blank left for it
+      {"%H%z", "13"},
+      {"100%% %q", "100% %q"},      // an unknown conversion is kept
+      {"%", "%"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    AppendDateTime(out, dt, c.Format, s);
+    EXPECT_EQ(out, c.Text) << c.Format;
+  }
+}
+
+TEST(RegionalSettings, TwelveHourClockAtMidnightAndNoon) {
+  TRegionalSettings s;
+  std::string out;
+  AppendDateTime(out, TDateTime{2024, 1, 1, 0, 0, 1}, "%I %p", s);
+  AppendDateTime(out, TDateTime{2024, 1, 1, 12, 0, 0}, " %I %p", s);
+  EXPECT_EQ(out, "12 AM 12 PM");
+}
+
+TEST(RegionalSettings, RecursiveTwelveHourFormatEnds) {
+  TRegionalSettings s;
+  s.TimeAmPmFormat = "%r";  // a locale naming %r in its own %r must not loop
+  std::string out;
+  AppendDateTime(out, TDateTime{2024, 1, 1, 15, 0, 0}, "%r", s);
+  EXPECT_EQ(out, "03:00:00 PM");
+}
+
+TEST(RegionalSettings, ZeroDateHasNoTime) {
+  TRegionalSettings s;
+  std::string out;
+  AppendShortDateLongTime(out, TDateTime{}, s);
+  EXPECT_EQ(out, "30.12.1899");
+  out.clear();
+  AppendShortDateLongTime(out, TDateTime{1899, 12, 30, 0, 0, 1}, s);
+  EXPECT_EQ(out, "30.12.1899 00:00:01");
+}
+
+TEST(RegionalSettings, CLocaleAndMissingLocale) {
+  TRegionalSettings c = TRegionalSettings::FromLocale("C");
+  EXPECT_EQ(c.DecimalSeparator, '.');
+  EXPECT_EQ(c.ShortDateFormat, "%m/%d/%y");
+  EXPECT_EQ(c.LongTimeFormat, "%H:%M:%S");
+  TRegionalSettings none = TRegionalSettings::FromLocale("xx_NOWHERE.UTF-8");
+  EXPECT_EQ(none.DecimalSeparator, '.');
+  EXPECT_EQ(none.ShortDateFormat, "%m/%d/%y");
+}
+
+TEST(RegionalSettings, CommaLocaleWhereInstalled) {
+  for (const char* name : {"de_DE.UTF-8", "bg_BG.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8"}) {
+    locale_t loc = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(nullptr));
+    if (!loc) continue;
+    freelocale(loc);
+    EXPECT_EQ(TRegionalSettings::FromLocale(name).DecimalSeparator, ',') << name;
+    return;
+  }
+  GTEST_SKIP() << "no locale with a decimal comma is installed";
+}
+
+TEST(RegionalSettings, ReadingTheUserLocaleLeavesTheProcessLocaleAlone) {
+  std::string before = setlocale(LC_ALL, nullptr);
+  TRegionalSettings::FromLocale("");
+  EXPECT_EQ(setlocale(LC_ALL, nullptr), before);
+}
+
+}  // namespace
+}  // namespace talonex
