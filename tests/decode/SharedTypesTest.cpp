@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <climits>
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "AtomicFile.h"
+#include "ByteStream.h"
+#include "Cp1251.h"
+#include "DateTime.h"
+#include "Exception.h"
+#include "Money.h"
+
+namespace talonex {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own for each test, removed afterwards.
+class TempDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::path(TALONEX_BINARY_DIR) / "test-tmp" / (std::string(info->test_suite_name()) + "." + info->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
+  size_t FilesInDir() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {})); }
+  fs::path dir_;
+};
+
+std::string Text(const TByteStream& s) { return std::string(reinterpret_cast<const char*>(s.Data()), s.Size()); }
+
+TEST(ByteStream, WriteOverwritesThenGrows) {
+  TByteStream s;
+  s.Write("abcdef");
+  EXPECT_EQ(s.Position(), 6u);
+  s.Seek(4);
+  s.Write("XYZ");
+  EXPECT_EQ(Text(s), "abcdXYZ");
+  EXPECT_EQ(s.Position(), 7u);
+}
+
+TEST(ByteStream, ReadStopsAtTheEnd) {
+  TByteStream s;
+  s.Write("hello");
+  s.Seek(3);
+  char buf[8] = {};
+  EXPECT_EQ(s.Read(buf, sizeof buf), 2u);
+  EXPECT_EQ(std::string(buf, 2), "lo");
+  EXPECT_EQ(s.Read(buf, sizeof buf), 0u);
+  EXPECT_EQ(s.Position(), 5u);
+}
+
+TEST(ByteStream, SeekIsClampedToTheContent) {
+  TByteStream s;
+  s.Write("0123456789");
+  struct {
+    int64_t Offset;
+    TSeekOrigin Origin;
+    size_t Expected;
+  } cases[] = {
+      {3, TSeekOrigin::Beginning, 3},  {-1, TSeekOrigin::Beginning, 0}, {11, TSeekOrigin::Beginning, 10},
+      {-2, TSeekOrigin::End, 8},       {5, TSeekOrigin::End, 10},       {-100, TSeekOrigin::End, 0},
+      {INT64_MAX, TSeekOrigin::Beginning, 10}, {INT64_MIN, TSeekOrigin::Beginning, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(s.Seek(c.Offset, c.Origin), c.Expected) << c.Offset;
+  s.Seek(4);
+  EXPECT_EQ(s.Seek(-10, TSeekOrigin::Current), 0u);
+  s.Seek(4);
+  EXPECT_EQ(s.Seek(2, TSeekOrigin::Current), 6u);
+}
+
+TEST(ByteStream, SetSizeZeroFillsAndKeepsThePositionInside) {
+  TByteStream s;
+  s.Write("abc");
+  s.SetSize(5);
+  EXPECT_EQ(Text(s), std::string("abc\0\0", 5));
+  EXPECT_EQ(s.Position(), 3u);
+  s.SetSize(1);
+  EXPECT_EQ(s.Position(), 1u);
+  s.Clear();
+  EXPECT_TRUE(s.Empty());
+  EXPECT_EQ(s.Position(), 0u);
+}
+
+using ByteStreamFile = TempDir;
+
+TEST_F(ByteStreamFile, SavesAndLoadsEveryByte) {
+  TByteStream s;
+  for (int i = 0; i < 256; ++i) {
+    uint8_t b = static_cast<uint8_t>(i);
+    s.Write(&b, 1);
+  }
+  s.SaveToFile(Path("a.bin"));
+  TByteStream t;
+  t.Write("old");
+  t.LoadFromFile(Path("a.bin"));
+  EXPECT_EQ(t.Position(), 0u);
+  EXPECT_EQ(Text(t), Text(s));
+}
+
+TEST_F(ByteStreamFile, LoadingAMissingFileNamesIt) {
+  TByteStream s;
+  try {
+    s.LoadFromFile(Path("missing.bin"));
+    FAIL();
+  } catch (const EFOpenError& e) {
+    EXPECT_NE(e.Message().find("missing.bin"), std::string::npos);
+    EXPECT_EQ(e.Message().rfind("Cannot open file \"", 0), 0u);
+  }
+}
+
+using AtomicFile = TempDir;
+
+TEST_F(AtomicFile, ReplacesTheWholeFile) {
+  WriteFileAtomic(Path("f.txt"), std::string_view("a much longer old content"));
+  WriteFileAtomic(Path("f.txt"), std::string_view("new"));
+  std::vector<uint8_t> back = ReadWholeFile(Path("f.txt"));
+  EXPECT_EQ(std::string(back.begin(), back.end()), "new");
+  EXPECT_EQ(FilesInDir(), 1u);
+}
+
+TEST_F(AtomicFile, FailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
+  WriteFileAtomic(Path("f.txt"), std::string_view("old"));
+  // A file-size limit makes the write itself fail (EFBIG), as a full disk would.
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string big(100000, 'x');
+  bool raised = false;
+  try {
+    WriteFileAtomic(Path("f.txt"), std::string_view(big));
+  } catch (const EFCreateError& e) {
+    raised = true;
+    EXPECT_NE(e.Message().find("f.txt"), std::string::npos);
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_TRUE(raised);
+  std::vector<uint8_t> back = ReadWholeFile(Path("f.txt"));
+  EXPECT_EQ(std::string(back.begin(), back.end()), "old");
+  EXPECT_EQ(FilesInDir(), 1u);
+}
+
+TEST_F(AtomicFile, MissingFolderIsACreateError) {
+  EXPECT_THROW(WriteFileAtomic(Path("no/such/f.txt"), std::string_view("x")), EFCreateError);
+  EXPECT_THROW(ReadWholeFile(dir_.string()), EFOpenError);  // a folder is not a file
+}
+
+TEST(Money, FixedFormatting) {
+  struct {
+    int64_t Raw;
+    int Decimals;
+    char Separator;
+    const char* Text;
+  } cases[] = {
+      {12350, 2, '.', "1.24"},   {12450, 2, '.', "1.24"},  {-12350, 2, '.', "-1.24"}, {12351, 2, '.', "1.24"},
+      {12250, 2, '.', "1.22"},   {-40, 2, '.', "0.00"},    {-50, 2, '.', "0.00"},     {-51, 2, '.', "-0.01"},
+      {150, 2, '.', "0.02"},     {5000, 2, '.', "0.50"},   {-12000, 2, '.', "-1.20"}, {-10000, 3, '.', "-1.000"},
+      {-4, 3, '.', "0.000"},     {-5, 3, '.', "0.000"},    {-15, 3, '.', "-0.002"},   {15000, 3, '.', "1.500"},
+      {125000, 2, ',', "12,50"}, {123456789, 4, '.', "12345.6789"}, {5000, 0, '.', "0"},
+      {15000, 0, '.', "2"},      {25000, 0, '.', "2"},     {0, 2, '.', "0.00"},
+      {INT64_MAX, 4, '.', "922337203685477.5807"},       {INT64_MIN, 2, '.', "-922337203685477.58"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatFixed(TMoney{c.Raw}, c.Decimals, c.Separator), c.Text) << c.Raw;
+    char buf[kMaxFixedLength];
+    char* end = AppendFixed(buf, TMoney{c.Raw}, c.Decimals, c.Separator);
+    EXPECT_EQ(std::string(buf, end), c.Text);
+  }
+}
+
+TEST(Money, FixedWidthPadsOnTheLeftOnly) {
+  std::string s = "x";
+  AppendFixedWidth(s, TMoney{-12000}, 2, '.', 8);
+  EXPECT_EQ(s, "x   -1.20");
+  s.clear();
+  AppendFixedWidth(s, TMoney{123456789}, 2, '.', 3);
+  EXPECT_EQ(s, "12345.68");
+}
+
+TEST(Money, DivRoundHalfEven) {
+  struct {
+    int64_t Value, Divisor, Expected;
+  } cases[] = {{5, 10, 0}, {15, 10, 2}, {25, 10, 2}, {26, 10, 3}, {-15, 10, -2}, {-25, 10, -2}, {-26, 10, -3},
+               {14, 10, 1}, {0, 7, 0}, {INT64_MIN, 10000, -922337203685478}};
+  for (const auto& c : cases) EXPECT_EQ(DivRoundHalfEven(c.Value, c.Divisor), c.Expected) << c.Value;
+}
+
+TEST(Cp1251, EveryByteSurvivesTheTripThroughUtf8) {
+  for (int b = 0; b < 256; ++b) {
+    if (b == 0x98) continue;  // unassigned in the code page
+    std::string one(1, static_cast<char>(b));
+    EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(one)), one) << b;
+  }
+  EXPECT_EQ(Cp1251ToUtf8("\x98"), "\xEF\xBF\xBD");
+}
+
+TEST(Cp1251, Conversions) {
+  EXPECT_EQ(Cp1251ToUtf8("\xD5\xCB\xDF\xC1 \xB9 1"), "ХЛЯБ № 1");
+  EXPECT_EQ(Utf8ToCp1251("хляб €"), "\xF5\xEB\xFF\xE1 \x88");
+  EXPECT_EQ(Utf8ToCp1251("日"), "?");               // not in the code page
+  EXPECT_EQ(Utf8ToCp1251("a\xFFz"), "a\xFFz");      // invalid UTF-8 taken as the byte itself
+  EXPECT_EQ(Utf8ToCp1251("\xC0\x80", '#'), "\xC0\x80");  // overlong form is invalid
+}
+
+TEST(Cp1251, DecodeUtf8ReportsInvalidSequences) {
+  struct {
+    std::string Text;
+    char32_t Ch;
+    size_t Advance;
+    bool Valid;
+  } cases[] = {{"A", 'A', 1, true},          {"Я", 0x42F, 2, true},       {"€", 0x20AC, 3, true},
+               {"\xF0\x9F\x98\x80", 0x1F600, 4, true}, {"\xE2\x82", 0xFFFD, 1, false}, {"\xED\xA0\x80", 0xFFFD, 1, false},
+               {"\x80", 0xFFFD, 1, false}};
+  for (const auto& c : cases) {
+    size_t pos = 0;
+    bool valid = !c.Valid;
+    EXPECT_EQ(DecodeUtf8(c.Text, pos, &valid), c.Ch);
+    EXPECT_EQ(pos, c.Advance);
+    EXPECT_EQ(valid, c.Valid);
+  }
+}
+
+TEST(DateTime, TryEncodeKnowsTheCalendar) {
+  EXPECT_TRUE(TDateTime::TryEncode(2024, 2, 29, 23, 59, 59).has_value());
+  EXPECT_FALSE(TDateTime::TryEncode(2023, 2, 29, 0, 0, 0).has_value());
+  EXPECT_FALSE(TDateTime::TryEncode(1900, 2, 29, 0, 0, 0).has_value());
+  EXPECT_TRUE(TDateTime::TryEncode(2000, 2, 29, 0, 0, 0).has_value());
+  EXPECT_FALSE(TDateTime::TryEncode(2024, 4, 31, 0, 0, 0).has_value());
+  EXPECT_TRUE(TDateTime{}.IsZero());
+}
+
+}  // namespace
+}  // namespace talonex
