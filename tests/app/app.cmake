@@ -9,5 +9,8 @@ talonex_add_test(talonex_app_tests
     ${CMAKE_CURRENT_LIST_DIR}/LogFileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PrmProcTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileVersionTest.cpp
-  LIBS talonex_app)
+    ${CMAKE_CURRENT_LIST_DIR}/WorkspaceTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SettingsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BatchTest.cpp
+  LIBS talonex_app talonex_archive_builder)
 add_dependencies(talonex_app_tests talonex_version_fixture)

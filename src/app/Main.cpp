@@ -1,0 +1,237 @@
+#include "Main.h"
+
+#include "DecodeJournalMainToRCP.h"
+#include "DecodeJournalToRichText.h"
+#include "Exception.h"
+#include "LogFile.h"
+#include "Platform.h"
+#include "RunWithStatusWindow.h"
+#include "ViewFiles.h"
+#include "uFileVersion.h"
+
+namespace talonex {
+
+namespace {
+
+// Room reserved in the archive before every load; no limit.
+constexpr size_t kJournalReserve = 0x8000F;
+
+constexpr char kSection[] = "CONFIG";
+constexpr char kSpeedKey[] = "Speed";
+constexpr char kPortKey[] = "ComPortName";
+
+}  // namespace
+
+TMainLogic::TMainLogic(TRichView& view, TSettingList& cbSpeed, TSettingList& cbPort, TPortListProvider& ports,
+                       TMainHost& host, const TParamList& params)
+    : view_(view), cbSpeed_(cbSpeed), cbPort_(cbPort), ports_(ports), host_(host), params_(params) {}
+
+TMainLogic::~TMainLogic() { FormDestroy(); }
+
+void TMainLogic::FormCreate() {
+  title_ = ApplicationTitle(ProgramFileName());
+  host_.SetTitle(title_);
+  FillSettingLists();
+  IniFile = std::make_unique<TIniFile>(ChangeFileExt(ProgramFileName(), ".INI"));
+  JournalStream = TByteStream();
+  ExportStream = TByteStream();
+  created_ = true;
+  LoadSettings();
+  ProcessParams();
+}
+
+void TMainLogic::FormDestroy() {
+  if (!created_) return;
+  created_ = false;
+  JournalStream = TByteStream();
+  ExportStream = TByteStream();
+  try {
+    SaveSettings();
+  } catch (const std::exception& e) {
+    host_.ShowError(ExceptionMessage(e));
+  }
+  IniFile.reset();
+}
+
+// ---- The journal workspace ----
+
+void TMainLogic::LoadJournal(const std::string& fileName) {
+  JournalStream.Clear();
+  JournalStream.Reserve(kJournalReserve);
+  if (fileName.empty()) {
+    ReadJournalFromEcr();
+  } else {
+    LoadJournalFromFile(fileName);
+  }
+  // An empty result (a file of 0 bytes, a download stopped before the first byte) is no error.
+  if (!JournalStream.Empty()) CheckJournal();
+}
+
+void TMainLogic::LoadJournalFromFile(const std::string& fileName) { JournalStream.LoadFromFile(fileName); }
+
+void TMainLogic::ReadJournalFromEcr() {
+  TReadBytes worker(DownloadTimings);
+  worker.SetStream(JournalStream);
+  worker.SetPortName(Settings.PortName);
+  worker.SetSpeed(Settings.Speed);
+  worker.SetCheckSumSize(4);
+  RunWithStatusWindow(worker, "Read receipt archive");
+  JournalStream.Seek(0);
+}
+
+void TMainLogic::CheckJournal() {
+  if (JournalStream.Empty()) throw Exception("No data!");
+  JournalStream.Seek(0);
+  TDecodeJournalMainToRCP check;
+  check.InStream = &JournalStream;
+  check.GetEcrId();
+}
+
+void TMainLogic::ShowJournal() {
+  JournalStream.Seek(0);
+  TDecodeJournalVer0ToRichText renderer;
+  renderer.InStream = &JournalStream;
+  renderer.OutEdit = &view_;
+  renderer.Decode();
+}
+
+void TMainLogic::SaveJournal(const std::string& fileName) {
+  std::string ext = UpperCaseAscii(ExtractFileExt(fileName));
+  if (ext == ".BIN") {
+    CheckJournal();
+    JournalStream.SaveToFile(fileName);
+  } else if (ext == ".RTF") {
+    SaveViewAsRtf(view_, fileName);
+  } else if (ext == ".TXT") {
+    SaveViewAsText(view_, fileName);
+  } else {
+    throw Exception("Unknown file format!");
+  }
+  CurrentFileName = fileName;
+}
+
+void TMainLogic::ExportJournal(const std::string& fileName) {
+  if (JournalStream.Empty()) throw Exception("No data!");
+  JournalStream.Seek(0);
+  ExportStream.Clear();
+  TDecodeJournalMainToRCP converter;
+  converter.InStream = &JournalStream;
+  converter.OutStream = &ExportStream;
+  converter.Convert();
+  // The file is touched only now, after the whole conversion succeeded, and replaced whole.
+  ExportStream.SaveToFile(fileName);
+}
+
+void TMainLogic::NewJournal() {
+  JournalStream.Clear();
+  ExportStream.Clear();
+  view_.Clear();
+}
+
+// ---- The communication settings ----
+
+void TMainLogic::FillSettingLists() {
+  cbSpeed_.SetDropDownCount(static_cast<int>(SpeedTable.size()));
+  cbSpeed_.Clear();
+  for (int32_t speed : SpeedTable) cbSpeed_.Add(std::to_string(speed));
+  FillPortList();
+}
+
+void TMainLogic::FillPortList() {
+  cbPort_.Clear();
+  for (const std::string& port : ports_.Ports()) cbPort_.Add(port);
+  cbPort_.SetSorted(true);
+}
+
+int TMainLogic::SpeedIndex(int32_t speed) {
+  for (size_t i = 0; i < SpeedTable.size(); ++i) {
+    if (SpeedTable[i] == speed) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void TMainLogic::LoadSettings() {
+  Settings.Speed = IniFile->ReadInteger(kSection, kSpeedKey, kDefaultSpeed);
+  Settings.PortName = IniFile->ReadString(kSection, kPortKey, kDefaultPortName);
+  ShowSettings();
+}
+
+void TMainLogic::ShowSettings() {
+  int speedIndex = SpeedIndex(Settings.Speed);
+  if (speedIndex < 0) {
+    cbSpeed_.SetItemIndex(SpeedIndex(kDefaultSpeed));
+    Settings.Speed = kDefaultSpeed;
+  } else {
+    cbSpeed_.SetItemIndex(speedIndex);
+  }
+  int portIndex = cbPort_.IndexOfText(Settings.PortName);
+  if (portIndex < 0) {
+    cbPort_.SetItemIndex(cbPort_.Count() > 0 ? 0 : -1);
+    Settings.PortName = cbPort_.Text();
+  } else {
+    cbPort_.SetItemIndex(portIndex);
+#ifndef _WIN32
+    // Device paths are case-sensitive: the port is the one the list names.
+    Settings.PortName = cbPort_.Item(static_cast<size_t>(portIndex));
+#endif
+  }
+}
+
+void TMainLogic::SaveSettings() {
+  IniFile->WriteInteger(kSection, kSpeedKey, Settings.Speed);
+  IniFile->WriteString(kSection, kPortKey, Settings.PortName);
+  IniFile->UpdateFile();
+}
+
+void TMainLogic::cbPortChange() { Settings.PortName = cbPort_.Text(); }
+
+void TMainLogic::cbSpeedChange() {
+  int32_t speed = 0;
+  if (TryStrToInt(cbSpeed_.Text(), speed)) Settings.Speed = speed;
+}
+
+// ---- Batch mode ----
+
+void TMainLogic::ProcessParams() {
+  if (params_.Count() == 0) return;
+  batchResult_ = TBatchResult::Failed;
+  std::string error;
+  std::string loadFrom, saveTo;
+  params_.FindParam("LOADFROM", loadFrom);
+  if (!params_.FindParam("SAVETO", saveTo)) {
+    error += "\r\n" + Format("\"%s\" parameter not found!", "SAVETO");
+  }
+  if (!error.empty()) {
+    WriteLog(error);
+    host_.Terminate();
+    return;
+  }
+  std::string value;
+  if (params_.FindParam("SPEED", value)) {
+    int32_t speed = 0;
+    if (!TryStrToInt(value, speed)) speed = 0;
+    if (SpeedIndex(speed) >= 0) Settings.Speed = speed;
+  }
+  if (params_.FindParam("COMPORTNAME", value)) {
+    std::string port = UpperCaseText(value);
+    int index = cbPort_.IndexOfText(port);
+    if (index >= 0) {
+#ifdef _WIN32
+      Settings.PortName = port;
+#else
+      // Device paths are case-sensitive: the port is the one the list names.
+      Settings.PortName = cbPort_.Item(static_cast<size_t>(index));
+#endif
+    }
+  }
+  try {
+    LoadJournal(loadFrom);
+    ExportJournal(saveTo);
+    batchResult_ = TBatchResult::Succeeded;
+  } catch (const std::exception& e) {
+    LogException("ProcessParams", e);
+  }
+  host_.Terminate();
+}
+
+}  // namespace talonex

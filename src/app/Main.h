@@ -1,0 +1,114 @@
+// The main window's logic, without the window: the journal workspace (the archive, the export
+// buffer and the commands on them), the communication settings with their file, the batch job of the
+// command line, and the start-up and shut-down sequences. The Qt window TfmMain owns one and gives it
+// the journal view, the two setting lists and itself as host; batch mode without a display gives it
+// a view and lists held in memory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "ByteStream.h"
+#include "IniFile.h"
+#include "PortList.h"
+#include "PrmProc.h"
+#include "ReadBytes.h"
+#include "RichView.h"
+#include "SettingList.h"
+
+namespace talonex {
+
+// The communication settings: the port the download opens and its line speed.
+struct TSettings {
+  std::string PortName;
+  int32_t Speed = 38400;
+};
+
+inline constexpr std::array<int32_t, 10> SpeedTable{1200, 2400, 4800, 9600, 14400, 19200, 28800, 38400, 57600, 115200};
+inline constexpr int32_t kDefaultSpeed = 38400;
+inline constexpr char kDefaultPortName[] = "COM1";
+
+// What the logic asks of the application around it.
+class TMainHost {
+ public:
+  virtual ~TMainHost() = default;
+  // The application title, which is also the main window's caption.
+  virtual void SetTitle(const std::string& title) = 0;
+  // Asks the application to end; the main window is then never shown.
+  virtual void Terminate() = 0;
+  // An error that no command's caller takes (the settings file at the end): a message box captioned
+  // with the title where a window can be shown, standard error otherwise.
+  virtual void ShowError(const std::string& message) = 0;
+};
+
+class TMainLogic {
+ public:
+  // All borrowed; params is the program's ParamList unless a test gives its own.
+  TMainLogic(TRichView& view, TSettingList& cbSpeed, TSettingList& cbPort, TPortListProvider& ports,
+             TMainHost& host, const TParamList& params = ParamList);
+  ~TMainLogic();
+  TMainLogic(const TMainLogic&) = delete;
+  TMainLogic& operator=(const TMainLogic&) = delete;
+
+  // Start-up: title, setting lists, settings file, empty streams, settings, batch job.
+  void FormCreate();
+  // Shut-down: streams released, settings written back (an error goes to the host), settings file
+  // released. Runs once; the destructor runs it if nobody did.
+  void FormDestroy();
+
+  // The journal workspace.
+  TByteStream JournalStream;
+  TByteStream ExportStream;
+  std::string CurrentFileName;
+  std::string ExportFileName;
+
+  void LoadJournal(const std::string& fileName);
+  void LoadJournalFromFile(const std::string& fileName);
+  void ReadJournalFromEcr();
+  void CheckJournal();
+  void ShowJournal();
+  void SaveJournal(const std::string& fileName);
+  void ExportJournal(const std::string& fileName);
+  void NewJournal();
+
+  // The communication settings.
+  TSettings Settings;
+  std::unique_ptr<TIniFile> IniFile;
+
+  void FillSettingLists();
+  void FillPortList();
+  static int SpeedIndex(int32_t speed);
+  void LoadSettings();
+  void ShowSettings();
+  void SaveSettings();
+  void cbPortChange();
+  void cbSpeedChange();
+
+  // Batch mode: runs the job of the command line, if there is one, and asks the application to end.
+  void ProcessParams();
+  enum class TBatchResult { None, Succeeded, Failed };
+  TBatchResult BatchResult() const { return batchResult_; }
+  // The program's exit status: 1 after a failed batch job, 0 otherwise.
+  int ExitCode() const { return batchResult_ == TBatchResult::Failed ? 1 : 0; }
+
+  const std::string& Title() const { return title_; }
+  TRichView& View() { return view_; }
+
+  // The protocol's waits of a download; only tests shorten them.
+  TReadBytesTimings DownloadTimings;
+
+ private:
+  TRichView& view_;
+  TSettingList& cbSpeed_;
+  TSettingList& cbPort_;
+  TPortListProvider& ports_;
+  TMainHost& host_;
+  const TParamList& params_;
+  std::string title_;
+  bool created_ = false;
+  TBatchResult batchResult_ = TBatchResult::None;
+};
+
+}  // namespace talonex

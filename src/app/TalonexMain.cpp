@@ -1,0 +1,102 @@
+// The program: with parameters it runs the batch job of its command line and ends without showing a
+// window; without, it shows the main window. The file version lives in the executable itself.
+#include <cstdio>
+#include <cstdlib>
+
+#include "Exception.h"
+#include "LogFile.h"
+#include "Main.h"
+#include "MemoryRichView.h"
+#include "PrmProc.h"
+#include "RunWithStatusWindow.h"
+#include "uFileVersion.h"
+
+#ifndef TALONEX_NO_GUI
+#include <QApplication>
+
+#include "MainForm.h"
+#include "SmallProgressForm.h"
+#endif
+
+TALONEX_EMBED_FILE_VERSION(TALONEX_VERSION_MAJOR, TALONEX_VERSION_MINOR, TALONEX_VERSION_RELEASE,
+                           TALONEX_VERSION_BUILD)
+
+namespace talonex {
+namespace {
+
+// The application without a display: errors go to standard error.
+class TConsoleHost : public TMainHost {
+ public:
+  void SetTitle(const std::string& title) override { title_ = title; }
+  void Terminate() override {}
+  void ShowError(const std::string& message) override {
+    std::fprintf(stderr, "%s: %s\n", title_.c_str(), message.c_str());
+  }
+
+ private:
+  std::string title_;
+};
+
+// A batch job started by a scheduler, over ssh or as a service: no window at all; a download reports
+// on standard error.
+int RunWithoutDisplay() {
+  TMemoryRichView view;
+  TMemorySettingList speeds, ports;
+  TSystemPortList portList;
+  TConsoleHost host;
+  TMainLogic logic(view, speeds, ports, portList, host);
+  logic.FormCreate();
+  logic.FormDestroy();
+  return logic.ExitCode();
+}
+
+#ifndef TALONEX_NO_GUI
+int RunWithWindow(const char* programPath) {
+  // Qt sees no arguments: the command line is the batch job's alone.
+  static int qtArgc = 1;
+  static char* qtArgv[] = {const_cast<char*>(programPath), nullptr};
+  QApplication app(qtArgc, qtArgv);
+  InstallQtStatusWindowRunner();
+  int code;
+  {
+    TfmMain form;
+    if (!form.Terminated()) {
+      form.show();
+      QApplication::exec();
+    }
+    code = form.Logic().ExitCode();
+  }
+  return code;
+}
+#endif
+
+}  // namespace
+}  // namespace talonex
+
+int main(int argc, char** argv) {
+  using namespace talonex;
+  TLogModule log;
+  ParamList.ParseCommandLine(argc, argv);
+  try {
+#ifdef TALONEX_NO_GUI
+    if (ParamList.Count() > 0) return RunWithoutDisplay();
+    std::fprintf(stderr, "talonex: built without windows. Give the job on the command line: talonex "
+                         "[LOADFROM:archive.bin] SAVETO:export.rcp\n");
+    return 1;
+#else
+    bool display = HaveGraphicalDisplay() || std::getenv("QT_QPA_PLATFORM") != nullptr;
+    if (ParamList.Count() > 0 && !HaveGraphicalDisplay()) return RunWithoutDisplay();
+    if (!display) {
+      std::fprintf(stderr,
+                   "talonex: no display to show the window on. Without one, give the job on the command "
+                   "line: talonex [LOADFROM:archive.bin] SAVETO:export.rcp\n");
+      return 1;
+    }
+    return RunWithWindow(argc > 0 ? argv[0] : "talonex");
+#endif
+  } catch (const std::exception& e) {
+    LogException("main", e);
+    std::fprintf(stderr, "talonex: %s\n", ExceptionMessage(e).c_str());
+    return 1;
+  }
+}

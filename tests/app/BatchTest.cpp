@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "MainFixture.h"
+
+namespace talonex {
+namespace {
+
+using namespace talonex::testing;
+
+class BatchTest : public MainLogicTest {
+ protected:
+  void SetUp() override {
+    MainLogicTest::SetUp();
+    WriteFile(dir_ / "day.bin", Archive(kIllustration));
+    ports_.List = {"COM1", "COM2"};
+  }
+  // The log's entries without their time stamps.
+  std::string Entries() const { return std::regex_replace(Log(), std::regex("[ 0-9.:]{19} talonex: "), "@"); }
+};
+
+TEST_F(BatchTest, WithoutArgumentsNothingHappens) {
+  TMainLogic& logic = Create();
+  EXPECT_FALSE(host_.Terminated);
+  EXPECT_EQ(logic.BatchResult(), TMainLogic::TBatchResult::None);
+  EXPECT_EQ(logic.ExitCode(), 0);
+  EXPECT_EQ(Log(), "");
+}
+
+TEST_F(BatchTest, ConvertsAFileAndEnds) {
+  TMainLogic& logic = Create({"loadfrom:" + (dir_ / "day.bin"), "-SAVETO:" + (dir_ / "day.rcp")});
+  EXPECT_TRUE(host_.Terminated);
+  EXPECT_EQ(logic.ExitCode(), 0);
+  EXPECT_EQ(ReadFile(dir_ / "day.rcp"), kIllustrationRcp);
+  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(view_.TextLength(), 0u);  // nothing is shown
+}
+
+TEST_F(BatchTest, FailuresAreLoggedAndEndTheJobWithStatusOne) {
+  struct Case {
+    const char* title;
+    std::vector<std::string> args;
+    std::string entries;
+  } cases[] = {
+      {"MissingSaveTo", {"LOADFROM:" + (dir_ / "day.bin")}, "@\r\n\"SAVETO\" parameter not found!\r\n"},
+      {"OneDashTooMany", {"--SAVETO:" + (dir_ / "x.rcp")}, "@\r\n\"SAVETO\" parameter not found!\r\n"},
+      {"BareFileName", {dir_ / "day.bin"}, "@\r\n\"SAVETO\" parameter not found!\r\n"},
+      {"MissingArchive",
+       {"LOADFROM:" + (dir_ / "none.bin"), "SAVETO:" + (dir_ / "x.rcp")},
+       "@EXCEPTION in ProcessParams - EFOpenError:\r\nCannot open file \"" + (dir_ / "none.bin") +
+           "\". No such file or directory\r\n\r\n"},
+      {"SaveToWithoutValue",
+       {"LOADFROM:" + (dir_ / "day.bin"), "SAVETO"},
+       "@EXCEPTION in ProcessParams - EFCreateError:\r\nCannot create file \"\". No such file or directory\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    WriteFile(dir_ / "talonex.log", "");
+    host_ = TFakeHost();
+    TMainLogic& logic = Create(c.args);
+    EXPECT_TRUE(host_.Terminated);
+    EXPECT_EQ(logic.ExitCode(), 1);
+    EXPECT_EQ(Entries(), c.entries);
+    EXPECT_FALSE(FileExists(dir_ / "x.rcp"));
+    logic_.reset();
+  }
+}
+
+TEST_F(BatchTest, BadArchiveIsLoggedAndWritesNothing) {
+  WriteFile(dir_ / "bad.bin", "\x11" + Archive(kIllustration).substr(1));
+  TMainLogic& logic = Create({"LOADFROM:" + (dir_ / "bad.bin"), "SAVETO:" + (dir_ / "bad.rcp")});
+  EXPECT_EQ(logic.ExitCode(), 1);
+  EXPECT_EQ(Entries(), "@EXCEPTION in ProcessParams - Exception:\r\nInvalid header sign!\r\n\r\n");
+  EXPECT_FALSE(FileExists(dir_ / "bad.rcp"));
+}
+
+TEST_F(BatchTest, SpeedAndPortOverrideTheSettingsWhenValid) {
+  struct Case {
+    const char* title;
+    std::vector<std::string> extra;
+    const char* ini;
+  } cases[] = {
+      {"Both", {"SPEED:9600", "COMPORTNAME:com2"}, "[CONFIG]\r\nSpeed=9600\r\nComPortName=COM2\r\n"},
+      {"NotInTheTable", {"SPEED:9601", "COMPORTNAME:COM9"}, "[CONFIG]\r\nSpeed=19200\r\nComPortName=COM1\r\n"},
+      {"NoInteger", {"SPEED:fast", "COMPORTNAME:"}, "[CONFIG]\r\nSpeed=19200\r\nComPortName=COM1\r\n"},
+      {"FirstCounts", {"SPEED:2400", "SPEED:4800"}, "[CONFIG]\r\nSpeed=2400\r\nComPortName=COM1\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    WriteFile(dir_ / "talonex.INI", "[CONFIG]\r\nSpeed=19200\r\nComPortName=COM1\r\n");
+    std::vector<std::string> args{"LOADFROM:" + (dir_ / "day.bin"), "SAVETO:" + (dir_ / "day.rcp")};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    TMainLogic& logic = Create(args);
+    EXPECT_EQ(logic.ExitCode(), 0);
+    Destroy();
+    EXPECT_EQ(Ini(), c.ini);
+    logic_.reset();
+  }
+}
+
+// Without LOADFROM (or with an empty one) the archive comes from the register: with no port at all
+// the download fails at once, and that is logged.
+TEST_F(BatchTest, EmptyLoadFromDownloads) {
+  ports_.List.clear();
+  TMainLogic& logic = Create({"LOADFROM:", "SAVETO:" + (dir_ / "x.rcp")});
+  EXPECT_EQ(logic.ExitCode(), 1);
+  EXPECT_EQ(Entries(), "@EXCEPTION in ProcessParams - Exception:\r\nException: ECommError\r\nUnable to open port !\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace talonex

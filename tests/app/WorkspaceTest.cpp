@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "Exception.h"
+#include "MainFixture.h"
+
+namespace talonex {
+namespace {
+
+using namespace talonex::testing;
+
+// Runs f and gives the message of the error it raises ("" when none).
+template <class F>
+std::string ErrorOf(F f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return ExceptionMessage(e);
+  }
+  return "";
+}
+
+class WorkspaceTest : public MainLogicTest {
+ protected:
+  void SetUp() override {
+    MainLogicTest::SetUp();
+    Create();
+    WriteFile(dir_ / "day1.bin", Archive(kIllustration));
+  }
+};
+
+TEST_F(WorkspaceTest, LoadsAnArchiveFileWhole) {
+  TMainLogic& w = *logic_;
+  w.LoadJournal(dir_ / "day1.bin");
+  EXPECT_EQ(std::string(w.JournalStream.Bytes().begin(), w.JournalStream.Bytes().end()), Archive(kIllustration));
+  EXPECT_EQ(w.JournalStream.Position(), 0u);
+  w.ShowJournal();
+  EXPECT_NE(view_.PlainText().find("BREAD"), std::string::npos);
+}
+
+// Every load empties the archive first; what the loader stored stays after a failed check.
+TEST_F(WorkspaceTest, LoadResults) {
+  std::string archive = Archive(kIllustration);
+  struct Case {
+    const char* title;
+    std::string bytes;  // content of the file; "(missing)" for no file
+    const char* error;
+    size_t sizeAfter;
+  } cases[] = {
+      {"EmptyFile", "", "", 0},
+      {"OneByte", "\x10", "No enough data", 1},
+      {"ThirtyOneBytes", archive.substr(0, 31), "No enough data", 31},
+      {"WrongHeaderSign", "\x11" + archive.substr(1), "Invalid header sign!", archive.size()},
+      {"Missing", "(missing)", "Cannot open file", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    logic_->LoadJournal(dir_ / "day1.bin");  // a previous archive that must go
+    std::string name = dir_ / (std::string(c.title) + ".bin");
+    if (c.bytes != "(missing)") WriteFile(name, c.bytes);
+    std::string error = ErrorOf([&] { logic_->LoadJournal(name); });
+    EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error) << error;
+    EXPECT_EQ(logic_->JournalStream.Size(), c.sizeAfter);
+  }
+}
+
+TEST_F(WorkspaceTest, SaveChoosesByExtensionWithoutRegardToCase) {
+  TMainLogic& w = *logic_;
+  w.LoadJournal(dir_ / "day1.bin");
+  w.ShowJournal();
+  for (const char* name : {"a.bin", "b.Bin", "c.BIN"}) {
+    w.SaveJournal(dir_ / name);
+    EXPECT_EQ(ReadFile(dir_ / name), Archive(kIllustration)) << name;
+    EXPECT_EQ(w.CurrentFileName, dir_ / name);
+  }
+  w.SaveJournal(dir_ / "v.TXT");
+  EXPECT_NE(ReadFile(dir_ / "v.TXT").find("BREAD"), std::string::npos);
+  w.SaveJournal(dir_ / "v.rtf");
+  EXPECT_EQ(ReadFile(dir_ / "v.rtf").substr(0, 5), "{\\rtf");
+  EXPECT_EQ(w.CurrentFileName, dir_ / "v.rtf");
+  for (const char* name : {"noext", "a.doc", "dir.bin/x"}) {
+    EXPECT_EQ(ErrorOf([&] { w.SaveJournal(dir_ / name); }), "Unknown file format!") << name;
+    EXPECT_FALSE(FileExists(dir_ / name));
+    EXPECT_EQ(w.CurrentFileName, dir_ / "v.rtf");
+  }
+}
+
+TEST_F(WorkspaceTest, EmptyArchiveIsRefusedByBinSaveAndExportButNotByTextSaves) {
+  TMainLogic& w = *logic_;
+  EXPECT_EQ(ErrorOf([&] { w.SaveJournal(dir_ / "e.bin"); }), "No data!");
+  EXPECT_EQ(ErrorOf([&] { w.ExportJournal(dir_ / "e.rcp"); }), "No data!");
+  EXPECT_FALSE(FileExists(dir_ / "e.bin"));
+  EXPECT_FALSE(FileExists(dir_ / "e.rcp"));
+  EXPECT_EQ(w.CurrentFileName, "");
+  w.SaveJournal(dir_ / "e.txt");
+  EXPECT_EQ(ReadFile(dir_ / "e.txt"), "");
+}
+
+TEST_F(WorkspaceTest, ExportWritesTheReceiptTextAndTwoExportsAreEqual) {
+  TMainLogic& w = *logic_;
+  w.LoadJournal(dir_ / "day1.bin");
+  w.ExportJournal(dir_ / "a.rcp");
+  w.ExportJournal(dir_ / "b.rcp");
+  EXPECT_EQ(ReadFile(dir_ / "a.rcp"), kIllustrationRcp);
+  EXPECT_EQ(ReadFile(dir_ / "b.rcp"), kIllustrationRcp);
+  EXPECT_EQ(w.ExportFileName, "");
+  EXPECT_EQ(w.CurrentFileName, "");
+}
+
+TEST_F(WorkspaceTest, FailingExportLeavesTheExistingFileAsItWas) {
+  TMainLogic& w = *logic_;
+  // A valid header, then a record the walk refuses after some lines were made.
+  WriteFile(dir_ / "bad.bin", Archive(kIllustration) + std::string(7, '\x20'));
+  w.LoadJournal(dir_ / "bad.bin");
+  WriteFile(dir_ / "out.rcp", "previous export");
+  EXPECT_NE(ErrorOf([&] { w.ExportJournal(dir_ / "out.rcp"); }), "");
+  EXPECT_EQ(ReadFile(dir_ / "out.rcp"), "previous export");
+  EXPECT_NE(ErrorOf([&] { w.ExportJournal(dir_ / "new.rcp"); }), "");
+  EXPECT_FALSE(FileExists(dir_ / "new.rcp"));
+}
+
+TEST_F(WorkspaceTest, ExportToAnUnwritablePlaceLeavesNoFile) {
+  TMainLogic& w = *logic_;
+  w.LoadJournal(dir_ / "day1.bin");
+  EXPECT_EQ(ErrorOf([&] { w.ExportJournal(dir_ / "missing/out.rcp"); }).substr(0, 18), "Cannot create file");
+  EXPECT_EQ(ErrorOf([&] { w.ExportJournal(""); }).substr(0, 18), "Cannot create file");
+}
+
+TEST_F(WorkspaceTest, NewJournalEmptiesArchiveAndViewAndKeepsTheNames) {
+  TMainLogic& w = *logic_;
+  w.LoadJournal(dir_ / "day1.bin");
+  w.ShowJournal();
+  w.SaveJournal(dir_ / "a.bin");
+  w.ExportJournal(dir_ / "a.rcp");
+  w.NewJournal();
+  EXPECT_TRUE(w.JournalStream.Empty());
+  EXPECT_TRUE(w.ExportStream.Empty());
+  EXPECT_EQ(view_.TextLength(), 0u);
+  EXPECT_EQ(w.CurrentFileName, dir_ / "a.bin");
+}
+
+}  // namespace
+}  // namespace talonex
