@@ -1,0 +1,103 @@
+// Records per second of the version-0 walk alone and of the receipt text export, over an archive of
+// 1,000,000 records made of realistic receipts (sales with Cyrillic names, discounts, payments).
+#include <benchmark/benchmark.h>
+
+
+#include "ArchiveBuilder.h"
+#include "DecodeJournalMainToRCP.h"
+#include "DecodeJournalVer0.h"
+
+// Allocations of the program so far (AllocCount.cpp).
+int64_t AllocationCount();
+
+namespace talonex {
+namespace {
+
+constexpr size_t kRecords = 1'000'000;
+
+const char* const kReceipts = R"(
+receipt ZReportNo=141 PluClearNo=3 EcrLogNo=1 OperatorNo=1 DecPoint=2 BonNo=1 DocNo=1521
+sale Code=3800001000012 Name="ХЛЯБ БЯЛ" St=1 Vat=2 Group=1 Price=1.49 Quantity=2
+sale Code=3800001000029 Name="МЛЯКО 3,6%" St=1 Vat=2 Group=2 Price=2.79 Quantity=1
+sale Code=3800001000036 Name="СИРЕНЕ КГ" St=1 Vat=2 Group=2 Price=12.90 Quantity=0.455
+discount OnSubtotal=0 IsSum=0 TotalSum=5.87 Value=20.00
+sale Code=210 Name=БАНИЦА St=1 Vat=2 Group=4 Price=2.10 Quantity=1
+discount OnSubtotal=1 IsSum=1 TotalSum=17.32 Value=1.00
+payment NotLast=1 PayType=0 Date=03.06.2024 Time=07:42 TotalSum=16.32 EnteredSum=10.00
+payment NotLast=0 PayType=8 Date=03.06.2024 Time=07:42 TotalSum2=3.24 EnteredSum2=5.00 TotalSum=6.32 EnteredSum=9.78
+receipt ZReportNo=141 PluClearNo=3 EcrLogNo=1 OperatorNo=2 DecPoint=3 BonNo=2 DocNo=1522
+sale Code=305 Name="КАФЕ ЕСПРЕСО" St=1 Vat=2 Group=5 Price=1.805 Quantity=2
+payment NotLast=0 PayType=2 Date=29.02.2024 Time=23:59 TotalSum=3.61 EnteredSum=3.61
+)";
+
+const std::vector<uint8_t>& Archive() {
+  static const std::vector<uint8_t> archive = [] {
+    std::vector<uint8_t> block = BuildArchive(kReceipts);
+    std::vector<uint8_t> out = BuildArchive("header ArchiveNo=12 EcrId=40117723");
+    out.reserve(kRecords * kRecordSize);
+    while (out.size() < kRecords * kRecordSize) {
+      size_t room = kRecords * kRecordSize - out.size();
+      out.insert(out.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(std::min(room, block.size())));
+    }
+    return out;
+  }();
+  return archive;
+}
+
+// The walk with handlers that only look at the records.
+class TNullDecoder : public TDecodeJournalVer0 {
+ public:
+  static constexpr const char* StaticClassName = "TNullDecoder";
+  const char* ClassName() const noexcept override { return StaticClassName; }
+  int64_t Sum = 0;
+
+ protected:
+  void DoHeader(const RJHeader& r) override { Sum += r.EcrId; }
+  void DoBonHeader(const RJBonHeader& r) override { Sum += r.BonNo; }
+  void DoItemSell(const RJItemSell& r) override { Sum += r.Price.Raw + static_cast<int64_t>(r.Name.size()); }
+  void DoDiscountSurcharge(const RJDiscountSurcharge& r) override { Sum += r.Value.Raw; }
+  void DoPayment(const RJPayment& r) override { Sum += r.TotalSum.Raw + r.DateTime.Minute; }
+};
+
+void BM_Decode(benchmark::State& state) {
+  TByteStream in(Archive());
+  for (auto _ : state) {
+    in.Seek(0);
+    TNullDecoder decoder;
+    decoder.InStream = &in;
+    decoder.Decode();
+    benchmark::DoNotOptimize(decoder.Sum);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kRecords));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kRecords * kRecordSize));
+}
+BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeAndExport(benchmark::State& state) {
+  TByteStream in(Archive());
+  TByteStream out;
+  int64_t allocations = 0;
+  for (auto _ : state) {
+    int64_t before = AllocationCount();
+    // As the workspace does it: rewound archive, emptied export buffer (its room is kept).
+    in.Seek(0);
+    out.Clear();
+    TDecodeJournalMainToRCP converter;
+    converter.InStream = &in;
+    converter.OutStream = &out;
+    converter.Convert();
+    benchmark::DoNotOptimize(out.Data());
+    allocations = AllocationCount() - before;
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kRecords));
+  state.counters["rcp_bytes"] = static_cast<double>(out.Size());
+  // Allocations of the last conversion (the converter, its class list and the decoder; the export
+  // buffer keeps its room between runs).
+  state.counters["allocs_per_run"] = static_cast<double>(allocations);
+}
+BENCHMARK(BM_DecodeAndExport)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace talonex
+
+BENCHMARK_MAIN();
