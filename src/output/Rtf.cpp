@@ -225,8 +225,8 @@ class TRtfReader {
     return codePage_;
   }
 
-  // A character of the text in the font's code page (a raw byte or \'hh).
-  void Byte(uint8_t b) {
+  // A character of the text in the font's code page: a raw byte, or an escaped one (\'hh, \\, \{, \}).
+  void Byte(uint8_t b, bool escaped = false) {
     TState& s = St();
     s.GroupStart = false;
     if (s.Dest == TDest::ColorTable) {
@@ -245,11 +245,12 @@ class TRtfReader {
       --pendingSkip_;
       return;
     }
-    if (b < 0x20 && b != '\t') return;
+    if (b < 0x20 && b != '\t' && !escaped) return;  // raw control bytes are no text
     Char(CodePageToUnicode(CodePage(), b));
   }
 
   void Char(char32_t ch) {
+    if (ch == 0) return;
     if (highSurrogate_ != 0) {
       char32_t high = highSurrogate_;
       highSurrogate_ = 0;
@@ -349,12 +350,12 @@ class TRtfReader {
           return;
         }
         i += 2;
-        Byte(static_cast<uint8_t>(hi * 16 + lo));
+        Byte(static_cast<uint8_t>(hi * 16 + lo), true);
         return;
       }
       case '\\':
       case '{':
-      case '}': Byte(static_cast<uint8_t>(c)); return;
+      case '}': Byte(static_cast<uint8_t>(c), true); return;
       case '*':
         // An ignorable destination: skipped unless it is one that is read (none is).
         if (St().GroupStart) St().Dest = TDest::Skip;
@@ -476,9 +477,10 @@ class TRtfReader {
       s.Font = -1;
     } else if (w == "uc") {
       s.Uc = static_cast<int>(std::clamp<long>(p, 0, kMaxUc));
-    } else if (w == "u") {
+    } else if (w == "u" && hasParam) {
       // \uN: a signed 16-bit number; the next \ucN characters are the fallback for old readers.
-      Char(static_cast<char32_t>(static_cast<uint16_t>(static_cast<int16_t>(p))));
+      if (p < -32768 || p > 65535) Char(0xFFFD);
+      else Char(static_cast<char32_t>(static_cast<uint16_t>(p)));
       pendingSkip_ = s.Uc;
     }
     // Text.

@@ -26,6 +26,18 @@ discount OnSubtotal=0 IsDiscount=1 IsSum=0 TotalSum=2.40 Value=10.00
 payment NotLast=0 PayType=0 Date=14.12.2005 Time=10:15 TotalSum=2.16 EnteredSum=5.00
 )";
 
+// The example receipt and a second one: a Cyrillic name, a surcharge on the subtotal, a card payment
+// and a last payment of kind 9 (the fixture lo_resaved_example.rtf holds these, saved by LibreOffice).
+inline std::string TwoReceipts() {
+  return std::string(kExampleReceipt) + R"(
+receipt ZReportNo=15 BonNo=35 DecPoint=2
+sale Code=777 Name="ХЛЯБ №1" Price=0.85 Quantity=1.5 Vat=1 St=0 Group=3
+surcharge OnSubtotal=1 IsSum=1 TotalSum=1.28 Value=0.10
+payment NotLast=1 PayType=2 Date=15.12.2005 Time=18:00 TotalSum=1.00 EnteredSum=1.00
+payment NotLast=0 PayType=9 Date=15.12.2005 Time=18:00 TotalSum=0.38 EnteredSum=0.50 TotalSum2=0.19 EnteredSum2=0.25
+)";
+}
+
 // The six lines the example shows ("." separator, day.month.year dates, 24-hour time).
 inline constexpr const char* kExampleText =
     "[Header] Archive No: 7  Ecr ID: 123\n"
