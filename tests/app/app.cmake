@@ -14,3 +14,9 @@ talonex_add_test(talonex_app_tests
     ${CMAKE_CURRENT_LIST_DIR}/BatchTest.cpp
   LIBS talonex_app talonex_archive_builder)
 add_dependencies(talonex_app_tests talonex_version_fixture)
+
+# The real program, end to end: batch conversions, failures, and a download from tools/ecr-sim.
+talonex_add_test(talonex_app_e2e_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/EndToEndTest.cpp
+  LIBS talonex_app talonex_archive_builder)
+add_dependencies(talonex_app_e2e_tests talonex ecr-sim)

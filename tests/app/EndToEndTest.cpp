@@ -1,0 +1,282 @@
+// The real program, started as a scheduler or a script would start it: a copy of build/talonex in a
+// folder of its own, so that its settings file and log land there.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <regex>
+
+#include "MainFixture.h"
+#include "PortList.h"
+#include "uFileVersion.h"
+
+namespace talonex {
+namespace {
+
+using namespace talonex::testing;
+
+const std::string kProgram = TALONEX_BINARY_DIR "/talonex";
+const std::string kEcrSim = TALONEX_BINARY_DIR "/ecr-sim";
+const std::string kExamples = TALONEX_SOURCE_DIR "/examples";
+
+struct TEnv {
+  std::vector<std::string> unset;                          // names removed from the environment
+  std::vector<std::pair<std::string, std::string>> set;  // names set
+};
+
+// Without a display, and without any Qt platform either: the job needs none.
+const TEnv kNoDisplay{{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, {}};
+// A display (offscreen), so the program takes the road with the application object and the status window.
+const TEnv kDisplay{{"WAYLAND_DISPLAY"}, {{"DISPLAY", ":4711"}, {"QT_QPA_PLATFORM", "offscreen"}}};
+
+// A started child process with its standard output and error read through pipes.
+class TChild {
+ public:
+  TChild(const std::vector<std::string>& argv, const TEnv& env, const std::string& cwd) {
+    int out[2], err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(out[1], 1);
+      ::dup2(err[1], 2);
+      if (::chdir(cwd.c_str()) != 0) ::_exit(126);
+      for (const std::string& name : env.unset) ::unsetenv(name.c_str());
+      for (const auto& [name, value] : env.set) ::setenv(name.c_str(), value.c_str(), 1);
+      ::execv(args[0], args.data());
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    out_ = out[0];
+    err_ = err[0];
+  }
+  ~TChild() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      Wait();
+    }
+    if (out_ >= 0) ::close(out_);
+    if (err_ >= 0) ::close(err_);
+  }
+
+  // One line of standard output, without its line end ("" at the end of the output).
+  std::string ReadLine() {
+    std::string line;
+    char c;
+    while (::read(out_, &c, 1) == 1 && c != '\n') line += c;
+    return line;
+  }
+  // Reads standard error to its end and gives the exit status (-1 after a signal).
+  int Wait() {
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(err_, buf, sizeof buf)) > 0) stderr_.append(buf, static_cast<size_t>(n));
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  const std::string& Stderr() const { return stderr_; }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1, err_ = -1;
+  std::string stderr_;
+};
+
+struct TRun {
+  int status;
+  std::string err;
+};
+
+TRun RunChild(const std::vector<std::string>& argv, const TEnv& env, const std::string& cwd) {
+  TChild child(argv, env, cwd);
+  int status = child.Wait();
+  return {status, child.Stderr()};
+}
+
+class EndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = dir_ / "talonex";
+    std::filesystem::copy_file(kProgram, program_);
+    WriteFile(dir_ / "day.bin", Archive(kIllustration));
+  }
+  TRun Talonex(std::vector<std::string> args, const TEnv& env = kNoDisplay) {
+    args.insert(args.begin(), program_);
+    return RunChild(args, env, dir_.Path());
+  }
+  // The log's entries without their time stamps.
+  std::string Entries() const {
+    return std::regex_replace(ReadFile(dir_ / "talonex.log"), std::regex("[ 0-9.:]{19} talonex: "), "@");
+  }
+  TTempDir dir_;
+  std::string program_;
+};
+
+TEST_F(EndToEndTest, CarriesItsVersion) {
+  EXPECT_EQ(GetVersionString(program_), "v1.0.5.0");
+  EXPECT_EQ(ApplicationTitle(program_), "Talonex v1.0.5");
+}
+
+TEST_F(EndToEndTest, ConvertsArchiveFilesWithAndWithoutDisplay) {
+  std::filesystem::copy_file(kExamples + "/sample.bin", dir_ / "sample.bin");
+  struct Case {
+    const char* title;
+    const char* archive;
+    std::string expected;
+    const TEnv& env;
+  } cases[] = {{"Illustration", "day.bin", kIllustrationRcp, kNoDisplay},
+               {"Sample", "sample.bin", ReadFile(kExamples + "/sample.rcp"), kNoDisplay},
+               {"SampleWithDisplay", "sample.bin", ReadFile(kExamples + "/sample.rcp"), kDisplay}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::filesystem::remove(dir_ / "out.rcp");
+    TRun run = Talonex({std::string("LOADFROM:") + c.archive, "-SAVETO:out.rcp"}, c.env);
+    EXPECT_EQ(run.status, 0) << run.err;
+    if (&c.env == &kNoDisplay) {
+      EXPECT_EQ(run.err, "");
+    }
+    EXPECT_EQ(ReadFile(dir_ / "out.rcp"), c.expected);
+    EXPECT_TRUE(FileExists(dir_ / "talonex.log"));
+    EXPECT_EQ(ReadFile(dir_ / "talonex.log"), "");
+    // The settings are written back at the end of every run.
+    EXPECT_NE(ReadFile(dir_ / "talonex.INI").find("Speed=38400"), std::string::npos);
+  }
+}
+
+TEST_F(EndToEndTest, FailuresAreLoggedWithExitStatusOne) {
+  WriteFile(dir_ / "bad.bin", "\x11" + Archive(kIllustration).substr(1));
+  struct Case {
+    const char* title;
+    std::vector<std::string> args;
+    const TEnv& env;
+    std::string entry;
+  } cases[] = {
+      {"BadArchive", {"LOADFROM:bad.bin", "SAVETO:out.rcp"}, kNoDisplay,
+       "@EXCEPTION in ProcessParams - Exception:\r\nInvalid header sign!\r\n\r\n"},
+      {"BadArchiveWithDisplay", {"LOADFROM:bad.bin", "SAVETO:out.rcp"}, kDisplay,
+       "@EXCEPTION in ProcessParams - Exception:\r\nInvalid header sign!\r\n\r\n"},
+      {"MissingSaveTo", {"LOADFROM:day.bin", "--SAVETO:out.rcp"}, kNoDisplay,
+       "@\r\n\"SAVETO\" parameter not found!\r\n"},
+      {"MissingArchive", {"LOADFROM:none.bin", "SAVETO:out.rcp"}, kNoDisplay,
+       "@EXCEPTION in ProcessParams - EFOpenError:\r\nCannot open file \"none.bin\". No such file or directory\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::filesystem::remove(dir_ / "talonex.log");
+    TRun run = Talonex(c.args, c.env);
+    EXPECT_EQ(run.status, 1);
+    // Nothing of a failed job reaches the screen (Qt may talk about its own set-up).
+    if (&c.env == &kNoDisplay) {
+      EXPECT_EQ(run.err, "");
+    }
+    EXPECT_EQ(Entries(), c.entry);
+    EXPECT_FALSE(FileExists(dir_ / "out.rcp"));
+  }
+}
+
+// The program's folder is not writable (nobody runs a copy that root installed): the job runs, the
+// log stays silent, and the settings error goes to standard error since no box can be shown.
+TEST_F(EndToEndTest, ReadOnlyProgramFolder) {
+  std::filesystem::create_directory(dir_ / "out");
+  std::filesystem::permissions(dir_ / "out", std::filesystem::perms::all);
+  std::filesystem::permissions(dir_.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                                std::filesystem::perms::others_exec);
+  std::vector<std::string> prefix;
+  if (::geteuid() == 0) {
+    // Root writes anywhere: run the program as nobody.
+    if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "running as root and setpriv is missing";
+    prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+  } else {
+    std::filesystem::permissions(dir_.Path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  }
+  std::vector<std::string> args = prefix;
+  args.insert(args.end(), {program_, "LOADFROM:day.bin", "SAVETO:out/day.rcp"});
+  TRun run = RunChild(args, kNoDisplay, dir_.Path());
+  if (run.status == 127 || run.err.find("Permission denied") != std::string::npos) {
+    GTEST_SKIP() << "nobody cannot reach the temporary folder: " << run.err;
+  }
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(dir_ / "out/day.rcp"), kIllustrationRcp);
+  EXPECT_FALSE(FileExists(dir_ / "talonex.log"));
+  EXPECT_FALSE(FileExists(dir_ / "talonex.INI"));
+  EXPECT_NE(run.err.find("Unable to write to " + (dir_ / "talonex.INI")), std::string::npos) << run.err;
+}
+
+// A download from the simulated register. The port must be one that the program finds in its port
+// list, so the simulator's pseudo-terminal is bind-mounted over a serial device that the kernel lists,
+// in a private mount namespace that only the program sees.
+class DownloadEndToEndTest : public EndToEndTest {
+ protected:
+  void SetUp() override {
+    EndToEndTest::SetUp();
+    TSystemPortList ports;
+    for (const std::string& p : ports.Ports()) {
+      struct stat st {};
+      if (::stat(p.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) {
+        port_ = p;
+        break;
+      }
+    }
+    if (port_.empty()) GTEST_SKIP() << "the kernel lists no serial device to put the pseudo-terminal in place of";
+    TRun probe = RunChild({"/usr/bin/unshare", "-m", "/bin/sh", "-c", "mount --bind /dev/null \"$0\"", port_}, {}, "/");
+    if (probe.status != 0) {
+      GTEST_SKIP() << "no private mount namespace with a bind mount here (unshare -m needs CAP_SYS_ADMIN): "
+                   << probe.err;
+    }
+  }
+  std::string port_;
+};
+
+TEST_F(DownloadEndToEndTest, ReadsFromTheRegisterAndExports) {
+  struct Case {
+    const char* title;
+    std::vector<std::string> simOptions;
+    int status;
+    std::string entry;
+  } cases[] = {
+      {"Good", {}, 0, ""},
+      {"WrongCheckSum", {"--wrong-checksum"}, 1, "@EXCEPTION in ProcessParams - Exception:\r\nException: ECommError\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::filesystem::remove(dir_ / "talonex.log");
+    std::filesystem::remove(dir_ / "out.rcp");
+    std::vector<std::string> sim{kEcrSim, "--wait", "30", "--chunk", "100", "--chunk-pause", "20"};
+    sim.insert(sim.end(), c.simOptions.begin(), c.simOptions.end());
+    sim.push_back(dir_ / "day.bin");
+    TChild simulator(sim, {}, dir_.Path());
+    std::string pty = simulator.ReadLine();
+    ASSERT_EQ(pty.substr(0, 9), "/dev/pts/") << pty;
+    TRun run = RunChild({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+                    "mount --bind \"$0\" \"$1\" && exec \"$2\" SAVETO:out.rcp \"COMPORTNAME:$1\" SPEED:9600", pty, port_,
+                    program_},
+                   kNoDisplay, dir_.Path());
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.err.find("Wait for electronic journal transmission"), std::string::npos) << run.err;
+    if (c.status == 0) {
+      EXPECT_EQ(ReadFile(dir_ / "out.rcp"), kIllustrationRcp);
+      EXPECT_EQ(ReadFile(dir_ / "talonex.log"), "");
+    } else {
+      EXPECT_FALSE(FileExists(dir_ / "out.rcp"));
+      EXPECT_EQ(Entries().substr(0, c.entry.size()), c.entry);
+    }
+    // The port and speed of the command line are the settings now.
+    EXPECT_NE(ReadFile(dir_ / "talonex.INI").find("Speed=9600\r\nComPortName=" + port_ + "\r\n"), std::string::npos);
+    simulator.Wait();
+  }
+}
+
+}  // namespace
+}  // namespace talonex
