@@ -20,3 +20,10 @@ talonex_add_test(talonex_app_e2e_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/EndToEndTest.cpp
   LIBS talonex_app talonex_archive_builder)
 add_dependencies(talonex_app_e2e_tests talonex ecr-sim)
+
+if(TALONEX_BUILD_GUI)
+  # The main window offscreen.
+  talonex_add_test(talonex_app_window_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/MainFormTest.cpp
+    LIBS talonex_app_qt talonex_archive_builder)
+endif()

@@ -1,0 +1,52 @@
+// The main window offscreen: created with a batch job it runs the job and is never shown; created
+// without one it carries the title and holds the journal view that the workspace renders into.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "MainFixture.h"
+#include "MainForm.h"
+
+namespace talonex {
+namespace {
+
+using namespace talonex::testing;
+
+class MainFormTest : public MainLogicTest {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "talonex_app_window_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+  }
+};
+
+TEST_F(MainFormTest, WithABatchJobTheWindowIsNeverShown) {
+  WriteFile(dir_ / "day.bin", Archive(kIllustration));
+  params_.ParseCommandLine({"LOADFROM:" + (dir_ / "day.bin"), "SAVETO:" + (dir_ / "day.rcp")});
+  {
+    TfmMain form(params_, &ports_);
+    EXPECT_TRUE(form.Terminated());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.Logic().ExitCode(), 0);
+  }
+  EXPECT_EQ(ReadFile(dir_ / "day.rcp"), kIllustrationRcp);
+  // Destroying the window wrote the settings back.
+  EXPECT_EQ(Ini(), "[CONFIG]\r\nSpeed=38400\r\nComPortName=\r\n");
+}
+
+TEST_F(MainFormTest, WithoutArgumentsTheWindowShowsTheJournal) {
+  WriteFile(dir_ / "day.bin", Archive(kIllustration));
+  ports_.List = {"/dev/ttyS0"};
+  TfmMain form(params_, &ports_);
+  EXPECT_FALSE(form.Terminated());
+  EXPECT_EQ(form.windowTitle().toStdString(), "Talonex v0.0.0");  // the test program carries no version
+  form.Logic().LoadJournal(dir_ / "day.bin");
+  form.Logic().ShowJournal();
+  EXPECT_NE(form.RichEdit->PlainText().find("BREAD"), std::string::npos);
+  EXPECT_EQ(form.Logic().Settings.PortName, "/dev/ttyS0");
+}
+
+}  // namespace
+}  // namespace talonex
