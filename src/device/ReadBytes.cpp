@@ -1,0 +1,120 @@
+#include "ReadBytes.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace talonex {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr size_t kInputQueueSize = 2048;
+constexpr size_t kOutputQueueSize = 1024;
+
+}  // namespace
+
+TReadBytes::TReadBytes(TReadBytesTimings timings) : timings_(timings) {}
+
+TReadBytes::~TReadBytes() {
+  EndWorker();
+  ClosePort();
+}
+
+void TReadBytes::CheckNotStarted() const {
+  if (Started()) throw ECommError("Thread is running !");
+}
+
+void TReadBytes::SetStream(TByteStream& stream) {
+  CheckNotStarted();
+  stream_ = &stream;
+}
+
+void TReadBytes::SetPortName(const std::string& portName) {
+  CheckNotStarted();
+  portName_ = portName;
+}
+
+void TReadBytes::SetSpeed(int32_t speed) {
+  CheckNotStarted();
+  speed_ = speed;
+}
+
+void TReadBytes::SetCheckSumSize(int32_t checkSumSize) {
+  CheckNotStarted();
+  checkSumSize_ = checkSumSize;
+}
+
+void TReadBytes::OpenPort() {
+  if (port_.IsOpen()) throw ECommError(Format("Port %s already taken!", portName_.c_str()));
+  if (!port_.Open(portName_)) throw ECommError(Format("Unable to open port %s!", portName_.c_str()));
+  if (!port_.Configure(speed_) || !port_.SetTimeouts(TSerialTimeouts{}) ||
+      !port_.SetQueueSizes(kInputQueueSize, kOutputQueueSize)) {
+    ClosePort();
+    throw ECommError(Format("Unable to configure port %s!", portName_.c_str()));
+  }
+}
+
+void TReadBytes::ClosePort() noexcept { port_.Close(); }
+
+void TReadBytes::DoWork() {
+  if (!stream_) throw std::logic_error("download without a target stream");
+  OpenPort();
+  // From here on the port is closed however the work ends.
+  struct Closer {
+    TReadBytes& self;
+    ~Closer() { self.ClosePort(); }
+  } closer{*this};
+  Download();
+}
+
+void TReadBytes::Download() {
+  TByteStream& stream = *stream_;
+  stream.SetSize(0);
+  uint32_t sum = 0;
+  SetStatus("Wait for electronic journal transmission");
+
+  std::array<uint8_t, kChunkSize> chunk;
+  Clock::time_point deadline = Clock::now() + timings_.FirstByteWait;
+  for (;;) {
+    ptrdiff_t n = port_.Read(chunk.data(), chunk.size());
+    if (n < 0) throw ECommError(Format("Read error: %d !", port_.LastError()));
+    if (n > 0) {
+      for (ptrdiff_t i = 0; i < n; ++i) sum += chunk[static_cast<size_t>(i)];
+      stream.Write(chunk.data(), static_cast<size_t>(n));
+      SetStatus(Format("Read bytes %zu", stream.Size()));
+      deadline = Clock::now() + timings_.EndSilence;
+    }
+    if (Clock::now() > deadline || Terminated()) break;
+  }
+
+  if (Terminated()) throw ECommError("Operation was interupted by user !");
+  if (checkSumSize_ >= 0 && stream.Size() < static_cast<size_t>(checkSumSize_))
+    throw ECommError("Not enough bytes !");
+
+  uint8_t b[4] = {};
+  switch (checkSumSize_) {
+    case 2: {
+      stream.Seek(-2, TSeekOrigin::End);
+      stream.Read(b, 2);
+      uint32_t expected = uint32_t{b[0]} << 8 | b[1];
+      sum -= uint32_t{b[0]} + b[1];
+      if (expected != (sum & 0xFFFFu)) throw ECommError("Invalid check sum !");
+      stream.SetSize(stream.Seek(-2, TSeekOrigin::End));
+      break;
+    }
+    case 4: {
+      stream.Seek(-4, TSeekOrigin::End);
+      stream.Read(b, 4);
+      uint32_t expected = uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
+      sum -= uint32_t{b[0]} + b[1] + b[2] + b[3];
+      if (expected != sum) throw ECommError("Invalid check sum !");
+      stream.SetSize(stream.Seek(-4, TSeekOrigin::End));
+      break;
+    }
+    default:
+      throw ECommError("Invalid check sum size !");
+  }
+}
+
+}  // namespace talonex

@@ -1,0 +1,69 @@
+// The download of the receipt archive from the register. The register is the only sender: the port
+// is opened (which raises DTR) and everything that arrives is taken until the line has been quiet
+// for one second. The last 2 or 4 bytes are an additive check sum over the bytes before them, most
+// significant byte first; it is verified and removed, so the target stream ends up holding exactly
+// the archive.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "ByteStream.h"
+#include "Exception.h"
+#include "SerialPort.h"
+#include "SmProgressThread.h"
+
+namespace talonex {
+
+// Every failure of the download.
+TALONEX_DECLARE_EXCEPTION(ECommError, Exception);
+
+// The protocol's waits. Only tests shorten them.
+struct TReadBytesTimings {
+  // How long the register may take to send its first bytes.
+  std::chrono::milliseconds FirstByteWait{10000};
+  // The silence after data that ends the transmission.
+  std::chrono::milliseconds EndSilence{1000};
+};
+
+class TReadBytes : public TSmProgressThread {
+ public:
+  // Bytes asked for by one read of the line.
+  static constexpr size_t kChunkSize = 512;
+
+  explicit TReadBytes(TReadBytesTimings timings = {});
+  // Ends the worker, then closes the port if it is still open.
+  ~TReadBytes() override;
+
+  // The setters work only before the worker has been started; afterwards they raise
+  // ECommError "Thread is running !". None checks its value.
+  void SetStream(TByteStream& stream);
+  void SetPortName(const std::string& portName);
+  void SetSpeed(int32_t speed);
+  // 2 or 4; another value fails at the end of the download.
+  void SetCheckSumSize(int32_t checkSumSize);
+
+  // Opens and configures the port: "Port %s already taken!" when this worker already holds it open,
+  // "Unable to open port %s!" when the system refuses it, "Unable to configure port %s!" when the
+  // settings are refused (the port is closed again).
+  void OpenPort();
+  void ClosePort() noexcept;
+  bool PortOpen() const noexcept { return port_.IsOpen(); }
+
+ protected:
+  void DoWork() override;
+
+ private:
+  void CheckNotStarted() const;
+  void Download();
+
+  TSerialPort port_;
+  std::string portName_;
+  int32_t speed_ = 0;
+  int32_t checkSumSize_ = 0;
+  TByteStream* stream_ = nullptr;
+  TReadBytesTimings timings_;
+};
+
+}  // namespace talonex

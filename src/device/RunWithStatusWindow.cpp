@@ -1,0 +1,161 @@
+#include "RunWithStatusWindow.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+
+#ifdef _WIN32
+#include <io.h>
+#define TALONEX_ISATTY _isatty
+#define TALONEX_FILENO _fileno
+#else
+#include <unistd.h>
+#define TALONEX_ISATTY isatty
+#define TALONEX_FILENO fileno
+#endif
+
+namespace talonex {
+
+namespace {
+
+void RunConsole(TSmProgressThread& worker, const std::string& caption) {
+  RunWithConsoleStatus(worker, caption, stderr);
+}
+
+std::atomic<TStatusWindowRunner> gRunner{&RunConsole};
+
+// Ctrl-C during a console run: the handler only raises this flag (lock-free, so safe in a signal
+// handler); the waiting thread sees it.
+std::atomic<bool> gInterrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void OnInterrupt(int) { gInterrupted.store(true); }
+
+// SIGINT means Cancel while it exists; the previous handling comes back afterwards.
+class TInterruptAsCancel {
+ public:
+  TInterruptAsCancel() {
+    gInterrupted.store(false);
+#ifdef _WIN32
+    previous_ = std::signal(SIGINT, OnInterrupt);
+#else
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &previous_);
+#endif
+  }
+  ~TInterruptAsCancel() {
+#ifdef _WIN32
+    std::signal(SIGINT, previous_);
+#else
+    sigaction(SIGINT, &previous_, nullptr);
+#endif
+  }
+  TInterruptAsCancel(const TInterruptAsCancel&) = delete;
+  TInterruptAsCancel& operator=(const TInterruptAsCancel&) = delete;
+  bool Interrupted() const noexcept { return gInterrupted.load(); }
+
+ private:
+#ifdef _WIN32
+  void (*previous_)(int);
+#else
+  struct sigaction previous_ {};
+#endif
+};
+
+// The status line on the console.
+class TConsoleStatus {
+ public:
+  TConsoleStatus(std::FILE* out, const std::string& caption)
+      : out_(out), caption_(caption), terminal_(TALONEX_ISATTY(TALONEX_FILENO(out)) != 0) {}
+
+  void Show(const std::string& text) {
+    std::string line = caption_.empty() ? text : caption_ + ": " + text;
+    if (terminal_) {
+      // Back to the start of the line; blanks wipe what is left of a longer previous text.
+      std::string shown = "\r" + line;
+      if (line.size() < width_) shown.append(width_ - line.size(), ' ');
+      width_ = line.size();
+      std::fputs(shown.c_str(), out_);
+    } else {
+      std::fputs((line + "\n").c_str(), out_);
+    }
+    std::fflush(out_);
+  }
+
+  // Ends the line that a terminal keeps rewriting.
+  void Finish() {
+    if (terminal_ && width_ > 0) {
+      std::fputs("\n", out_);
+      std::fflush(out_);
+    }
+  }
+
+ private:
+  std::FILE* out_;
+  std::string caption_;
+  bool terminal_;
+  size_t width_ = 0;
+};
+
+// Stops and waits for a worker whose runner failed, so that no thread outlives its display.
+void EndAfterFailure(TSmProgressThread& worker) noexcept {
+  worker.Stop();
+  worker.WaitFor();
+}
+
+}  // namespace
+
+TStatusWindowRunner SetStatusWindowRunner(TStatusWindowRunner runner) {
+  return gRunner.exchange(runner ? runner : &RunConsole);
+}
+
+void RunWithStatusWindow(TSmProgressThread& worker, const std::string& caption) {
+  TStatusWindowRunner runner = gRunner.load();
+  try {
+    runner(worker, caption);
+  } catch (...) {
+    EndAfterFailure(worker);
+    throw;
+  }
+  worker.WaitFor();
+  if (std::unique_ptr<Exception> error = worker.TakeCapturedError()) throw Exception(error->Message());
+}
+
+void RunWithConsoleStatus(TSmProgressThread& worker, const std::string& caption) {
+  RunWithConsoleStatus(worker, caption, stderr);
+}
+
+void RunWithConsoleStatus(TSmProgressThread& worker, const std::string& caption, std::FILE* out) {
+  if (worker.Started()) throw std::logic_error("worker started twice");
+  TConsoleStatus status(out, caption);
+  worker.SetOnStatus([&status](TSmProgressThread&, const std::string& text) { status.Show(text); });
+  TInterruptAsCancel interrupt;
+  worker.Start();
+  bool cancelled = false;
+  while (!worker.WaitFor(std::chrono::milliseconds(50))) {
+    if (!cancelled && interrupt.Interrupted() && !worker.Done()) {
+      cancelled = true;
+      worker.Stop();
+    }
+  }
+  // A failure of a cancelled work is not reported.
+  if (cancelled) worker.ClearCapturedError();
+  status.Finish();
+}
+
+bool HaveGraphicalDisplay() {
+#if defined(_WIN32) || defined(__APPLE__)
+  return true;
+#else
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+#endif
+}
+
+}  // namespace talonex

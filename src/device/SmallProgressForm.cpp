@@ -1,0 +1,171 @@
+#include "SmallProgressForm.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWindow>
+#include <exception>
+
+#include "RunWithStatusWindow.h"
+
+namespace talonex {
+
+namespace {
+
+// The window's size on the screen, frame and title bar included.
+constexpr int kOuterWidth = 368;
+constexpr int kOuterHeight = 126;
+// The frame of a classic dialog, until the window system tells the real one.
+const QMargins kAssumedFrame(4, 30, 4, 4);
+constexpr int kPanelHeight = 37;
+
+QFont PixelFont(int pixels, bool bold) {
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+}  // namespace
+
+TSmallProgressForm::TSmallProgressForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("SmallProgressForm"));
+  setModal(true);
+  setFont(PixelFont(11, false));
+
+  Label1 = new QLabel(QStringLiteral("Status:"), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setFont(PixelFont(13, true));
+  Label1->move(9, 8);
+  Label1->adjustSize();
+
+  eStat = new QLineEdit(this);
+  eStat->setObjectName(QStringLiteral("eStat"));
+  eStat->setReadOnly(true);
+  eStat->setFrame(false);
+  eStat->setFont(PixelFont(13, true));
+  eStat->setGeometry(9, 28, 343, 22);
+
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setFrameShape(QFrame::NoFrame);
+
+  btnCancel = new QPushButton(QStringLiteral("Cancel"), Panel1);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  btnCancel->setGeometry(278, 7, 75, 25);
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  setFixedSize(kOuterWidth - kAssumedFrame.left() - kAssumedFrame.right(),
+               kOuterHeight - kAssumedFrame.top() - kAssumedFrame.bottom());
+  FormCreate();
+}
+
+TSmallProgressForm::~TSmallProgressForm() {
+  if (Worker && Worker->Started()) {
+    if (!Worker->Done()) Worker->Stop();
+    Worker->WaitFor();
+  }
+}
+
+void TSmallProgressForm::FormCreate() { Worker = nullptr; }
+
+void TSmallProgressForm::FormShow() {
+  if (!Worker) {
+    QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(kCloseMessage)));
+    return;
+  }
+  Worker->SetOnDone([this](TSmProgressThread& sender) { WorkerDone(sender); });
+  Worker->SetOnStatus([this](TSmProgressThread& sender, const std::string& text) { WorkerStatus(sender, text); });
+  Worker->SetStepNotifier([this] {
+    QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(kStatusStepMessage)));
+  });
+  Worker->Start();
+}
+
+void TSmallProgressForm::WorkerDone(TSmProgressThread&) {
+  QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(kCloseMessage)));
+}
+
+void TSmallProgressForm::WorkerStatus(TSmProgressThread&, const std::string& text) {
+  eStat->setText(QString::fromStdString(text));
+}
+
+void TSmallProgressForm::FormCloseQuery(bool&) {
+  if (Worker && Worker->Started() && !Worker->Done()) {
+    Worker->Stop();
+    // Runs the worker's pending status step, if any, or the worker could never reach its stop test.
+    Worker->WaitFor();
+    Worker->ClearCapturedError();
+  }
+}
+
+void TSmallProgressForm::done(int result) {
+  bool canClose = true;
+  FormCloseQuery(canClose);
+  QDialog::done(result);
+}
+
+bool TSmallProgressForm::event(QEvent* e) {
+  if (e->type() == static_cast<QEvent::Type>(kCloseMessage)) {
+    close();
+    return true;
+  }
+  if (e->type() == static_cast<QEvent::Type>(kStatusStepMessage)) {
+    if (Worker) Worker->RunPendingStep();
+    return true;
+  }
+  return QDialog::event(e);
+}
+
+void TSmallProgressForm::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  FitOuterSize();
+  if (!shown_) {
+    shown_ = true;
+    FormShow();
+  }
+}
+
+void TSmallProgressForm::moveEvent(QMoveEvent* e) {
+  QDialog::moveEvent(e);
+  if (shown_) FitOuterSize();
+}
+
+void TSmallProgressForm::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  Panel1->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
+}
+
+// Sizes the inner area so that the window with its frame measures 368 x 126. The window system tells
+// the frame once the window is on the screen (a window manager may tell it only after a move).
+void TSmallProgressForm::FitOuterSize() {
+  QWindow* window = windowHandle();
+  if (!window) return;
+  QMargins frame = window->frameMargins();
+  QSize inner(kOuterWidth - frame.left() - frame.right(), kOuterHeight - frame.top() - frame.bottom());
+  if (size() != inner) setFixedSize(inner);
+}
+
+void TSmallProgressForm::CenterOver(const QWidget* window) {
+  if (!window) return;
+  QRect over = window->frameGeometry();
+  move(over.center().x() - kOuterWidth / 2, over.center().y() - kOuterHeight / 2);
+}
+
+void RunInStatusWindow(TSmProgressThread& worker, const std::string& caption) {
+  QWidget* mainWindow = QApplication::activeWindow();
+  TSmallProgressForm form;
+  form.setWindowTitle(QString::fromStdString(caption));
+  form.Worker = &worker;
+  form.CenterOver(mainWindow);
+  form.exec();
+  worker.WaitFor();
+}
+
+void InstallQtStatusWindowRunner() { SetStatusWindowRunner(&RunInStatusWindow); }
+
+}  // namespace talonex

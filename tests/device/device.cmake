@@ -1,0 +1,14 @@
+# The device link against a simulated register on pseudo-terminals. Threaded: CI runs these under
+# ThreadSanitizer too.
+talonex_add_test(talonex_device_test
+  SOURCES ReadBytesTest.cpp SmProgressThreadTest.cpp ConsoleStatusTest.cpp EcrSimTest.cpp
+  LIBS talonex_device talonex_ecrsim
+  LABELS threads)
+add_dependencies(talonex_device_test ecr-sim)
+
+if(TALONEX_BUILD_GUI)
+  talonex_add_test(talonex_device_qt_test
+    SOURCES SmallProgressFormTest.cpp
+    LIBS talonex_device_qt talonex_ecrsim
+    LABELS threads)
+endif()
