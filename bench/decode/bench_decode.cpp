@@ -2,7 +2,6 @@
 // 1,000,000 records made of realistic receipts (sales with Cyrillic names, discounts, payments).
 #include <benchmark/benchmark.h>
 
-
 #include "ArchiveBuilder.h"
 #include "DecodeJournalMainToRCP.h"
 #include "DecodeJournalVer0.h"
@@ -37,7 +36,8 @@ const std::vector<uint8_t>& Archive() {
     out.reserve(kRecords * kRecordSize);
     while (out.size() < kRecords * kRecordSize) {
       size_t room = kRecords * kRecordSize - out.size();
-      out.insert(out.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(std::min(room, block.size())));
+      out.insert(out.end(), block.begin(),
+                 block.begin() + static_cast<std::ptrdiff_t>(std::min(room, block.size())));
     }
     return out;
   }();

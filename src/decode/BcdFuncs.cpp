@@ -5,7 +5,9 @@
 namespace talonex {
 namespace {
 
-[[noreturn]] void ThrowWrongSize(int size) { throw EWrongBCDSize(Format("Wrong BCD size !\r\nSize: %d", size)); }
+[[noreturn]] void ThrowWrongSize(int size) {
+  throw EWrongBCDSize(Format("Wrong BCD size !\r\nSize: %d", size));
+}
 
 // Digits of the field as one number; a nibble above 9 counts with its own value.
 template <class T>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fstream>
 
@@ -13,11 +14,18 @@ namespace talonex {
 size_t TByteStream::Seek(int64_t offset, TSeekOrigin origin) noexcept {
   int64_t base = 0;
   switch (origin) {
-    case TSeekOrigin::Beginning: base = 0; break;
-    case TSeekOrigin::Current: base = static_cast<int64_t>(pos_); break;
-    case TSeekOrigin::End: base = static_cast<int64_t>(data_.size()); break;
+    case TSeekOrigin::Beginning:
+      base = 0;
+      break;
+    case TSeekOrigin::Current:
+      base = static_cast<int64_t>(pos_);
+      break;
+    case TSeekOrigin::End:
+      base = static_cast<int64_t>(data_.size());
+      break;
   }
-  int64_t target = base + offset;
+  int64_t target;
+  if (__builtin_add_overflow(base, offset, &target)) target = offset < 0 ? 0 : INT64_MAX;
   if (target < 0) target = 0;
   if (static_cast<uint64_t>(target) > data_.size()) target = static_cast<int64_t>(data_.size());
   pos_ = static_cast<size_t>(target);
@@ -45,7 +53,7 @@ size_t TByteStream::Write(const void* buffer, size_t count) {
   if (!count) return 0;
   const auto* src = static_cast<const uint8_t*>(buffer);
   size_t overlap = std::min(count, data_.size() - pos_);
-  std::memcpy(data_.data() + pos_, src, overlap);
+  if (overlap) std::memcpy(data_.data() + pos_, src, overlap);  // an empty vector's data() may be null
   data_.insert(data_.end(), src + overlap, src + count);
   pos_ += count;
   return count;
@@ -56,6 +64,8 @@ void TByteStream::LoadFromFile(const std::string& fileName) {
   pos_ = 0;
 }
 
-void TByteStream::SaveToFile(const std::string& fileName) const { WriteFileAtomic(fileName, data_); }
+void TByteStream::SaveToFile(const std::string& fileName) const {
+  WriteFileAtomic(fileName, data_);
+}
 
 }  // namespace talonex

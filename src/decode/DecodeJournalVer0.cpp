@@ -18,7 +18,9 @@ int32_t U(TRecordBody body, size_t recordOffset, size_t size) {
   return BcdToInt(Field(body, recordOffset, size), static_cast<int>(size));
 }
 
-int64_t S(TRecordBody body, size_t recordOffset) { return SignedBcdToInt64(Field(body, recordOffset, 5), 5); }
+int64_t S(TRecordBody body, size_t recordOffset) {
+  return SignedBcdToInt64(Field(body, recordOffset, 5), 5);
+}
 
 }  // namespace
 
@@ -104,7 +106,8 @@ void TDecodeJournalVer0::Decode() {
     size_t got = InStream->Read(record, kRecordSize);
     if (got == 0) break;
     if (got < kRecordSize)
-      throw Exception(Format("Incomplete record at the end of the archive ! Bytes: %d", static_cast<int>(got)));
+      throw Exception(
+          Format("Incomplete record at the end of the archive ! Bytes: %d", static_cast<int>(got)));
 
     uint8_t commandType = record[0];
     // Money needs the decimal point of a receipt header; there is none before the first one.

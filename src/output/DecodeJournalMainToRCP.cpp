@@ -4,7 +4,9 @@
 
 namespace talonex {
 
-TDecodeJournalMainToRCP::TDecodeJournalMainToRCP() { Decoders.push_back(TDecoderClass::Of<TDecodeJouralVer0ToRCP>()); }
+TDecodeJournalMainToRCP::TDecodeJournalMainToRCP() {
+  Decoders.push_back(TDecoderClass::Of<TDecodeJouralVer0ToRCP>());
+}
 
 void TDecodeJournalMainToRCP::SetupDecoder(TDecodeJournalBase& decoder) {
   decoder.InStream = InStream;

@@ -30,7 +30,9 @@ TEST(ArchiveBuilder, FieldsLandAtTheirBytes) {
       {"receipt ZReportNo=15 PluClearNo=3 EcrLogNo=1 OperatorNo=2 DecPoint=3", 0, "11001500030100020300"},
       {"receipt", 8, "02"},  // DecPoint 2 when left out
       {"receipt BonNo=34 DocNo=56", 23, "003400000000000056"},
-      {"sale Code=12345678901234 Name=AB St=1 Vat=2 Group=11", 0, "011234567890123441420000000000000000000021" "11"},
+      {"sale Code=12345678901234 Name=AB St=1 Vat=2 Group=11", 0,
+       "011234567890123441420000000000000000000021"
+       "11"},
       {"sale Price=12.50 Quantity=1.5", 22, "00000012500000001500"},
       {"sale Price=-1 Quantity=-1", 22, "99999999009999999000"},
       {"discount", 0, "02000100"},
@@ -38,7 +40,10 @@ TEST(ArchiveBuilder, FieldsLandAtTheirBytes) {
       {"surcharge OnSubtotal=1 IsSum=1 TotalSum=2.40 Value=-0.01", 22, "00000002409999999999"},
       {"payment NotLast=1 PayType=9 Date=29.02.2024 Time=23:59", 0, "030109290224235900000000"},
       {"payment TotalSum2=1 EnteredSum2=2 TotalSum=3 EnteredSum=4", 12,
-       "0000000100" "0000000200" "0000000300" "0000000400"},
+       "0000000100"
+       "0000000200"
+       "0000000300"
+       "0000000400"},
       {"record Type=4", 0, "0400000000000000000000000000000000000000000000000000000000000000"},
       {"sale @0=05 @30=ABCD", 0, "05"},
       {"sale @0=05 @30=ABCD", 30, "ABCD"},
@@ -59,8 +64,8 @@ TEST(ArchiveBuilder, FieldsLandAtTheirBytes) {
 }
 
 TEST(ArchiveBuilder, MoneyFollowsTheLatestDecimalPoint) {
-  std::vector<uint8_t> bytes =
-      BuildArchive("sale Price=1.25\nreceipt DecPoint=0\nsale Price=7\nreceipt DecPoint=4\nsale Price=0.0001");
+  std::vector<uint8_t> bytes = BuildArchive(
+      "sale Price=1.25\nreceipt DecPoint=0\nsale Price=7\nreceipt DecPoint=4\nsale Price=0.0001");
   EXPECT_EQ(Hex(bytes, 22, 5), "0000000125");
   EXPECT_EQ(Hex(bytes, 64 + 22, 5), "0000000007");
   EXPECT_EQ(Hex(bytes, 128 + 22, 5), "0000000001");

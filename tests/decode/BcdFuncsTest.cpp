@@ -18,9 +18,12 @@ struct TBcdCase {
 
 int64_t Read(TReader reader, const std::vector<uint8_t>& bytes, int size) {
   switch (reader) {
-    case TReader::Int: return BcdToInt(bytes, size);
-    case TReader::Int64: return BcdToInt64(bytes, size);
-    case TReader::Signed: return SignedBcdToInt64(bytes, size);
+    case TReader::Int:
+      return BcdToInt(bytes, size);
+    case TReader::Int64:
+      return BcdToInt64(bytes, size);
+    case TReader::Signed:
+      return SignedBcdToInt64(bytes, size);
   }
   return 0;
 }
@@ -43,9 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         TBcdCase{TReader::Int64, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 16666666666666665},
         // An unsigned reader gives a leading 8 or 9 no meaning.
         TBcdCase{TReader::Int64, {0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01}, 80000000000001},
-        TBcdCase{TReader::Int, {0x99}, 99},
-        TBcdCase{TReader::Signed, {0x99}, -1}, TBcdCase{TReader::Signed, {0x80}, -20},
-        TBcdCase{TReader::Signed, {0x79}, 79},
+        TBcdCase{TReader::Int, {0x99}, 99}, TBcdCase{TReader::Signed, {0x99}, -1},
+        TBcdCase{TReader::Signed, {0x80}, -20}, TBcdCase{TReader::Signed, {0x79}, 79},
         TBcdCase{TReader::Signed, {0x99, 0x99, 0x99, 0x99, 0x99}, -1},
         TBcdCase{TReader::Signed, {0x80, 0x00, 0x00, 0x00, 0x00}, -2000000000},
         TBcdCase{TReader::Signed, {0x00, 0x00, 0x00, 0x12, 0x50}, 1250},

@@ -62,8 +62,8 @@ TEST(CreateDecoder, Failures) {
   } cases[] = {
       {"", 0, "No enough data"},
       {"header\nraw 10", 32, "No enough data"},  // 1 byte left
-      {"raw 10 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
-       0, "No enough data"},  // 31 bytes
+      {"raw 10 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00", 0,
+       "No enough data"},  // 31 bytes
       {"receipt\nheader", 0, "Invalid header sign!"},
       {"header\nsale", 32, "Invalid header sign!"},
       {"header Version=1", 0, "No such decoder! Version: 1"},

@@ -193,7 +193,9 @@ TEST(ParseItemSell, NameStopsAtTheFirstZeroByteAndIsTranslated) {
       {"sale @8=414243004445", "ABC"},  // bytes after the first zero are not part of the name
       {"sale @8=00414243", ""},
       {"sale @8=414243444546474849505152", "ABCDEFGHIPQR"},  // 12 bytes, no terminator
-      {"sale @8=60617D26E1E0C1", "\xC0\xC1\xDF\xB9" "A A"},
+      {"sale @8=60617D26E1E0C1",
+       "\xC0\xC1\xDF\xB9"
+       "A A"},
       {"sale Name=\"№ 1&2\"", "\xB9 1&2"},
   };
   for (const auto& c : cases) {
@@ -269,12 +271,30 @@ TEST(ScaleMoney, ConvertsToTenThousandths) {
     int Decimals;
     int64_t Raw;
   } cases[] = {
-      {5, 0, 50000},           {1250, 2, 125000},  {-100, 2, -10000},     {1235, 3, 12350},
-      {-4, 3, -40},            {1, 4, 1},          {7, 1, 7000},          {12345, 5, 1234},
-      {12355, 5, 1236},        {5, 5, 0},          {15, 5, 2},            {25, 5, 2},
-      {-15, 5, -2},            {-25, 5, -2},       {-5, 5, 0},            {1234567, 6, 12346},
-      {150, 6, 2},             {250, 6, 2},        {251, 6, 3},           {50000, 9, 0},
-      {150000, 9, 2},          {-150000, 9, -2},   {7999999999, 9, 80000}, {-2000000000, 0, -20000000000000},
+      {5, 0, 50000},
+      {1250, 2, 125000},
+      {-100, 2, -10000},
+      {1235, 3, 12350},
+      {-4, 3, -40},
+      {1, 4, 1},
+      {7, 1, 7000},
+      {12345, 5, 1234},
+      {12355, 5, 1236},
+      {5, 5, 0},
+      {15, 5, 2},
+      {25, 5, 2},
+      {-15, 5, -2},
+      {-25, 5, -2},
+      {-5, 5, 0},
+      {1234567, 6, 12346},
+      {150, 6, 2},
+      {250, 6, 2},
+      {251, 6, 3},
+      {50000, 9, 0},
+      {150000, 9, 2},
+      {-150000, 9, -2},
+      {7999999999, 9, 80000},
+      {-2000000000, 0, -20000000000000},
       {7999999999, 0, 79999999990000},
   };
   for (const auto& c : cases) {
@@ -288,7 +308,8 @@ TEST(ScaleMoney, ConvertsToTenThousandths) {
 TEST(Parsers, ReadTheirFieldsFromTheRecordBody) {
   std::vector<uint8_t> bytes = BuildArchive(
       "header ArchiveNo=9999 EcrId=99999999 Version=5\n"
-      "receipt ZReportNo=1234 PluClearNo=5678 EcrLogNo=99 OperatorNo=4321 DecPoint=3 BonNo=8765 DocNo=999999");
+      "receipt ZReportNo=1234 PluClearNo=5678 EcrLogNo=99 OperatorNo=4321 DecPoint=3 BonNo=8765 "
+      "DocNo=999999");
   RJHeader h;
   ParseHeader(TRecordBody(bytes.data() + 1, 31), h);
   EXPECT_EQ(h.ArchiveNo, 9999);
@@ -302,6 +323,41 @@ TEST(Parsers, ReadTheirFieldsFromTheRecordBody) {
   EXPECT_EQ(b.DecPoint, 3);
   EXPECT_EQ(b.BonNo, 8765);
   EXPECT_EQ(b.DocNo, 999999);
+}
+
+}  // namespace
+}  // namespace talonex
+
+namespace talonex {
+namespace {
+
+// Any bytes end in records or in one of the decoder's errors: no crash, no read past the end (the
+// sanitizer build watches), no endless loop. Records are mostly of valid kinds so that the walk
+// gets deep into the archives.
+TEST(Decode, ArbitraryBytesEndInRecordsOrAnError) {
+  uint64_t seed = 0x9E3779B97F4A7C15u;
+  auto next = [&seed] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  const uint8_t kinds[] = {0x01, 0x02, 0x03, 0x10, 0x11, 0x11, 0x00, 0xFF};
+  for (int run = 0; run < 3000; ++run) {
+    std::vector<uint8_t> bytes(next() % 400);
+    for (auto& b : bytes) b = static_cast<uint8_t>(next());
+    for (size_t i = 0; i < bytes.size(); i += 32) bytes[i] = kinds[next() % 8];
+    TByteStream in(bytes);
+    test::TRecorder d;
+    d.InStream = &in;
+    try {
+      d.Decode();
+      EXPECT_EQ(bytes.size() % 32, 0u);
+    } catch (const Exception& e) {
+      EXPECT_FALSE(e.Message().empty());
+    }
+    EXPECT_LE(d.Calls.size(), bytes.size() / 32);
+  }
 }
 
 }  // namespace

@@ -64,8 +64,10 @@ const TLanguageRules kRules[kLanguageCount] = {
 TCharTable CommonScheme() {
   TCharTable t{};
   for (int c = 0; c < 256; ++c)
-    t[static_cast<size_t>(c)] =
-        static_cast<uint8_t>(c < 0x80 ? c : c <= 0xDF ? c - 0x80 : c == 0xE0 ? 0x20 : c - 0xA0);
+    t[static_cast<size_t>(c)] = static_cast<uint8_t>(c < 0x80    ? c
+                                                     : c <= 0xDF ? c - 0x80
+                                                     : c == 0xE0 ? 0x20
+                                                                 : c - 0xA0);
   return t;
 }
 
@@ -126,7 +128,8 @@ TEST_P(CharTableTest, TranslationUsesTheLanguageTable) {
   std::string out = TranslateDeviceText(all, number);
   ASSERT_EQ(out.size(), 256u);
   TCharTable expected = Expected(number);
-  for (int c = 0; c < 256; ++c) EXPECT_EQ(static_cast<uint8_t>(out[static_cast<size_t>(c)]), expected[static_cast<size_t>(c)]);
+  for (int c = 0; c < 256; ++c)
+    EXPECT_EQ(static_cast<uint8_t>(out[static_cast<size_t>(c)]), expected[static_cast<size_t>(c)]);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, CharTableTest, ::testing::Range(1, kLanguageCount + 1));

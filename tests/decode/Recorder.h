@@ -9,7 +9,9 @@
 
 namespace talonex::test {
 
-inline TByteStream Archive(std::string_view description) { return TByteStream(BuildArchive(description)); }
+inline TByteStream Archive(std::string_view description) {
+  return TByteStream(BuildArchive(description));
+}
 
 class TRecorder : public TDecodeJournalVer0 {
  public:

@@ -23,7 +23,8 @@ class TempDir : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(TALONEX_BINARY_DIR) / "test-tmp" / (std::string(info->test_suite_name()) + "." + info->name());
+    dir_ = fs::path(TALONEX_BINARY_DIR) / "test-tmp" /
+           (std::string(info->test_suite_name()) + "." + info->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -33,7 +34,9 @@ class TempDir : public ::testing::Test {
   fs::path dir_;
 };
 
-std::string Text(const TByteStream& s) { return std::string(reinterpret_cast<const char*>(s.Data()), s.Size()); }
+std::string Text(const TByteStream& s) {
+  return std::string(reinterpret_cast<const char*>(s.Data()), s.Size());
+}
 
 TEST(ByteStream, WriteOverwritesThenGrows) {
   TByteStream s;
@@ -64,15 +67,23 @@ TEST(ByteStream, SeekIsClampedToTheContent) {
     TSeekOrigin Origin;
     size_t Expected;
   } cases[] = {
-      {3, TSeekOrigin::Beginning, 3},  {-1, TSeekOrigin::Beginning, 0}, {11, TSeekOrigin::Beginning, 10},
-      {-2, TSeekOrigin::End, 8},       {5, TSeekOrigin::End, 10},       {-100, TSeekOrigin::End, 0},
-      {INT64_MAX, TSeekOrigin::Beginning, 10}, {INT64_MIN, TSeekOrigin::Beginning, 0},
+      {3, TSeekOrigin::Beginning, 3},
+      {-1, TSeekOrigin::Beginning, 0},
+      {11, TSeekOrigin::Beginning, 10},
+      {-2, TSeekOrigin::End, 8},
+      {5, TSeekOrigin::End, 10},
+      {-100, TSeekOrigin::End, 0},
+      {INT64_MAX, TSeekOrigin::Beginning, 10},
+      {INT64_MIN, TSeekOrigin::Beginning, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(s.Seek(c.Offset, c.Origin), c.Expected) << c.Offset;
   s.Seek(4);
   EXPECT_EQ(s.Seek(-10, TSeekOrigin::Current), 0u);
   s.Seek(4);
   EXPECT_EQ(s.Seek(2, TSeekOrigin::Current), 6u);
+  EXPECT_EQ(s.Seek(INT64_MAX, TSeekOrigin::Current), 10u);  // no overflow past the largest offset
+  EXPECT_EQ(s.Seek(INT64_MAX, TSeekOrigin::End), 10u);
+  EXPECT_EQ(s.Seek(INT64_MIN, TSeekOrigin::End), 0u);
 }
 
 TEST(ByteStream, SetSizeZeroFillsAndKeepsThePositionInside) {
@@ -162,13 +173,30 @@ TEST(Money, FixedFormatting) {
     char Separator;
     const char* Text;
   } cases[] = {
-      {12350, 2, '.', "1.24"},   {12450, 2, '.', "1.24"},  {-12350, 2, '.', "-1.24"}, {12351, 2, '.', "1.24"},
-      {12250, 2, '.', "1.22"},   {-40, 2, '.', "0.00"},    {-50, 2, '.', "0.00"},     {-51, 2, '.', "-0.01"},
-      {150, 2, '.', "0.02"},     {5000, 2, '.', "0.50"},   {-12000, 2, '.', "-1.20"}, {-10000, 3, '.', "-1.000"},
-      {-4, 3, '.', "0.000"},     {-5, 3, '.', "0.000"},    {-15, 3, '.', "-0.002"},   {15000, 3, '.', "1.500"},
-      {125000, 2, ',', "12,50"}, {123456789, 4, '.', "12345.6789"}, {5000, 0, '.', "0"},
-      {15000, 0, '.', "2"},      {25000, 0, '.', "2"},     {0, 2, '.', "0.00"},
-      {INT64_MAX, 4, '.', "922337203685477.5807"},       {INT64_MIN, 2, '.', "-922337203685477.58"},
+      {12350, 2, '.', "1.24"},
+      {12450, 2, '.', "1.24"},
+      {-12350, 2, '.', "-1.24"},
+      {12351, 2, '.', "1.24"},
+      {12250, 2, '.', "1.22"},
+      {-40, 2, '.', "0.00"},
+      {-50, 2, '.', "0.00"},
+      {-51, 2, '.', "-0.01"},
+      {150, 2, '.', "0.02"},
+      {5000, 2, '.', "0.50"},
+      {-12000, 2, '.', "-1.20"},
+      {-10000, 3, '.', "-1.000"},
+      {-4, 3, '.', "0.000"},
+      {-5, 3, '.', "0.000"},
+      {-15, 3, '.', "-0.002"},
+      {15000, 3, '.', "1.500"},
+      {125000, 2, ',', "12,50"},
+      {123456789, 4, '.', "12345.6789"},
+      {5000, 0, '.', "0"},
+      {15000, 0, '.', "2"},
+      {25000, 0, '.', "2"},
+      {0, 2, '.', "0.00"},
+      {INT64_MAX, 4, '.', "922337203685477.5807"},
+      {INT64_MIN, 2, '.', "-922337203685477.58"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatFixed(TMoney{c.Raw}, c.Decimals, c.Separator), c.Text) << c.Raw;
@@ -190,8 +218,8 @@ TEST(Money, FixedWidthPadsOnTheLeftOnly) {
 TEST(Money, DivRoundHalfEven) {
   struct {
     int64_t Value, Divisor, Expected;
-  } cases[] = {{5, 10, 0}, {15, 10, 2}, {25, 10, 2}, {26, 10, 3}, {-15, 10, -2}, {-25, 10, -2}, {-26, 10, -3},
-               {14, 10, 1}, {0, 7, 0}, {INT64_MIN, 10000, -922337203685478}};
+  } cases[] = {{5, 10, 0},    {15, 10, 2},   {25, 10, 2}, {26, 10, 3}, {-15, 10, -2},
+               {-25, 10, -2}, {-26, 10, -3}, {14, 10, 1}, {0, 7, 0},   {INT64_MIN, 10000, -922337203685478}};
   for (const auto& c : cases) EXPECT_EQ(DivRoundHalfEven(c.Value, c.Divisor), c.Expected) << c.Value;
 }
 
@@ -207,8 +235,8 @@ TEST(Cp1251, EveryByteSurvivesTheTripThroughUtf8) {
 TEST(Cp1251, Conversions) {
   EXPECT_EQ(Cp1251ToUtf8("\xD5\xCB\xDF\xC1 \xB9 1"), "ХЛЯБ № 1");
   EXPECT_EQ(Utf8ToCp1251("хляб €"), "\xF5\xEB\xFF\xE1 \x88");
-  EXPECT_EQ(Utf8ToCp1251("日"), "?");               // not in the code page
-  EXPECT_EQ(Utf8ToCp1251("a\xFFz"), "a\xFFz");      // invalid UTF-8 taken as the byte itself
+  EXPECT_EQ(Utf8ToCp1251("日"), "?");                    // not in the code page
+  EXPECT_EQ(Utf8ToCp1251("a\xFFz"), "a\xFFz");           // invalid UTF-8 taken as the byte itself
   EXPECT_EQ(Utf8ToCp1251("\xC0\x80", '#'), "\xC0\x80");  // overlong form is invalid
 }
 
@@ -218,8 +246,12 @@ TEST(Cp1251, DecodeUtf8ReportsInvalidSequences) {
     char32_t Ch;
     size_t Advance;
     bool Valid;
-  } cases[] = {{"A", 'A', 1, true},          {"Я", 0x42F, 2, true},       {"€", 0x20AC, 3, true},
-               {"\xF0\x9F\x98\x80", 0x1F600, 4, true}, {"\xE2\x82", 0xFFFD, 1, false}, {"\xED\xA0\x80", 0xFFFD, 1, false},
+  } cases[] = {{"A", 'A', 1, true},
+               {"Я", 0x42F, 2, true},
+               {"€", 0x20AC, 3, true},
+               {"\xF0\x9F\x98\x80", 0x1F600, 4, true},
+               {"\xE2\x82", 0xFFFD, 1, false},
+               {"\xED\xA0\x80", 0xFFFD, 1, false},
                {"\x80", 0xFFFD, 1, false}};
   for (const auto& c : cases) {
     size_t pos = 0;

@@ -11,7 +11,9 @@
 namespace talonex {
 namespace {
 
-std::string AsText(const TByteStream& s) { return std::string(reinterpret_cast<const char*>(s.Data()), s.Size()); }
+std::string AsText(const TByteStream& s) {
+  return std::string(reinterpret_cast<const char*>(s.Data()), s.Size());
+}
 
 // Runs the export as the workspace does: rewound archive, empty output, one converter.
 std::string Export(const std::vector<uint8_t>& archive, std::string* error = nullptr) {
@@ -65,9 +67,11 @@ TEST(Export, Lines) {
       {"surcharge OnSubtotal=1 IsSum=1 TotalSum=100 Value=5", "40;1;0;1;100.00;5.00;"},
       {"payment Date=01.03.2007 Time=09:05", "50;0;0;0103070905;0.00;0.00;0.00;0.00;"},
       {"payment NotLast=1 PayType=5 Date=31.04.2024 Time=10:00", "50;1;5;3012990000;0.00;0.00;0.00;0.00;"},
-      {"payment PayType=9 Date=29.02.2024 Time=23:59 TotalSum2=-1 EnteredSum2=2 TotalSum=3 EnteredSum=79999999.99",
+      {"payment PayType=9 Date=29.02.2024 Time=23:59 TotalSum2=-1 EnteredSum2=2 TotalSum=3 "
+       "EnteredSum=79999999.99",
        "50;0;9;2902242359;-1.00;2.00;3.00;79999999.99;"},
-      {"payment Date=01.01.2000 Time=00:00 TotalSum=-20000000", "50;0;0;0101000000;0.00;0.00;-20000000.00;0.00;"},
+      {"payment Date=01.01.2000 Time=00:00 TotalSum=-20000000",
+       "50;0;0;0101000000;0.00;0.00;-20000000.00;0.00;"},
       {"receipt ZReportNo=9999 PluClearNo=1 EcrLogNo=99 OperatorNo=12 DecPoint=9 BonNo=1 DocNo=999999",
        "20;9999;1;99;12;9;1;999999;"},
   };
@@ -91,11 +95,12 @@ TEST(Export, MoneyRoundsHalfToEven) {
   struct {
     const char* Price;
     const char* Text;
-  } cases[] = {{"1.235", "1.24"}, {"1.245", "1.24"}, {"-1.235", "-1.24"}, {"-0.004", "0.00"},
-               {"-0.005", "0.00"}, {"-0.006", "-0.01"}, {"0.015", "0.02"}, {"2.5", "2.50"}};
+  } cases[] = {{"1.235", "1.24"},  {"1.245", "1.24"},   {"-1.235", "-1.24"}, {"-0.004", "0.00"},
+               {"-0.005", "0.00"}, {"-0.006", "-0.01"}, {"0.015", "0.02"},   {"2.5", "2.50"}};
   for (const auto& c : cases) {
     std::string rcp = Export(std::string("header\nreceipt DecPoint=3\nsale Price=") + c.Price);
-    EXPECT_NE(rcp.find(std::string(";") + c.Text + ";0.000;\r\n"), std::string::npos) << c.Price << "\n" << rcp;
+    EXPECT_NE(rcp.find(std::string(";") + c.Text + ";0.000;\r\n"), std::string::npos) << c.Price << "\n"
+                                                                                      << rcp;
   }
   // Five decimals: the decoder keeps four (1.00005 is a tie and goes to 1.0000), the line shows two.
   EXPECT_NE(Export("header\nreceipt DecPoint=5\nsale Price=1.23450").find(";1.23;0.000;"), std::string::npos);
@@ -169,7 +174,8 @@ TEST(Export, AppendsAtTheOutputPosition) {
 TEST(Sample, ArchiveIsRebuiltFromItsDescription) {
   std::string dir = std::string(TALONEX_SOURCE_DIR) + "/examples/";
   std::vector<uint8_t> text = ReadWholeFile(dir + "sample.txt");
-  std::vector<uint8_t> built = BuildArchive(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+  std::vector<uint8_t> built =
+      BuildArchive(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
   if (std::getenv("TALONEX_UPDATE_GOLDEN")) WriteFileAtomic(dir + "sample.bin", built);
   EXPECT_EQ(built, ReadWholeFile(dir + "sample.bin"));
 }

@@ -18,7 +18,9 @@ struct TLineError {
   std::string Text;
 };
 
-[[noreturn]] void Fail(std::string text) { throw TLineError{std::move(text)}; }
+[[noreturn]] void Fail(std::string text) {
+  throw TLineError{std::move(text)};
+}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -31,7 +33,9 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 struct TToken {
   std::string Key;    // empty for a bare word
@@ -100,10 +104,12 @@ int HexDigit(char c) {
 }
 
 void AppendHex(std::vector<uint8_t>& out, std::string_view hex, std::string_view what) {
-  if (hex.size() % 2 != 0) Fail(std::string(what) + ": odd number of hex digits in \"" + std::string(hex) + "\"");
+  if (hex.size() % 2 != 0)
+    Fail(std::string(what) + ": odd number of hex digits in \"" + std::string(hex) + "\"");
   for (size_t i = 0; i < hex.size(); i += 2) {
     int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
-    if (hi < 0 || lo < 0) Fail(std::string(what) + ": not a hex byte \"" + std::string(hex.substr(i, 2)) + "\"");
+    if (hi < 0 || lo < 0)
+      Fail(std::string(what) + ": not a hex byte \"" + std::string(hex.substr(i, 2)) + "\"");
     out.push_back(static_cast<uint8_t>(hi << 4 | lo));
   }
 }
@@ -272,7 +278,8 @@ void PutDate(TRecord& r, const std::string* date, const std::string* time) {
       month = two(d, 3);
       year = two(d, 8);
     }
-    if (day < 0 || month < 0 || year < 0) Fail("Date: \"" + *date + "\" is not dd.mm.yyyy with a year 2000-2099");
+    if (day < 0 || month < 0 || year < 0)
+      Fail("Date: \"" + *date + "\" is not dd.mm.yyyy with a year 2000-2099");
     PutBcd(r, 3, 1, static_cast<uint64_t>(day));
     PutBcd(r, 4, 1, static_cast<uint64_t>(month));
     PutBcd(r, 5, 1, static_cast<uint64_t>(year));
@@ -362,7 +369,8 @@ void ParseLine(std::string_view line, int& decPoint, std::vector<uint8_t>& out) 
   } else if (EqualNoCase(kind, "record")) {
     r[0] = static_cast<uint8_t>(f.Int("Type", 0, 255));
   } else {
-    Fail("unknown record kind \"" + kind + "\" (header, receipt, sale, discount, surcharge, payment, record, raw)");
+    Fail("unknown record kind \"" + kind +
+         "\" (header, receipt, sale, discount, surcharge, payment, record, raw)");
   }
   f.Finish(r);
   out.insert(out.end(), r.begin(), r.end());
@@ -392,7 +400,8 @@ std::vector<uint8_t> BuildArchive(std::string_view description) {
 std::string EncodeDeviceText(std::string_view utf8) {
   std::string bad;
   std::optional<std::string> enc = TryEncodeDeviceText(utf8, bad);
-  if (!enc) throw EArchiveDescriptionError("The character \"" + bad + "\" is not in the register's character set");
+  if (!enc)
+    throw EArchiveDescriptionError("The character \"" + bad + "\" is not in the register's character set");
   return *enc;
 }
 
