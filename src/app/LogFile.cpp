@@ -121,8 +121,14 @@ void DoneLogModule() noexcept {
   gLogPrefix.clear();
 }
 
-std::string LogFileName() { return gLogFileName; }
-std::string LogPrefix() { return gLogPrefix; }
-int64_t LogSize() { return gLogSize; }
+std::string LogFileName() {
+  return gLogFileName;
+}
+std::string LogPrefix() {
+  return gLogPrefix;
+}
+int64_t LogSize() {
+  return gLogSize;
+}
 
 }  // namespace talonex

@@ -26,7 +26,9 @@ TMainLogic::TMainLogic(TRichView& view, TSettingList& cbSpeed, TSettingList& cbP
                        TMainHost& host, const TParamList& params)
     : view_(view), cbSpeed_(cbSpeed), cbPort_(cbPort), ports_(ports), host_(host), params_(params) {}
 
-TMainLogic::~TMainLogic() { FormDestroy(); }
+TMainLogic::~TMainLogic() {
+  FormDestroy();
+}
 
 void TMainLogic::FormCreate() {
   title_ = ApplicationTitle(ProgramFileName());
@@ -67,7 +69,9 @@ void TMainLogic::LoadJournal(const std::string& fileName) {
   if (!JournalStream.Empty()) CheckJournal();
 }
 
-void TMainLogic::LoadJournalFromFile(const std::string& fileName) { JournalStream.LoadFromFile(fileName); }
+void TMainLogic::LoadJournalFromFile(const std::string& fileName) {
+  JournalStream.LoadFromFile(fileName);
+}
 
 void TMainLogic::ReadJournalFromEcr() {
   TReadBytes worker(DownloadTimings);
@@ -183,7 +187,9 @@ void TMainLogic::SaveSettings() {
   IniFile->UpdateFile();
 }
 
-void TMainLogic::cbPortChange() { Settings.PortName = cbPort_.Text(); }
+void TMainLogic::cbPortChange() {
+  Settings.PortName = cbPort_.Text();
+}
 
 void TMainLogic::cbSpeedChange() {
   int32_t speed = 0;

@@ -26,7 +26,8 @@ struct TSettings {
   int32_t Speed = 38400;
 };
 
-inline constexpr std::array<int32_t, 10> SpeedTable{1200, 2400, 4800, 9600, 14400, 19200, 28800, 38400, 57600, 115200};
+inline constexpr std::array<int32_t, 10> SpeedTable{1200,  2400,  4800,  9600,  14400,
+                                                    19200, 28800, 38400, 57600, 115200};
 inline constexpr int32_t kDefaultSpeed = 38400;
 inline constexpr char kDefaultPortName[] = "COM1";
 

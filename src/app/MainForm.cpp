@@ -10,11 +10,14 @@ TfmMain::TfmMain(const TParamList& params, TPortListProvider* ports, QWidget* pa
   RichEdit = new TQtRichView(this);
   RichEdit->setObjectName("RichEdit");
   setCentralWidget(RichEdit);
-  logic_ = std::make_unique<TMainLogic>(*RichEdit, cbSpeed_, cbPort_, ports ? *ports : systemPorts_, *this, params);
+  logic_ = std::make_unique<TMainLogic>(*RichEdit, cbSpeed_, cbPort_, ports ? *ports : systemPorts_, *this,
+                                        params);
   logic_->FormCreate();
 }
 
-TfmMain::~TfmMain() { logic_->FormDestroy(); }
+TfmMain::~TfmMain() {
+  logic_->FormDestroy();
+}
 
 void TfmMain::SetTitle(const std::string& title) {
   title_ = title;

@@ -83,7 +83,9 @@ std::string ExtractFileExt(const std::string& fileName) {
   return dot == std::string::npos ? std::string() : fileName.substr(dot);
 }
 
-std::string ExtractFileName(const std::string& fileName) { return fileName.substr(NameStart(fileName)); }
+std::string ExtractFileName(const std::string& fileName) {
+  return fileName.substr(NameStart(fileName));
+}
 
 std::string ExtractFileDir(const std::string& fileName) {
   size_t start = NameStart(fileName);

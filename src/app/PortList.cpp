@@ -25,7 +25,8 @@ void SortPortNames(std::vector<std::string>& names) {
 std::vector<std::string> TSystemPortList::Ports() {
   std::vector<std::string> ports;
   HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "hardware\\devicemap\\serialcomm", 0, KEY_READ, &key) != ERROR_SUCCESS) {
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "hardware\\devicemap\\serialcomm", 0, KEY_READ, &key) !=
+      ERROR_SUCCESS) {
     return ports;
   }
   for (DWORD i = 0;; ++i) {
@@ -53,7 +54,8 @@ bool ReadAttribute(const std::string& path, std::string& value) {
   std::ifstream in(path);
   if (!in) return false;
   std::getline(in, value);
-  while (!value.empty() && (value.back() == '\n' || value.back() == ' ' || value.back() == '\r')) value.pop_back();
+  while (!value.empty() && (value.back() == '\n' || value.back() == ' ' || value.back() == '\r'))
+    value.pop_back();
   return !in.bad();
 }
 

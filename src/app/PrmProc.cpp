@@ -49,6 +49,8 @@ bool TParamList::FindParam(const std::string& name, std::string& value) const {
   return false;
 }
 
-bool FindParam(const std::string& name, std::string& value) { return ParamList.FindParam(name, value); }
+bool FindParam(const std::string& name, std::string& value) {
+  return ParamList.FindParam(name, value);
+}
 
 }  // namespace talonex

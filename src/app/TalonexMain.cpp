@@ -80,8 +80,9 @@ int main(int argc, char** argv) {
   try {
 #ifdef TALONEX_NO_GUI
     if (ParamList.Count() > 0) return RunWithoutDisplay();
-    std::fprintf(stderr, "talonex: built without windows. Give the job on the command line: talonex "
-                         "[LOADFROM:archive.bin] SAVETO:export.rcp\n");
+    std::fprintf(stderr,
+                 "talonex: built without windows. Give the job on the command line: talonex "
+                 "[LOADFROM:archive.bin] SAVETO:export.rcp\n");
     return 1;
 #else
     bool display = HaveGraphicalDisplay() || std::getenv("QT_QPA_PLATFORM") != nullptr;

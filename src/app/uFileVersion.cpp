@@ -48,7 +48,11 @@ class TElfReader {
     fileSize_ = static_cast<uint64_t>(end);
     uint8_t ident[16];
     if (!ReadAt(0, ident, sizeof ident)) return false;
-    if (std::memcmp(ident, "\x7f" "ELF", 4) != 0) return false;
+    if (std::memcmp(ident,
+                    "\x7f"
+                    "ELF",
+                    4) != 0)
+      return false;
     if (ident[4] != 1 && ident[4] != 2) return false;
     if (ident[5] != 1 && ident[5] != 2) return false;
     is64_ = ident[4] == 2;
@@ -116,7 +120,8 @@ class TElfReader {
   uint64_t U64(uint64_t o) { return Value(o, 8); }
 
   // Name index, file offset and size of section i.
-  bool Section(uint64_t shoff, uint16_t shentsize, uint16_t i, uint32_t* name, uint64_t* off, uint64_t* size) {
+  bool Section(uint64_t shoff, uint16_t shentsize, uint16_t i, uint32_t* name, uint64_t* off,
+               uint64_t* size) {
     uint64_t base = shoff + uint64_t{shentsize} * i;
     uint32_t type;
     if (is64_) {

@@ -43,10 +43,11 @@ constexpr char kFileVersionSection[] = ".talonex_version";
 
 #if defined(__ELF__)
 // Embeds the file version in the executable; use once, in a source file of the program itself.
-#define TALONEX_EMBED_FILE_VERSION(major, minor, release, build)                                       \
-  extern "C" {                                                                                         \
-  __attribute__((section(".talonex_version"), used)) const ::talonex::TEmbeddedFileVersion            \
-      talonex_file_version = {{'T', 'L', 'X', 'F', 'V', 'E', 'R', '1'}, {major, minor, release, build}}; \
+#define TALONEX_EMBED_FILE_VERSION(major, minor, release, build)                                          \
+  extern "C" {                                                                                            \
+  __attribute__((section(".talonex_version"), used))                                                      \
+  const ::talonex::TEmbeddedFileVersion talonex_file_version = {{'T', 'L', 'X', 'F', 'V', 'E', 'R', '1'}, \
+                                                                {major, minor, release, build}};          \
   }
 #else
 // Windows keeps the version in the version resource of the build.

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "MainFixture.h"
 
 namespace talonex {
@@ -17,7 +15,7 @@ class BatchTest : public MainLogicTest {
     ports_.List = {"COM1", "COM2"};
   }
   // The log's entries without their time stamps.
-  std::string Entries() const { return std::regex_replace(Log(), std::regex("[ 0-9.:]{19} talonex: "), "@"); }
+  std::string Entries() const { return StripStamps(Log()); }
 };
 
 TEST_F(BatchTest, WithoutArgumentsNothingHappens) {
@@ -52,7 +50,8 @@ TEST_F(BatchTest, FailuresAreLoggedAndEndTheJobWithStatusOne) {
            "\". No such file or directory\r\n\r\n"},
       {"SaveToWithoutValue",
        {"LOADFROM:" + (dir_ / "day.bin"), "SAVETO"},
-       "@EXCEPTION in ProcessParams - EFCreateError:\r\nCannot create file \"\". No such file or directory\r\n\r\n"},
+       "@EXCEPTION in ProcessParams - EFCreateError:\r\nCannot create file \"\". No such file or "
+       "directory\r\n\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -82,7 +81,9 @@ TEST_F(BatchTest, SpeedAndPortOverrideTheSettingsWhenValid) {
     const char* ini;
   } cases[] = {
       {"Both", {"SPEED:9600", "COMPORTNAME:com2"}, "[CONFIG]\r\nSpeed=9600\r\nComPortName=COM2\r\n"},
-      {"NotInTheTable", {"SPEED:9601", "COMPORTNAME:COM9"}, "[CONFIG]\r\nSpeed=19200\r\nComPortName=COM1\r\n"},
+      {"NotInTheTable",
+       {"SPEED:9601", "COMPORTNAME:COM9"},
+       "[CONFIG]\r\nSpeed=19200\r\nComPortName=COM1\r\n"},
       {"NoInteger", {"SPEED:fast", "COMPORTNAME:"}, "[CONFIG]\r\nSpeed=19200\r\nComPortName=COM1\r\n"},
       {"FirstCounts", {"SPEED:2400", "SPEED:4800"}, "[CONFIG]\r\nSpeed=2400\r\nComPortName=COM1\r\n"},
   };
@@ -105,7 +106,9 @@ TEST_F(BatchTest, EmptyLoadFromDownloads) {
   ports_.List.clear();
   TMainLogic& logic = Create({"LOADFROM:", "SAVETO:" + (dir_ / "x.rcp")});
   EXPECT_EQ(logic.ExitCode(), 1);
-  EXPECT_EQ(Entries(), "@EXCEPTION in ProcessParams - Exception:\r\nException: ECommError\r\nUnable to open port !\r\n\r\n");
+  EXPECT_EQ(
+      Entries(),
+      "@EXCEPTION in ProcessParams - Exception:\r\nException: ECommError\r\nUnable to open port !\r\n\r\n");
 }
 
 }  // namespace

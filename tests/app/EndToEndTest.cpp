@@ -1,8 +1,7 @@
 // The real program, started as a scheduler or a script would start it: a copy of build/talonex in a
 // folder of its own, so that its settings file and log land there.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,7 +9,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <regex>
 
 #include "MainFixture.h"
 #include "PortList.h"
@@ -26,7 +24,7 @@ const std::string kEcrSim = TALONEX_BINARY_DIR "/ecr-sim";
 const std::string kExamples = TALONEX_SOURCE_DIR "/examples";
 
 struct TEnv {
-  std::vector<std::string> unset;                          // names removed from the environment
+  std::vector<std::string> unset;                        // names removed from the environment
   std::vector<std::pair<std::string, std::string>> set;  // names set
 };
 
@@ -116,9 +114,7 @@ class EndToEndTest : public ::testing::Test {
     return RunChild(args, env, dir_.Path());
   }
   // The log's entries without their time stamps.
-  std::string Entries() const {
-    return std::regex_replace(ReadFile(dir_ / "talonex.log"), std::regex("[ 0-9.:]{19} talonex: "), "@");
-  }
+  std::string Entries() const { return StripStamps(ReadFile(dir_ / "talonex.log")); }
   TTempDir dir_;
   std::string program_;
 };
@@ -162,14 +158,23 @@ TEST_F(EndToEndTest, FailuresAreLoggedWithExitStatusOne) {
     const TEnv& env;
     std::string entry;
   } cases[] = {
-      {"BadArchive", {"LOADFROM:bad.bin", "SAVETO:out.rcp"}, kNoDisplay,
+      {"BadArchive",
+       {"LOADFROM:bad.bin", "SAVETO:out.rcp"},
+       kNoDisplay,
        "@EXCEPTION in ProcessParams - Exception:\r\nInvalid header sign!\r\n\r\n"},
-      {"BadArchiveWithDisplay", {"LOADFROM:bad.bin", "SAVETO:out.rcp"}, kDisplay,
+      {"BadArchiveWithDisplay",
+       {"LOADFROM:bad.bin", "SAVETO:out.rcp"},
+       kDisplay,
        "@EXCEPTION in ProcessParams - Exception:\r\nInvalid header sign!\r\n\r\n"},
-      {"MissingSaveTo", {"LOADFROM:day.bin", "--SAVETO:out.rcp"}, kNoDisplay,
+      {"MissingSaveTo",
+       {"LOADFROM:day.bin", "--SAVETO:out.rcp"},
+       kNoDisplay,
        "@\r\n\"SAVETO\" parameter not found!\r\n"},
-      {"MissingArchive", {"LOADFROM:none.bin", "SAVETO:out.rcp"}, kNoDisplay,
-       "@EXCEPTION in ProcessParams - EFOpenError:\r\nCannot open file \"none.bin\". No such file or directory\r\n\r\n"},
+      {"MissingArchive",
+       {"LOADFROM:none.bin", "SAVETO:out.rcp"},
+       kNoDisplay,
+       "@EXCEPTION in ProcessParams - EFOpenError:\r\nCannot open file \"none.bin\". No such file or "
+       "directory\r\n\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -190,16 +195,18 @@ TEST_F(EndToEndTest, FailuresAreLoggedWithExitStatusOne) {
 TEST_F(EndToEndTest, ReadOnlyProgramFolder) {
   std::filesystem::create_directory(dir_ / "out");
   std::filesystem::permissions(dir_ / "out", std::filesystem::perms::all);
-  std::filesystem::permissions(dir_.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                                std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                                                std::filesystem::perms::others_exec);
+  std::filesystem::permissions(dir_.Path(),
+                               std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                   std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                   std::filesystem::perms::others_exec);
   std::vector<std::string> prefix;
   if (::geteuid() == 0) {
     // Root writes anywhere: run the program as nobody.
     if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "running as root and setpriv is missing";
     prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
   } else {
-    std::filesystem::permissions(dir_.Path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    std::filesystem::permissions(dir_.Path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
   }
   std::vector<std::string> args = prefix;
   args.insert(args.end(), {program_, "LOADFROM:day.bin", "SAVETO:out/day.rcp"});
@@ -229,8 +236,10 @@ class DownloadEndToEndTest : public EndToEndTest {
         break;
       }
     }
-    if (port_.empty()) GTEST_SKIP() << "the kernel lists no serial device to put the pseudo-terminal in place of";
-    TRun probe = RunChild({"/usr/bin/unshare", "-m", "/bin/sh", "-c", "mount --bind /dev/null \"$0\"", port_}, {}, "/");
+    if (port_.empty())
+      GTEST_SKIP() << "the kernel lists no serial device to put the pseudo-terminal in place of";
+    TRun probe = RunChild({"/usr/bin/unshare", "-m", "/bin/sh", "-c", "mount --bind /dev/null \"$0\"", port_},
+                          {}, "/");
     if (probe.status != 0) {
       GTEST_SKIP() << "no private mount namespace with a bind mount here (unshare -m needs CAP_SYS_ADMIN): "
                    << probe.err;
@@ -247,7 +256,10 @@ TEST_F(DownloadEndToEndTest, ReadsFromTheRegisterAndExports) {
     std::string entry;
   } cases[] = {
       {"Good", {}, 0, ""},
-      {"WrongCheckSum", {"--wrong-checksum"}, 1, "@EXCEPTION in ProcessParams - Exception:\r\nException: ECommError\r\n"},
+      {"WrongCheckSum",
+       {"--wrong-checksum"},
+       1,
+       "@EXCEPTION in ProcessParams - Exception:\r\nException: ECommError\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -259,10 +271,11 @@ TEST_F(DownloadEndToEndTest, ReadsFromTheRegisterAndExports) {
     TChild simulator(sim, {}, dir_.Path());
     std::string pty = simulator.ReadLine();
     ASSERT_EQ(pty.substr(0, 9), "/dev/pts/") << pty;
-    TRun run = RunChild({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
-                    "mount --bind \"$0\" \"$1\" && exec \"$2\" SAVETO:out.rcp \"COMPORTNAME:$1\" SPEED:9600", pty, port_,
-                    program_},
-                   kNoDisplay, dir_.Path());
+    TRun run =
+        RunChild({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+                  "mount --bind \"$0\" \"$1\" && exec \"$2\" SAVETO:out.rcp \"COMPORTNAME:$1\" SPEED:9600",
+                  pty, port_, program_},
+                 kNoDisplay, dir_.Path());
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_NE(run.err.find("Wait for electronic journal transmission"), std::string::npos) << run.err;
     if (c.status == 0) {
@@ -273,7 +286,8 @@ TEST_F(DownloadEndToEndTest, ReadsFromTheRegisterAndExports) {
       EXPECT_EQ(Entries().substr(0, c.entry.size()), c.entry);
     }
     // The port and speed of the command line are the settings now.
-    EXPECT_NE(ReadFile(dir_ / "talonex.INI").find("Speed=9600\r\nComPortName=" + port_ + "\r\n"), std::string::npos);
+    EXPECT_NE(ReadFile(dir_ / "talonex.INI").find("Speed=9600\r\nComPortName=" + port_ + "\r\n"),
+              std::string::npos);
     simulator.Wait();
   }
 }

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <regex>
-
-#include <unistd.h>
 
 #include "Exception.h"
 #include "LogFile.h"
@@ -14,7 +12,9 @@ namespace talonex {
 namespace {
 
 using testing::FileExists;
+using testing::IsLogStamp;
 using testing::ReadFile;
+using testing::StripStamps;
 using testing::TTempDir;
 using testing::WriteFile;
 
@@ -35,12 +35,10 @@ class LogFileTest : public ::testing::Test {
   std::string saved_;
 };
 
-const std::regex kStamp(R"([ 1-3][0-9]\.[01][0-9]\.[0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-5][0-9])");
-
 TEST(LogTimeStamp, HasNineteenCharactersWithABlankBeforeASingleDigitDay) {
   std::string stamp = LogTimeStamp();
   EXPECT_EQ(stamp.size(), 19u);
-  EXPECT_TRUE(std::regex_match(stamp, kStamp)) << stamp;
+  EXPECT_TRUE(IsLogStamp(stamp)) << stamp;
 }
 
 TEST_F(LogFileTest, NamesFollowTheProgram) {
@@ -69,17 +67,15 @@ TEST_F(LogFileTest, EntriesAreStampedPrefixedAndAppended) {
   StartAs(dir_ / "talonex");
   EXPECT_EQ(LogSize(), 11);
   EXPECT_EQ(WriteLog("\r\n\"SAVETO\" parameter not found!"), LOG_OK);
-  EXPECT_EQ(LogException("ProcessParams", EFOpenError("Cannot open file \"a.bin\". No such file or directory")),
-            LOG_OK);
+  EXPECT_EQ(
+      LogException("ProcessParams", EFOpenError("Cannot open file \"a.bin\". No such file or directory")),
+      LOG_OK);
   std::string log = ReadFile(dir_ / "talonex.log");  // on disk before the log is closed
-  std::regex entries(
-      "old entry\r\n"
-      "([ 0-9.:]{19}) talonex: \r\n\"SAVETO\" parameter not found!\r\n"
-      "([ 0-9.:]{19}) talonex: EXCEPTION in ProcessParams - EFOpenError:\r\n"
-      "Cannot open file \"a.bin\". No such file or directory\r\n\r\n");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_match(log, m, entries)) << log;
-  EXPECT_TRUE(std::regex_match(m[1].str(), kStamp));
+  EXPECT_EQ(StripStamps(log),
+            "old entry\r\n"
+            "@\r\n\"SAVETO\" parameter not found!\r\n"
+            "@EXCEPTION in ProcessParams - EFOpenError:\r\n"
+            "Cannot open file \"a.bin\". No such file or directory\r\n\r\n");
   EXPECT_EQ(LogSize(), static_cast<int64_t>(log.size()));
 }
 
@@ -137,7 +133,8 @@ TEST_F(LogFileTest, UnwritableFolderLeavesTheLogSilent) {
 TEST_F(LogFileTest, ReadOnlyFolderCreatesNoLog) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; covered by UnwritableFolder";
   std::filesystem::create_directory(dir_ / "ro");
-  std::filesystem::permissions(dir_ / "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(dir_ / "ro",
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   StartAs(dir_ / "ro/talonex");
   EXPECT_EQ(WriteLog("lost"), LOG_NOT_OPEN);
   EXPECT_FALSE(FileExists(dir_ / "ro/talonex.log"));

@@ -43,7 +43,12 @@ TEST(FileNames, FollowTheProgramsRules) {
 TEST(UpperCaseText, UpperCasesLettersBeyondAsciiAndKeepsInvalidBytes) {
   EXPECT_EQ(UpperCaseText("loadfrom"), "LOADFROM");
   EXPECT_EQ(UpperCaseText("порт-äß"), "ПОРТ-Äß");
-  EXPECT_EQ(UpperCaseText(std::string("a\xff" "b\xc3", 4)), std::string("A\xff" "B\xc3", 4));
+  EXPECT_EQ(UpperCaseText(std::string("a\xff"
+                                      "b\xc3",
+                                      4)),
+            std::string("A\xff"
+                        "B\xc3",
+                        4));
   EXPECT_EQ(UpperCaseAscii("порт-abc"), "порт-ABC");
 }
 
@@ -74,9 +79,9 @@ TEST_F(PortListTest, ListsTheTtysWithHardwareAsDevicePaths) {
   AddTty("ttyS0", true, "4");
   AddTty("ttyS1", true, "0");  // a UART slot without a UART: left out
   AddTty("ttyS2", true, "4");
-  AddTty("ttyUSB0", true);     // USB adapters have no type attribute
+  AddTty("ttyUSB0", true);  // USB adapters have no type attribute
   AddTty("ttyACM0", true);
-  AddTty("tty0", false);       // virtual terminal
+  AddTty("tty0", false);  // virtual terminal
   AddTty("console", false);
   AddTty("ptmx", false);
   TSystemPortList list(sys_.Path(), "/dev");
@@ -124,9 +129,9 @@ TEST_F(IniFileTest, SpeedThatIsNoIntegerGivesTheDefault) {
   struct Case {
     const char* text;
     int32_t expected;
-  } cases[] = {{"abc", 38400},        {"", 38400},       {"12abc", 38400},     {"2147483647", 2147483647},
-               {"2147483648", 38400}, {"-1200", -1200},  {"+9600", 9600},      {"+-9600", 38400},
-               {"0x2580", 38400},     {"- 5", 38400},    {"96 00", 38400}};
+  } cases[] = {{"abc", 38400},        {"", 38400},      {"12abc", 38400}, {"2147483647", 2147483647},
+               {"2147483648", 38400}, {"-1200", -1200}, {"+9600", 9600},  {"+-9600", 38400},
+               {"0x2580", 38400},     {"- 5", 38400},   {"96 00", 38400}};
   TIniFile ini(name_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -144,15 +149,17 @@ TEST_F(IniFileTest, WriteCreatesFileAndSection) {
 }
 
 TEST_F(IniFileTest, WriteLeavesEverythingElseAsItWas) {
-  WriteFile(name_,
-            "; written by hand\n[Window]\nLeft=10\n\n[config]\nSPEED=9600\n; the port\nExtra=1\n\n[Last]\nX=y");
+  WriteFile(
+      name_,
+      "; written by hand\n[Window]\nLeft=10\n\n[config]\nSPEED=9600\n; the port\nExtra=1\n\n[Last]\nX=y");
   TIniFile ini(name_);
   ini.WriteInteger("CONFIG", "Speed", 19200);
   ini.WriteString("CONFIG", "ComPortName", "COM3");
   ini.WriteString("Last", "Z", "1");
   ini.WriteString("New", "K", "v");
   EXPECT_EQ(ReadFile(name_),
-            "; written by hand\n[Window]\nLeft=10\n\n[config]\nSPEED=19200\n; the port\nExtra=1\nComPortName=COM3\n\n"
+            "; written by hand\n[Window]\nLeft=10\n\n[config]\nSPEED=19200\n; the "
+            "port\nExtra=1\nComPortName=COM3\n\n"
             "[Last]\nX=y\nZ=1\n[New]\nK=v\n");
 }
 

@@ -3,4 +3,6 @@
 
 TALONEX_EMBED_FILE_VERSION(10, 2, 33, 4)
 
-int main() { return 0; }
+int main() {
+  return 0;
+}

@@ -31,7 +31,8 @@ class WorkspaceTest : public MainLogicTest {
 TEST_F(WorkspaceTest, LoadsAnArchiveFileWhole) {
   TMainLogic& w = *logic_;
   w.LoadJournal(dir_ / "day1.bin");
-  EXPECT_EQ(std::string(w.JournalStream.Bytes().begin(), w.JournalStream.Bytes().end()), Archive(kIllustration));
+  EXPECT_EQ(std::string(w.JournalStream.Bytes().begin(), w.JournalStream.Bytes().end()),
+            Archive(kIllustration));
   EXPECT_EQ(w.JournalStream.Position(), 0u);
   w.ShowJournal();
   EXPECT_NE(view_.PlainText().find("BREAD"), std::string::npos);
