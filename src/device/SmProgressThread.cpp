@@ -64,7 +64,8 @@ bool TSmProgressThread::RunPendingStep() {
     std::lock_guard lock(mutex_);
     stepRunning_ = false;
     stepPending_ = false;
-    stepError_ = error;
+    // Moved, not copied: the error's reference count is touched by one thread at a time.
+    stepError_ = std::move(error);
   }
   changed_.notify_all();
   return true;
