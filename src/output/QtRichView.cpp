@@ -55,32 +55,51 @@ TQtRichView::TQtRichView(QWidget* parent) : QTextEdit(parent) {
   setWordWrapMode(QTextOption::NoWrap);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  QFont font = ViewFont();
-  setFont(font);
-  document()->setDefaultFont(font);
+  font_ = ViewFont();
+  setFont(font_);
+  setDocument(NewDocument());
   format_ = MakeFormat(kColorBlack, TCharStyle{});
   cursor_ = QTextCursor(document());
 }
 
+QTextDocument* TQtRichView::NewDocument() {
+  auto* doc = new QTextDocument(this);
+  doc->setDefaultFont(font_);
+  doc->setUndoRedoEnabled(false);
+  return doc;
+}
+
+QTextDocument* TQtRichView::Doc() const { return building_ ? building_ : document(); }
+
 void TQtRichView::Clear() {
-  if (suspendDepth_ > 0) cursor_.endEditBlock();
-  document()->clear();
+  if (building_) cursor_.endEditBlock();
+  Doc()->clear();
   document()->setModified(false);
   modified_ = false;
   format_ = MakeFormat(kColorBlack, TCharStyle{});
-  cursor_ = QTextCursor(document());
-  if (suspendDepth_ > 0) cursor_.beginEditBlock();
+  cursor_ = QTextCursor(Doc());
+  if (building_) cursor_.beginEditBlock();
 }
 
 void TQtRichView::SuspendPainting() {
   if (suspendDepth_++ > 0) return;
   setUpdatesEnabled(false);
+  // A document without a layout takes the appends; the text shown so far is carried over.
+  building_ = TextLength() > 0 ? document()->clone(this) : NewDocument();
+  building_->setDefaultFont(font_);
+  building_->setUndoRedoEnabled(false);
+  cursor_ = QTextCursor(building_);
   cursor_.beginEditBlock();
 }
 
 void TQtRichView::ResumePainting() {
   if (suspendDepth_ == 0 || --suspendDepth_ > 0) return;
+  // The view lays the new document out once; the previous one, a child of this view, is deleted.
   cursor_.endEditBlock();
+  QTextDocument* built = building_;
+  building_ = nullptr;
+  setDocument(built);
+  cursor_ = QTextCursor(built);
   setUpdatesEnabled(true);
 }
 
@@ -103,7 +122,7 @@ void TQtRichView::AppendText(std::string_view utf8) {
 
 size_t TQtRichView::TextLength() const {
   // The document counts the closing paragraph separator of its last block too.
-  return static_cast<size_t>(document()->characterCount() - 1);
+  return static_cast<size_t>(Doc()->characterCount() - 1);
 }
 
 void TQtRichView::CaretToStart() {
@@ -131,7 +150,7 @@ std::vector<TStyledRun> TQtRichView::StyledRuns() const {
       runs.push_back(TStyledRun{std::string(), color, style});
     runs.back().Text += text.toStdString();
   };
-  const QTextDocument* doc = document();
+  const QTextDocument* doc = Doc();
   for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       QTextFragment fragment = it.fragment();
@@ -149,7 +168,7 @@ std::vector<TStyledRun> TQtRichView::StyledRuns() const {
 }
 
 std::string TQtRichView::PlainText() const {
-  QString text = document()->toRawText();
+  QString text = Doc()->toRawText();
   for (QChar& ch : text)
     if (ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator) ch = QLatin1Char('\n');
   return text.toStdString();

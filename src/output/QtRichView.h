@@ -1,7 +1,8 @@
 // The journal view in the main window: a read-only QTextEdit without line wrapping, with both scroll
 // bars and a fixed-pitch font 13 pixels high. Text is appended through a kept cursor in a kept
-// character format; while painting is suspended the appends form one edit block, so the document is
-// laid out once at the end instead of after every append.
+// character format. While painting is suspended the appends go into a document that no layout watches
+// yet; the view takes that document when painting resumes, so the text is laid out once at the end
+// instead of after every append.
 #pragma once
 
 #include <QTextCharFormat>
@@ -39,8 +40,15 @@ class TQtRichView : public QTextEdit, public TRichView {
   static QFont ViewFont();
 
  private:
-  QTextCharFormat format_;  // the insertion point's colour and style
-  QTextCursor cursor_;      // kept at the end of the text
+  QTextDocument* NewDocument();
+  // The document that takes the appends: the one being built while painting is suspended, else the
+  // shown one.
+  QTextDocument* Doc() const;
+
+  QFont font_;
+  QTextDocument* building_ = nullptr;  // child of this view while painting is suspended
+  QTextCharFormat format_;             // the insertion point's colour and style
+  QTextCursor cursor_;                 // on Doc(), kept at the end of the text
   int suspendDepth_ = 0;
   bool modified_ = false;
 };
