@@ -24,7 +24,8 @@ const std::vector<uint8_t>& Archive() {
     for (int i = 0; (i + 1) * 5 < kRecords + 1; ++i) {
       d += "receipt ZReportNo=15 EcrLogNo=1 OperatorNo=2 DecPoint=2 BonNo=" + std::to_string(i % 10000) +
            " DocNo=" + std::to_string(i) + "\n";
-      d += "sale Code=" + std::to_string(100000 + i) + " Name=\"ХЛЯБ\" St=1 Vat=2 Group=1 Price=1.20 Quantity=2\n";
+      d += "sale Code=" + std::to_string(100000 + i) +
+           " Name=\"ХЛЯБ\" St=1 Vat=2 Group=1 Price=1.20 Quantity=2\n";
       d += "sale Code=12 Name=MILK St=1 Vat=2 Group=3 Price=2.35 Quantity=1.5\n";
       d += "discount IsDiscount=1 TotalSum=5.92 Value=10.00\n";
       d += "payment NotLast=0 PayType=" + std::to_string(i % 10) +
@@ -101,8 +102,20 @@ void BM_RenderIntoMemoryView(benchmark::State& state) {
 }
 
 // Argument: 0 = until the first page is painted, 1 = until the whole text is laid out.
-BENCHMARK(BM_RenderIntoQtView)->ArgName("fullLayout")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_SetPlainTextIntoQtView)->ArgName("fullLayout")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_RenderIntoQtView)
+    ->ArgName("fullLayout")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+BENCHMARK(BM_SetPlainTextIntoQtView)
+    ->ArgName("fullLayout")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 BENCHMARK(BM_RenderIntoMemoryView)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace

@@ -25,13 +25,20 @@ void AppendInt(std::string& out, int64_t value, int width = 0) {
 
 const char* PayTypeName(uint8_t payType) {
   switch (payType) {
-    case 0: return "Cash";
-    case 1: return "Cheque";
-    case 2: return "Card";
-    case 3: return "Coupon";
-    case 8: return "Cash in additional currency, Change in main currency";
-    case 9: return "Cash and change in additional currency";
-    default: return "";
+    case 0:
+      return "Cash";
+    case 1:
+      return "Cheque";
+    case 2:
+      return "Card";
+    case 3:
+      return "Coupon";
+    case 8:
+      return "Cash in additional currency, Change in main currency";
+    case 9:
+      return "Cash and change in additional currency";
+    default:
+      return "";
   }
 }
 
@@ -63,7 +70,9 @@ void TDecodeJournalVer0ToRichText::Decode() {
   TDecodeJournalVer0::Decode();
 }
 
-void TDecodeJournalVer0ToRichText::AppendText(std::string_view utf8) { OutEdit->AppendText(utf8); }
+void TDecodeJournalVer0ToRichText::AppendText(std::string_view utf8) {
+  OutEdit->AppendText(utf8);
+}
 
 void TDecodeJournalVer0ToRichText::WriteLine(TColor color, std::string_view label, std::string_view text) {
   OutEdit->SetColor(color);

@@ -23,7 +23,8 @@ QTextCharFormat MakeFormat(TColor color, TCharStyle style) {
 TColor ColorOf(const QTextCharFormat& f) {
   if (!f.hasProperty(QTextFormat::ForegroundBrush)) return kColorBlack;
   QColor c = f.foreground().color();
-  return TColor{static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue())};
+  return TColor{static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
+                static_cast<uint8_t>(c.blue())};
 }
 
 TCharStyle StyleOf(const QTextCharFormat& f) {
@@ -69,7 +70,9 @@ QTextDocument* TQtRichView::NewDocument() {
   return doc;
 }
 
-QTextDocument* TQtRichView::Doc() const { return building_ ? building_ : document(); }
+QTextDocument* TQtRichView::Doc() const {
+  return building_ ? building_ : document();
+}
 
 void TQtRichView::Clear() {
   if (building_) cursor_.endEditBlock();
@@ -103,7 +106,9 @@ void TQtRichView::ResumePainting() {
   setUpdatesEnabled(true);
 }
 
-void TQtRichView::SetColor(TColor color) { format_.setForeground(QColor(color.R, color.G, color.B)); }
+void TQtRichView::SetColor(TColor color) {
+  format_.setForeground(QColor(color.R, color.G, color.B));
+}
 
 void TQtRichView::SetStyle(TCharStyle style) {
   format_.setFontWeight(style.Bold ? QFont::Bold : QFont::Normal);
@@ -141,7 +146,9 @@ void TQtRichView::RenewScrollBars() {
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
-void TQtRichView::Repaint() { viewport()->update(); }
+void TQtRichView::Repaint() {
+  viewport()->update();
+}
 
 std::vector<TStyledRun> TQtRichView::StyledRuns() const {
   std::vector<TStyledRun> runs;

@@ -53,37 +53,89 @@ void Expand(std::string& out, const TDateTime& dt, std::string_view format, cons
     if ((k == 'E' || k == 'O') && i + 1 < format.size()) k = format[++i];
     int hour12 = dt.Hour % 12 == 0 ? 12 : dt.Hour % 12;
     switch (k) {
-      case 'd': AppendNumber(out, dt.Day, 2, '0'); break;
-      case 'e': AppendNumber(out, dt.Day, 2, ' '); break;
-      case 'm': AppendNumber(out, dt.Month, 2, '0'); break;
-      case 'y': AppendNumber(out, dt.Year % 100, 2, '0'); break;
-      case 'Y': AppendNumber(out, dt.Year, 1, '0'); break;
-      case 'C': AppendNumber(out, dt.Year / 100, 2, '0'); break;
-      case 'H': AppendNumber(out, dt.Hour, 2, '0'); break;
-      case 'k': AppendNumber(out, dt.Hour, 2, ' '); break;
-      case 'I': AppendNumber(out, hour12, 2, '0'); break;
-      case 'l': AppendNumber(out, hour12, 2, ' '); break;
-      case 'M': AppendNumber(out, dt.Minute, 2, '0'); break;
-      case 'S': AppendNumber(out, dt.Second, 2, '0'); break;
-      case 'p': out += dt.Hour < 12 ? s.Am : s.Pm; break;
-      case 'P': out += dt.Hour < 12 ? s.Am : s.Pm; break;
+      case 'd':
+        AppendNumber(out, dt.Day, 2, '0');
+        break;
+      case 'e':
+        AppendNumber(out, dt.Day, 2, ' ');
+        break;
+      case 'm':
+        AppendNumber(out, dt.Month, 2, '0');
+        break;
+      case 'y':
+        AppendNumber(out, dt.Year % 100, 2, '0');
+        break;
+      case 'Y':
+        AppendNumber(out, dt.Year, 1, '0');
+        break;
+      case 'C':
+        AppendNumber(out, dt.Year / 100, 2, '0');
+        break;
+      case 'H':
+        AppendNumber(out, dt.Hour, 2, '0');
+        break;
+      case 'k':
+        AppendNumber(out, dt.Hour, 2, ' ');
+        break;
+      case 'I':
+        AppendNumber(out, hour12, 2, '0');
+        break;
+      case 'l':
+        AppendNumber(out, hour12, 2, ' ');
+        break;
+      case 'M':
+        AppendNumber(out, dt.Minute, 2, '0');
+        break;
+      case 'S':
+        AppendNumber(out, dt.Second, 2, '0');
+        break;
+      case 'p':
+        out += dt.Hour < 12 ? s.Am : s.Pm;
+        break;
+      case 'P':
+        out += dt.Hour < 12 ? s.Am : s.Pm;
+        break;
       case 'b':
-      case 'h': out += s.AbbrMonthNames[static_cast<size_t>(dt.Month - 1) % 12]; break;
-      case 'B': out += s.MonthNames[static_cast<size_t>(dt.Month - 1) % 12]; break;
-      case 'a': out += s.AbbrDayNames[static_cast<size_t>(DayOfWeek(dt.Year, dt.Month, dt.Day))]; break;
-      case 'A': out += s.DayNames[static_cast<size_t>(DayOfWeek(dt.Year, dt.Month, dt.Day))]; break;
-      case 'D': Expand(out, dt, "%m/%d/%y", s, depth + 1); break;
-      case 'F': Expand(out, dt, "%Y-%m-%d", s, depth + 1); break;
-      case 'T': Expand(out, dt, "%H:%M:%S", s, depth + 1); break;
-      case 'R': Expand(out, dt, "%H:%M", s, depth + 1); break;
+      case 'h':
+        out += s.AbbrMonthNames[static_cast<size_t>(dt.Month - 1) % 12];
+        break;
+      case 'B':
+        out += s.MonthNames[static_cast<size_t>(dt.Month - 1) % 12];
+        break;
+      case 'a':
+        out += s.AbbrDayNames[static_cast<size_t>(DayOfWeek(dt.Year, dt.Month, dt.Day))];
+        break;
+      case 'A':
+        out += s.DayNames[static_cast<size_t>(DayOfWeek(dt.Year, dt.Month, dt.Day))];
+        break;
+      case 'D':
+        Expand(out, dt, "%m/%d/%y", s, depth + 1);
+        break;
+      case 'F':
+        Expand(out, dt, "%Y-%m-%d", s, depth + 1);
+        break;
+      case 'T':
+        Expand(out, dt, "%H:%M:%S", s, depth + 1);
+        break;
+      case 'R':
+        Expand(out, dt, "%H:%M", s, depth + 1);
+        break;
       case 'r':
         // The locale's own 12-hour format may itself name %r; expand it once only.
-        if (depth == 0) Expand(out, dt, s.TimeAmPmFormat, s, depth + 1);
-        else Expand(out, dt, "%I:%M:%S %p", s, depth + 1);
+        if (depth == 0)
+          Expand(out, dt, s.TimeAmPmFormat, s, depth + 1);
+        else
+          Expand(out, dt, "%I:%M:%S %p", s, depth + 1);
         break;
-      case 'n': out.push_back('\n'); break;
-      case 't': out.push_back('\t'); break;
-      case '%': out.push_back('%'); break;
+      case 'n':
+        out.push_back('\n');
+        break;
+      case 't':
+        out.push_back('\t');
+        break;
+      case '%':
+        out.push_back('%');
+        break;
       case 'Z':
       case 'z':
         // No time zone in the view; a blank left before it goes too.

@@ -18,11 +18,13 @@ struct TRegionalSettings {
   std::string LongTimeFormat = "%H:%M:%S";
   std::string TimeAmPmFormat = "%I:%M:%S %p";  // what %r stands for
   std::string Am = "AM", Pm = "PM";
-  std::array<std::string, 12> MonthNames{"January", "February", "March",     "April",   "May",      "June",
-                                         "July",    "August",   "September", "October", "November", "December"};
+  std::array<std::string, 12> MonthNames{"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
   std::array<std::string, 12> AbbrMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  std::array<std::string, 7> DayNames{"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  std::array<std::string, 7> DayNames{"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                      "Thursday", "Friday", "Saturday"};
   std::array<std::string, 7> AbbrDayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
   // The settings of the user's locale (the environment's LC_ALL, LC_NUMERIC, LC_TIME, LANG); the C

@@ -12,7 +12,9 @@ namespace talonex {
 
 namespace {
 
-void AppendRtfNumber(std::string& out, long value) { out += std::to_string(value); }
+void AppendRtfNumber(std::string& out, long value) {
+  out += std::to_string(value);
+}
 
 void AppendRtfText(std::string& out, std::string_view utf8) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -31,12 +33,23 @@ void AppendRtfText(std::string& out, std::string_view utf8) {
   while (pos < utf8.size()) {
     char32_t ch = DecodeUtf8(utf8, pos);
     switch (ch) {
-      case '\n': out += "\\par\r\n"; continue;
-      case '\t': out += "\\tab "; continue;
-      case '\\': out += "\\\\"; continue;
-      case '{': out += "\\{"; continue;
-      case '}': out += "\\}"; continue;
-      default: break;
+      case '\n':
+        out += "\\par\r\n";
+        continue;
+      case '\t':
+        out += "\\tab ";
+        continue;
+      case '\\':
+        out += "\\\\";
+        continue;
+      case '{':
+        out += "\\{";
+        continue;
+      case '}':
+        out += "\\}";
+        continue;
+      default:
+        break;
     }
     if (ch >= 0x20 && ch < 0x7F) {
       out.push_back(static_cast<char>(ch));
@@ -136,9 +149,12 @@ char32_t CodePageToUnicode(int codePage, uint8_t b) {
 
 int CharsetToCodePage(long charset, int documentCodePage) {
   switch (charset) {
-    case 0: return 1252;    // ANSI (Western)
-    case 204: return 1251;  // Cyrillic
-    default: return documentCodePage;
+    case 0:
+      return 1252;  // ANSI (Western)
+    case 204:
+      return 1251;  // Cyrillic
+    default:
+      return documentCodePage;
   }
 }
 
@@ -287,8 +303,9 @@ class TRtfReader {
   }
 
   void FlushColorEntry() {
-    colors_.push_back({TColor{static_cast<uint8_t>(red_), static_cast<uint8_t>(green_), static_cast<uint8_t>(blue_)},
-                       !colorGiven_});
+    colors_.push_back(
+        {TColor{static_cast<uint8_t>(red_), static_cast<uint8_t>(green_), static_cast<uint8_t>(blue_)},
+         !colorGiven_});
     red_ = green_ = blue_ = 0;
     colorGiven_ = false;
   }
@@ -355,17 +372,29 @@ class TRtfReader {
       }
       case '\\':
       case '{':
-      case '}': Byte(static_cast<uint8_t>(c), true); return;
+      case '}':
+        Byte(static_cast<uint8_t>(c), true);
+        return;
       case '*':
         // An ignorable destination: skipped unless it is one that is read (none is).
         if (St().GroupStart) St().Dest = TDest::Skip;
         return;
-      case '~': Special(0x00A0); return;
-      case '_': Special('-'); return;
+      case '~':
+        Special(0x00A0);
+        return;
+      case '_':
+        Special('-');
+        return;
       case '\r':
-      case '\n': Special('\n'); return;
-      case '\t': Special('\t'); return;
-      default: Special(0); return;  // \- \| \: and the like show nothing
+      case '\n':
+        Special('\n');
+        return;
+      case '\t':
+        Special('\t');
+        return;
+      default:
+        Special(0);
+        return;  // \- \| \: and the like show nothing
     }
   }
 
@@ -382,22 +411,69 @@ class TRtfReader {
 
   static bool IsUnderlineOn(std::string_view w) {
     static constexpr std::string_view kWords[] = {
-        "ul",      "uld",      "uldash",     "uldashd",     "uldashdd", "uldb", "ulhwave", "ulldash", "ulth",
-        "ulthd",   "ulthdash", "ulthdashd",  "ulthdashdd",  "ulthldash", "ululdbwave", "ulw", "ulwave"};
+        "ul",         "uld",       "uldash",     "uldashd", "uldashdd", "uldb",
+        "ulhwave",    "ulldash",   "ulth",       "ulthd",   "ulthdash", "ulthdashd",
+        "ulthdashdd", "ulthldash", "ululdbwave", "ulw",     "ulwave"};
     return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
   }
 
   static bool IsSkippedDestination(std::string_view w) {
-    static constexpr std::string_view kWords[] = {
-        "stylesheet", "info",       "pict",       "object",     "header",      "headerl",   "headerr",
-        "headerf",    "footer",     "footerl",    "footerr",    "footerf",     "footnote",  "fldinst",
-        "xe",         "tc",         "themedata",  "colorschememapping",         "latentstyles",
-        "datastore",  "xmlnstbl",   "listtable",  "listoverridetable",          "revtbl",    "rsidtbl",
-        "filetbl",    "generator",  "pgdsctbl",   "mmathPr",    "userprops",   "docvar",    "private",
-        "nonshppict", "shppict",    "shp",        "bkmkstart",  "bkmkend",     "atnid",     "atnauthor",
-        "annotation", "template",   "operator",   "comment",    "title",       "subject",   "author",
-        "keywords",   "doccomm",    "company",    "category",   "manager",     "hlinkbase", "fchars",
-        "lchars",     "pn",         "listpicture"};
+    static constexpr std::string_view kWords[] = {"stylesheet",
+                                                  "info",
+                                                  "pict",
+                                                  "object",
+                                                  "header",
+                                                  "headerl",
+                                                  "headerr",
+                                                  "headerf",
+                                                  "footer",
+                                                  "footerl",
+                                                  "footerr",
+                                                  "footerf",
+                                                  "footnote",
+                                                  "fldinst",
+                                                  "xe",
+                                                  "tc",
+                                                  "themedata",
+                                                  "colorschememapping",
+                                                  "latentstyles",
+                                                  "datastore",
+                                                  "xmlnstbl",
+                                                  "listtable",
+                                                  "listoverridetable",
+                                                  "revtbl",
+                                                  "rsidtbl",
+                                                  "filetbl",
+                                                  "generator",
+                                                  "pgdsctbl",
+                                                  "mmathPr",
+                                                  "userprops",
+                                                  "docvar",
+                                                  "private",
+                                                  "nonshppict",
+                                                  "shppict",
+                                                  "shp",
+                                                  "bkmkstart",
+                                                  "bkmkend",
+                                                  "atnid",
+                                                  "atnauthor",
+                                                  "annotation",
+                                                  "template",
+                                                  "operator",
+                                                  "comment",
+                                                  "title",
+                                                  "subject",
+                                                  "author",
+                                                  "keywords",
+                                                  "doccomm",
+                                                  "company",
+                                                  "category",
+                                                  "manager",
+                                                  "hlinkbase",
+                                                  "fchars",
+                                                  "lchars",
+                                                  "pn",
+                                                  "listpicture"};
     return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
   }
 
@@ -430,9 +506,12 @@ class TRtfReader {
 
     if (s.Dest == TDest::ColorTable) {
       uint8_t v = static_cast<uint8_t>(std::clamp<long>(p, 0, 255));
-      if (w == "red") red_ = v, colorGiven_ = true;
-      else if (w == "green") green_ = v, colorGiven_ = true;
-      else if (w == "blue") blue_ = v, colorGiven_ = true;
+      if (w == "red")
+        red_ = v, colorGiven_ = true;
+      else if (w == "green")
+        green_ = v, colorGiven_ = true;
+      else if (w == "blue")
+        blue_ = v, colorGiven_ = true;
       return i;
     }
 
@@ -465,12 +544,18 @@ class TRtfReader {
     }
 
     // Character formatting.
-    if (w == "f") s.Font = p;
-    else if (w == "cf") s.ColorIndex = p;
-    else if (w == "b") s.Style.Bold = on;
-    else if (w == "i") s.Style.Italic = on;
-    else if (w == "ulnone") s.Style.Underline = false;
-    else if (IsUnderlineOn(w)) s.Style.Underline = on;
+    if (w == "f")
+      s.Font = p;
+    else if (w == "cf")
+      s.ColorIndex = p;
+    else if (w == "b")
+      s.Style.Bold = on;
+    else if (w == "i")
+      s.Style.Italic = on;
+    else if (w == "ulnone")
+      s.Style.Underline = false;
+    else if (IsUnderlineOn(w))
+      s.Style.Underline = on;
     else if (w == "plain") {
       s.Style = TCharStyle{};
       s.ColorIndex = 0;
@@ -479,22 +564,35 @@ class TRtfReader {
       s.Uc = static_cast<int>(std::clamp<long>(p, 0, kMaxUc));
     } else if (w == "u" && hasParam) {
       // \uN: a signed 16-bit number; the next \ucN characters are the fallback for old readers.
-      if (p < -32768 || p > 65535) Char(0xFFFD);
-      else Char(static_cast<char32_t>(static_cast<uint16_t>(p)));
+      if (p < -32768 || p > 65535)
+        Char(0xFFFD);
+      else
+        Char(static_cast<char32_t>(static_cast<uint16_t>(p)));
       pendingSkip_ = s.Uc;
     }
     // Text.
-    else if (w == "par" || w == "line" || w == "sect" || w == "page" || w == "row") Special('\n');
-    else if (w == "tab" || w == "cell") Special('\t');
-    else if (w == "emdash") Special(0x2014);
-    else if (w == "endash") Special(0x2013);
-    else if (w == "emspace" || w == "enspace" || w == "qmspace") Special(' ');
-    else if (w == "bullet") Special(0x2022);
-    else if (w == "lquote") Special(0x2018);
-    else if (w == "rquote") Special(0x2019);
-    else if (w == "ldblquote") Special(0x201C);
-    else if (w == "rdblquote") Special(0x201D);
-    else if (pendingSkip_ > 0) --pendingSkip_;  // any other word in a fallback counts as one character
+    else if (w == "par" || w == "line" || w == "sect" || w == "page" || w == "row")
+      Special('\n');
+    else if (w == "tab" || w == "cell")
+      Special('\t');
+    else if (w == "emdash")
+      Special(0x2014);
+    else if (w == "endash")
+      Special(0x2013);
+    else if (w == "emspace" || w == "enspace" || w == "qmspace")
+      Special(' ');
+    else if (w == "bullet")
+      Special(0x2022);
+    else if (w == "lquote")
+      Special(0x2018);
+    else if (w == "rquote")
+      Special(0x2019);
+    else if (w == "ldblquote")
+      Special(0x201C);
+    else if (w == "rdblquote")
+      Special(0x201D);
+    else if (pendingSkip_ > 0)
+      --pendingSkip_;  // any other word in a fallback counts as one character
     return i;
   }
 
@@ -519,10 +617,13 @@ class TRtfReader {
 bool LooksLikeRtf(std::string_view bytes) {
   size_t i = 0;
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") i = 3;
-  while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
+  while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
+    ++i;
   return bytes.substr(i, 5) == "{\\rtf";
 }
 
-std::vector<TStyledRun> RtfToRuns(std::string_view bytes) { return TRtfReader(bytes).Read(); }
+std::vector<TStyledRun> RtfToRuns(std::string_view bytes) {
+  return TRtfReader(bytes).Read();
+}
 
 }  // namespace talonex

@@ -69,7 +69,8 @@ void SaveViewAsText(const TRichView& view, const std::string& fileName) {
 void LoadRtfIntoView(TRichView& view, const std::string& fileName) {
   std::vector<uint8_t> bytes = ReadWholeFile(fileName);
   std::string_view text = AsText(bytes);
-  if (!LooksLikeRtf(text)) throw ERtfError(Format("File \"%s\" is not a Rich Text Format file.", fileName.c_str()));
+  if (!LooksLikeRtf(text))
+    throw ERtfError(Format("File \"%s\" is not a Rich Text Format file.", fileName.c_str()));
   FillView(view, RtfToRuns(text));
 }
 

@@ -64,7 +64,8 @@ TEST_F(QtRichViewTest, ExampleShowsSixLinesColouredWithBoldLabels) {
     EXPECT_EQ(f[0].Color, lines[i].Color) << i;
     EXPECT_EQ(f[1].Color, lines[i].Color) << i;
     // Black is an explicit colour, not the palette's text colour.
-    EXPECT_TRUE(doc->findBlockByNumber(i).begin().fragment().charFormat().hasProperty(QTextFormat::ForegroundBrush));
+    EXPECT_TRUE(
+        doc->findBlockByNumber(i).begin().fragment().charFormat().hasProperty(QTextFormat::ForegroundBrush));
   }
   EXPECT_TRUE(doc->findBlockByNumber(5).text().isEmpty());
   // The empty line is green and regular, as the last payment left the insertion point.
@@ -85,7 +86,8 @@ TEST_F(QtRichViewTest, AfterARenderTheTopIsShownAndPaintingIsOn) {
   view_.resize(400, 200);
   view_.show();
   std::string many = "header\n";
-  for (int i = 0; i < 200; ++i) many += "receipt\nsale Name=" + std::string(40 + i % 7, 'W').substr(0, 12) + "\npayment\n";
+  for (int i = 0; i < 200; ++i)
+    many += "receipt\nsale Name=" + std::string(40 + i % 7, 'W').substr(0, 12) + "\npayment\n";
   Render(view_, many);
   view_.verticalScrollBar()->setValue(view_.verticalScrollBar()->maximum());
   view_.horizontalScrollBar()->setValue(view_.horizontalScrollBar()->maximum());

@@ -1,6 +1,5 @@
 // Dates, times and separators of the user's regional settings.
 #include <gtest/gtest.h>
-
 #include <locale.h>
 
 #include "RegionalSettings.h"
@@ -26,7 +25,7 @@ TEST(RegionalSettings, StrftimeStyleFormats) {
       {"%Ey %OH %C", "24 13 20"},
       {"%H:%M:%S %Z", "13:05:07"},  // no time zone, and no blank left for it
       {"%H%z", "13"},
-      {"100%% %q", "100% %q"},      // an unknown conversion is kept
+      {"100%% %q", "100% %q"},  // an unknown conversion is kept
       {"%", "%"},
   };
   for (const auto& c : cases) {

@@ -20,17 +20,36 @@ TEST(Renderer, EveryRecordKindSetsColourBoldLabelThenRegularText) {
   Calls expected = {
       "Clear",
       "Suspend",
-      "Color 128,0,0", "Bold", "Append [Header]", "Regular", "Append  Archive No: 7  Ecr ID: 123\r\n",
-      "Color 0,0,255", "Bold", "Append [BonHeader]", "Regular",
+      "Color 128,0,0",
+      "Bold",
+      "Append [Header]",
+      "Regular",
+      "Append  Archive No: 7  Ecr ID: 123\r\n",
+      "Color 0,0,255",
+      "Bold",
+      "Append [BonHeader]",
+      "Regular",
       "Append  Ecr LogN 1; ZReport 15; PLU clearN 0; Oper.Nr 2; Bon 34; Dec.Point 2; Doc.Nr 56\r\n",
-      "Color 0,0,0", "Bold", "Append [Sell]", "Regular",
+      "Color 0,0,0",
+      "Bold",
+      "Append [Sell]",
+      "Regular",
       "Append              12         BREAD       2.000 x       1.20    Vat 2;  St 1;  Grp  1\r\n",
-      "Color 128,0,128", "Bold", "Append [Item/Discount]", "Regular",
+      "Color 128,0,128",
+      "Bold",
+      "Append [Item/Discount]",
+      "Regular",
       "Append  Total Sum 2.40;  Discount Percent 10.00\r\n",
-      "Color 0,128,0", "Bold", "Append [Last Payment]", "Regular",
+      "Color 0,128,0",
+      "Bold",
+      "Append [Last Payment]",
+      "Regular",
       "Append  14.12.2005 10:15:00 Total Sum 2.16; Entered Sum 5.00; Cash\r\n",
       "Append \r\n",
-      "Resume", "Caret", "Scroll", "Repaint",
+      "Resume",
+      "Caret",
+      "Scroll",
+      "Repaint",
   };
   EXPECT_EQ(view.Calls, expected);
   EXPECT_FALSE(view.PaintingSuspended());
@@ -69,16 +88,15 @@ TEST_P(RendererDiscountWords, WordsComeFromTheFlagBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, RendererDiscountWords,
-    ::testing::Values(
-        TDiscountCase{"OnSubtotal=0 IsDiscount=0 IsSum=0", "[Item/Surcharge]",
-                      " Total Sum -1.50;  Surcharge Percent 0.25"},
-        TDiscountCase{"OnSubtotal=1 IsDiscount=1 IsSum=1", "[SubTotal/Discount]",
-                      " Total Sum -1.50;  Discount Sum 0.25"},
-        // Any byte other than zero counts as set.
-        TDiscountCase{"OnSubtotal=255 IsDiscount=0 IsSum=2", "[SubTotal/Surcharge]",
-                      " Total Sum -1.50;  Surcharge Sum 0.25"},
-        TDiscountCase{"OnSubtotal=0 IsDiscount=7 IsSum=0", "[Item/Discount]",
-                      " Total Sum -1.50;  Discount Percent 0.25"}));
+    ::testing::Values(TDiscountCase{"OnSubtotal=0 IsDiscount=0 IsSum=0", "[Item/Surcharge]",
+                                    " Total Sum -1.50;  Surcharge Percent 0.25"},
+                      TDiscountCase{"OnSubtotal=1 IsDiscount=1 IsSum=1", "[SubTotal/Discount]",
+                                    " Total Sum -1.50;  Discount Sum 0.25"},
+                      // Any byte other than zero counts as set.
+                      TDiscountCase{"OnSubtotal=255 IsDiscount=0 IsSum=2", "[SubTotal/Surcharge]",
+                                    " Total Sum -1.50;  Surcharge Sum 0.25"},
+                      TDiscountCase{"OnSubtotal=0 IsDiscount=7 IsSum=0", "[Item/Discount]",
+                                    " Total Sum -1.50;  Discount Percent 0.25"}));
 
 struct TPaymentCase {
   int PayType;
@@ -106,20 +124,19 @@ TEST_P(RendererPayments, KindNameSumsAndClosingEmptyLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RendererPayments,
-    ::testing::Values(
-        TPaymentCase{0, 0, "[Last Payment]", " Total Sum 1.00; Entered Sum 2.00; Cash"},
-        TPaymentCase{1, 1, "[Payment]", " Total Sum 1.00; Entered Sum 2.00; Cheque"},
-        TPaymentCase{2, 0, "[Last Payment]", " Total Sum 1.00; Entered Sum 2.00; Card"},
-        TPaymentCase{3, 0, "[Last Payment]", " Total Sum 1.00; Entered Sum 2.00; Coupon"},
-        TPaymentCase{4, 0, "[Last Payment]", " Total Sum 1.00; Entered Sum 2.00; "},
-        TPaymentCase{7, 1, "[Payment]", " Total Sum 1.00; Entered Sum 2.00; "},
-        // Kinds 8 and 9 show the four sums; 4.005 rounds to the even 4.00.
-        TPaymentCase{8, 0, "[Last Payment]",
-                     " Total Sum 1.00; Entered Sum 2.00; Total sum2 3.00; Entered sum2 4.00; "
-                     "Cash in additional currency, Change in main currency"},
-        TPaymentCase{9, 200, "[Payment]",
-                     " Total Sum 1.00; Entered Sum 2.00; Total sum2 3.00; Entered sum2 4.00; "
-                     "Cash and change in additional currency"}));
+    ::testing::Values(TPaymentCase{0, 0, "[Last Payment]", " Total Sum 1.00; Entered Sum 2.00; Cash"},
+                      TPaymentCase{1, 1, "[Payment]", " Total Sum 1.00; Entered Sum 2.00; Cheque"},
+                      TPaymentCase{2, 0, "[Last Payment]", " Total Sum 1.00; Entered Sum 2.00; Card"},
+                      TPaymentCase{3, 0, "[Last Payment]", " Total Sum 1.00; Entered Sum 2.00; Coupon"},
+                      TPaymentCase{4, 0, "[Last Payment]", " Total Sum 1.00; Entered Sum 2.00; "},
+                      TPaymentCase{7, 1, "[Payment]", " Total Sum 1.00; Entered Sum 2.00; "},
+                      // Kinds 8 and 9 show the four sums; 4.005 rounds to the even 4.00.
+                      TPaymentCase{8, 0, "[Last Payment]",
+                                   " Total Sum 1.00; Entered Sum 2.00; Total sum2 3.00; Entered sum2 4.00; "
+                                   "Cash in additional currency, Change in main currency"},
+                      TPaymentCase{9, 200, "[Payment]",
+                                   " Total Sum 1.00; Entered Sum 2.00; Total sum2 3.00; Entered sum2 4.00; "
+                                   "Cash and change in additional currency"}));
 
 TEST(Renderer, PaymentDates) {
   struct {
@@ -145,7 +162,8 @@ TEST(Renderer, RegionalSeparatorAndFormatsReachEveryNumberAndDate) {
   TMemoryRichView view;
   Render(view, kExampleReceipt, settings);
   std::string text = view.PlainText();
-  EXPECT_EQ(Line(text, 2), "[Sell]             12         BREAD       2,000 x       1,20    Vat 2;  St 1;  Grp  1");
+  EXPECT_EQ(Line(text, 2),
+            "[Sell]             12         BREAD       2,000 x       1,20    Vat 2;  St 1;  Grp  1");
   EXPECT_EQ(Line(text, 3), "[Item/Discount] Total Sum 2,40;  Discount Percent 10,00");
   EXPECT_EQ(Line(text, 4), "[Last Payment] 2005-12-14 10:15:00 AM Total Sum 2,16; Entered Sum 5,00; Cash");
 }

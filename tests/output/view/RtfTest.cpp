@@ -40,11 +40,14 @@ std::vector<TStyledRun> WithoutBreakStyles(const std::vector<TStyledRun>& runs) 
 }
 
 TEST(RtfWriter, ColourTableBoldRunsAndParagraphs) {
-  std::string rtf = RunsToRtf({{"[Header]", kColorMaroon, kBold}, {" Archive\n", kColorMaroon, kRegular},
-                               {"[Sell]", kColorBlack, kBold}, {" x\n", kColorBlack, kRegular}});
+  std::string rtf = RunsToRtf({{"[Header]", kColorMaroon, kBold},
+                               {" Archive\n", kColorMaroon, kRegular},
+                               {"[Sell]", kColorBlack, kBold},
+                               {" x\n", kColorBlack, kRegular}});
   EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1251", 0), 0u);
   EXPECT_NE(rtf.find("{\\colortbl ;\\red128\\green0\\blue0;\\red0\\green0\\blue0;}"), std::string::npos);
-  EXPECT_NE(rtf.find("\\cf1\\b [Header]\\b0  Archive\\par\r\n\\cf2\\b [Sell]\\b0  x\\par\r\n}"), std::string::npos);
+  EXPECT_NE(rtf.find("\\cf1\\b [Header]\\b0  Archive\\par\r\n\\cf2\\b [Sell]\\b0  x\\par\r\n}"),
+            std::string::npos);
 }
 
 TEST(RtfWriter, EscapesCodePageAndUnicode) {
@@ -55,7 +58,7 @@ TEST(RtfWriter, EscapesCodePageAndUnicode) {
       {"a\\b{c}d", "a\\\\b\\{c\\}d"},
       {"\t", "\\tab "},
       {"ХЛЯБ", "\\'d5\\'cb\\'df\\'c1"},
-      {"€№\xC2\xA0", "\\'88\\'b9\\'a0"},           // in Windows-1251
+      {"€№\xC2\xA0", "\\'88\\'b9\\'a0"},            // in Windows-1251
       {"Σ", "\\u931?"},                             // outside it
       {"\xEF\xBC\xA1", "\\u-223?"},                 // U+FF21: above 32767, written negative
       {"\xF0\x9F\x98\x80", "\\u-10179?\\u-8704?"},  // U+1F600: a surrogate pair
@@ -87,7 +90,8 @@ TEST(RtfReader, FormattingAndText) {
     const char* Rtf;
     std::vector<TStyledRun> Runs;
   } cases[] = {
-      {R"({\rtf1 a{\b b}c})", {{"a", kColorBlack, kRegular}, {"b", kColorBlack, kBold}, {"c", kColorBlack, kRegular}}},
+      {R"({\rtf1 a{\b b}c})",
+       {{"a", kColorBlack, kRegular}, {"b", kColorBlack, kBold}, {"c", kColorBlack, kRegular}}},
       {R"({\rtf1 \b1 a\b0 b\i c\i0\ul d\ulnone e\uldb f\ul0 g})",
        {{"a", kColorBlack, kBold},
         {"b", kColorBlack, kRegular},
@@ -111,7 +115,9 @@ TEST(RtfReader, CharactersAndDestinations) {
     const char* Rtf;
     const char* Text;
   } cases[] = {
-      {R"({\rtf1 a\par b\line c\tab d\~e\emdash\endash\bullet})", "a\nb\nc\td\xC2\xA0" "e—–•"},
+      {R"({\rtf1 a\par b\line c\tab d\~e\emdash\endash\bullet})",
+       "a\nb\nc\td\xC2\xA0"
+       "e—–•"},
       {"{\\rtf1 a\\\r\nb\r\nc}", "a\nbc"},  // backslash + line end is a paragraph; bare line ends are nothing
       {R"({\rtf1\ansi\ansicpg1251 \'d5\'e0})", "Ха"},
       {R"({\rtf1\ansi \'e9\'80})", "é€"},  // no code page named: Windows-1252
@@ -136,13 +142,15 @@ TEST(RtfReader, HostileInputGivesItsReadableText) {
     std::string Rtf;
     std::string Text;
   } cases[] = {
-      {"{\\rtf1 abc", "abc"},                  // never closed
-      {"{\\rtf1 a}}}}}b", "a"},                // closed too often
+      {"{\\rtf1 abc", "abc"},    // never closed
+      {"{\\rtf1 a}}}}}b", "a"},  // closed too often
       {"{\\rtf1 {{{a}", "a"},
-      {deep, "abc"},                          // far deeper than any document
+      {deep, "abc"},  // far deeper than any document
       {longWord, "ab"},
       {"{\\rtf1 \\cf99999999999999999999999 a\\fs-99999999999999999 b}", "ab"},
-      {"{\\rtf1\\uc0 \\u99999999999999 \\u-99999999999999 c}", "\xEF\xBF\xBD\xEF\xBF\xBD" "c"},  // out of range: U+FFFD
+      {"{\\rtf1\\uc0 \\u99999999999999 \\u-99999999999999 c}",
+       "\xEF\xBF\xBD\xEF\xBF\xBD"
+       "c"},  // out of range: U+FFFD
       {"{\\rtf1 \\uc99999999999\\u1041 abcdefghijklmnopqrstuvwxyz}", "Бqrstuvwxyz"},
       {"{\\rtf1 a\\bin99999999999999999999 bcd}", "a"},
       {"{\\rtf1 a\\bin-5 b}", "ab"},
@@ -206,14 +214,10 @@ TEST(RtfFixtures, LibreOfficeFromHtml) {
 TEST(RtfFixtures, WordPadStyle) {
   std::vector<TStyledRun> runs = RtfToRuns(ReadFile(FixturePath("wordpad_style.rtf")));
   std::vector<TStyledRun> expected = {
-      {"[Header]", kColorMaroon, kBold},
-      {" Archive No: 7\n", kColorMaroon, kRegular},
-      {"ХЛЯБ ", kColorBlue, kRegular},
-      {"underlined", kColorBlue, {false, false, true}},
-      {" ", kColorBlue, kRegular},
-      {"italic", kColorBlue, {false, true, false}},
-      {"\tend\n", kColorBlue, kRegular},
-      {"éБ\n", kColorBlack, kRegular},
+      {"[Header]", kColorMaroon, kBold}, {" Archive No: 7\n", kColorMaroon, kRegular},
+      {"ХЛЯБ ", kColorBlue, kRegular},   {"underlined", kColorBlue, {false, false, true}},
+      {" ", kColorBlue, kRegular},       {"italic", kColorBlue, {false, true, false}},
+      {"\tend\n", kColorBlue, kRegular}, {"éБ\n", kColorBlack, kRegular},
   };
   EXPECT_EQ(runs, expected);
 }

@@ -12,7 +12,9 @@ TEST(ViewFiles, TextFileIsCrLfWindows1251) {
   TTempDir dir;
   TMemoryRichView view;
   Render(view, "header ArchiveNo=1\nreceipt\nsale Name=\"ХЛЯБ\"");
-  view.AppendText("\xC2\xA0" "Σ\n");  // a no-break space, and a letter Windows-1251 lacks
+  view.AppendText(
+      "\xC2\xA0"
+      "Σ\n");  // a no-break space, and a letter Windows-1251 lacks
   SaveViewAsText(view, dir / "v.txt");
   std::string bytes = ReadFile(dir / "v.txt");
   EXPECT_EQ(bytes.rfind("[Header] Archive No: 1  Ecr ID: 0\r\n[BonHeader]", 0), 0u);
@@ -26,12 +28,14 @@ TEST(ViewFiles, TextFileEncodingIsGuessed) {
     std::string Bytes;
     std::string Shown;
   } cases[] = {
-      {"\xEF\xBB\xBF" "abc", "abc"},                            // byte-order mark, dropped
-      {"\xEF\xBB\xBF\xD5\xCB", "\xEF\xBF\xBD\xEF\xBF\xBD"},     // marked UTF-8 but not: U+FFFD
-      {"\xD0\xA5\xD0\x9B\xD0\xAF\xD0\x91", "ХЛЯБ"},             // valid UTF-8 with non-ASCII
-      {"\xD5\xCB\xDF\xC1", "ХЛЯБ"},                             // not UTF-8: Windows-1251
-      {"\xD0\xA5 \xC1", "РҐ Б"},                                 // mostly UTF-8, one stray byte: 1251
-      {"30;12;BREAD;\r\n50;0;\r\n", "30;12;BREAD;\n50;0;\n"},   // .rcp lines; CR LF is one break
+      {"\xEF\xBB\xBF"
+       "abc",
+       "abc"},                                                 // byte-order mark, dropped
+      {"\xEF\xBB\xBF\xD5\xCB", "\xEF\xBF\xBD\xEF\xBF\xBD"},    // marked UTF-8 but not: U+FFFD
+      {"\xD0\xA5\xD0\x9B\xD0\xAF\xD0\x91", "ХЛЯБ"},            // valid UTF-8 with non-ASCII
+      {"\xD5\xCB\xDF\xC1", "ХЛЯБ"},                            // not UTF-8: Windows-1251
+      {"\xD0\xA5 \xC1", "РҐ Б"},                               // mostly UTF-8, one stray byte: 1251
+      {"30;12;BREAD;\r\n50;0;\r\n", "30;12;BREAD;\n50;0;\n"},  // .rcp lines; CR LF is one break
       {"a\rb\n\rc", "a\nb\n\nc"},
       {"", ""},
   };

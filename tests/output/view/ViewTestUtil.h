@@ -56,7 +56,8 @@ inline TRegionalSettings TestSettings(char separator = '.') {
 }
 
 // Renders the archive of the description into the view; errors of the walk pass on.
-inline void Render(TRichView& view, std::string_view description, const TRegionalSettings& settings = TestSettings()) {
+inline void Render(TRichView& view, std::string_view description,
+                   const TRegionalSettings& settings = TestSettings()) {
   TByteStream stream(BuildArchive(description));
   TDecodeJournalVer0ToRichText renderer;
   renderer.InStream = &stream;
@@ -104,7 +105,8 @@ class TRecordingView : public TMemoryRichView {
     else if (s == TCharStyle{})
       Calls.push_back("Regular");
     else
-      Calls.push_back(std::string("Style ") + (s.Bold ? "b" : "") + (s.Italic ? "i" : "") + (s.Underline ? "u" : ""));
+      Calls.push_back(std::string("Style ") + (s.Bold ? "b" : "") + (s.Italic ? "i" : "") +
+                      (s.Underline ? "u" : ""));
     TMemoryRichView::SetStyle(s);
   }
   void AppendText(std::string_view text) override {
