@@ -1,0 +1,42 @@
+// The archive builder's description parser (mkarchive) over any text. A bad description must be
+// refused with EArchiveDescriptionError naming its line; a good one gives the same archive every
+// time, and that archive walks through the export like any other.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "ArchiveBuilder.h"
+#include "ByteStream.h"
+#include "DecodeJournalVer0ToRCP.h"
+#include "FuzzUtil.h"
+
+using namespace talonex;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  try {
+    (void)EncodeDeviceText(text);
+  } catch (const EArchiveDescriptionError&) {
+  }
+
+  std::vector<uint8_t> archive;
+  try {
+    archive = BuildArchive(text);
+  } catch (const EArchiveDescriptionError& e) {
+    FUZZ_CHECK(e.Message().rfind("Line ", 0) == 0);
+    return 0;
+  }
+  FUZZ_CHECK(BuildArchive(text) == archive);
+
+  TByteStream in(std::move(archive));
+  TByteStream out;
+  TDecodeJouralVer0ToRCP decoder;
+  decoder.InStream = &in;
+  decoder.OutStream = &out;
+  try {
+    decoder.Decode();
+  } catch (const Exception&) {
+  }
+  return 0;
+}

@@ -1,0 +1,47 @@
+// The export road over any bytes: the front end (header check, decoder by version) and, so that the
+// records are reached whatever the header says, the export renderer walking the bytes directly.
+// Every failure must be one of our errors.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "ByteStream.h"
+#include "DecodeJournalMainToRCP.h"
+#include "DecodeJournalVer0ToRCP.h"
+#include "Exception.h"
+#include "FuzzUtil.h"
+
+using namespace talonex;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<uint8_t> bytes(data, data + size);
+
+  {
+    TByteStream in(bytes);
+    TByteStream out;
+    TDecodeJournalMainToRCP front;
+    front.InStream = &in;
+    front.OutStream = &out;
+    try {
+      front.GetEcrId();
+      FUZZ_CHECK(in.Position() == 0);  // the header check leaves the stream where it was
+      front.Convert();
+      FUZZ_CHECK(in.Position() == in.Size());
+    } catch (const Exception&) {
+    }
+  }
+
+  {
+    TByteStream in(std::move(bytes));
+    TByteStream out;
+    TDecodeJouralVer0ToRCP decoder;
+    decoder.InStream = &in;
+    decoder.OutStream = &out;
+    try {
+      decoder.Decode();
+    } catch (const Exception&) {
+    }
+    // Item names keep what the register's bytes translate to, 0x00 and control characters included.
+  }
+  return 0;
+}

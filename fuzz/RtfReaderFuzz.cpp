@@ -1,0 +1,26 @@
+// The RTF reader over any bytes. The runs it gives must be valid UTF-8 of one colour and style each,
+// adjacent runs must differ, and what the writer makes of them must read back as the same runs.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "FuzzUtil.h"
+#include "Rtf.h"
+
+using namespace talonex;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  (void)LooksLikeRtf(bytes);
+  std::vector<TStyledRun> runs = RtfToRuns(bytes);
+  for (size_t i = 0; i < runs.size(); ++i) {
+    FUZZ_CHECK(!runs[i].Text.empty());
+    FUZZ_CHECK(fuzz::IsValidUtf8(runs[i].Text));
+    if (i > 0) FUZZ_CHECK(runs[i - 1].Color != runs[i].Color || runs[i - 1].Style != runs[i].Style);
+  }
+  std::string rewritten = RunsToRtf(runs);
+  FUZZ_CHECK(LooksLikeRtf(rewritten));
+  FUZZ_CHECK(RtfToRuns(rewritten) == runs);
+  return 0;
+}
