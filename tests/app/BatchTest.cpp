@@ -100,6 +100,15 @@ TEST_F(BatchTest, SpeedAndPortOverrideTheSettingsWhenValid) {
   }
 }
 
+// Device paths are case-sensitive: the port named on the command line is taken as the list spells it,
+// not upper-cased.
+TEST_F(BatchTest, PortIsTakenAsTheListSpellsIt) {
+  ports_.List = {"/dev/ttyS0", "/dev/ttyUSB0"};
+  TMainLogic& logic = Create(
+      {"LOADFROM:" + (dir_ / "day.bin"), "SAVETO:" + (dir_ / "day.rcp"), "COMPORTNAME:/dev/ttyusb0"});
+  EXPECT_EQ(logic.Settings.PortName, "/dev/ttyUSB0");
+}
+
 // Without LOADFROM (or with an empty one) the archive comes from the register: with no port at all
 // the download fails at once, and that is logged.
 TEST_F(BatchTest, EmptyLoadFromDownloads) {
