@@ -104,8 +104,8 @@ TEST_F(BatchTest, SpeedAndPortOverrideTheSettingsWhenValid) {
 // not upper-cased.
 TEST_F(BatchTest, PortIsTakenAsTheListSpellsIt) {
   ports_.List = {"/dev/ttyS0", "/dev/ttyUSB0"};
-  TMainLogic& logic = Create(
-      {"LOADFROM:" + (dir_ / "day.bin"), "SAVETO:" + (dir_ / "day.rcp"), "COMPORTNAME:/dev/ttyusb0"});
+  TMainLogic& logic =
+      Create({"LOADFROM:" + (dir_ / "day.bin"), "SAVETO:" + (dir_ / "day.rcp"), "COMPORTNAME:/dev/ttyusb0"});
   EXPECT_EQ(logic.Settings.PortName, "/dev/ttyUSB0");
 }
 
