@@ -3,11 +3,15 @@
 namespace talonex {
 
 namespace {
-// Characters of a UTF-8 text: every byte that does not continue a sequence starts one.
+// Characters of a UTF-8 text as the window's control counts them (UTF-16 units): every byte that
+// does not continue a sequence starts one, and a character beyond U+FFFF counts twice.
 size_t CountChars(std::string_view utf8) {
   size_t n = 0;
-  for (char c : utf8)
-    if ((static_cast<uint8_t>(c) & 0xC0) != 0x80) ++n;
+  for (char c : utf8) {
+    auto b = static_cast<uint8_t>(c);
+    if ((b & 0xC0) != 0x80) ++n;
+    if (b >= 0xF0) ++n;
+  }
   return n;
 }
 }  // namespace

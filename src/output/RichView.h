@@ -62,7 +62,7 @@ class TRichView {
 
   // Puts the text at the very end of the view in the insertion point's colour and style.
   virtual void AppendText(std::string_view utf8) = 0;
-  // Length of the whole text in characters (a line break counts as one).
+  // Length of the whole text in UTF-16 units (a line break counts as one).
   virtual size_t TextLength() const = 0;
 
   // Caret at the start with nothing selected, scrolled into view (the first line shows at the top).

@@ -113,7 +113,7 @@ TEST_F(QtRichViewTest, SameContentAsTheMemoryView) {
     Render(*v, TwoReceipts());
     v->SetColor(TColor{10, 20, 30});
     v->SetStyle({false, true, true});
-    v->AppendText("Σ\t\xC2\xA0 x\r\ny\rz");
+    v->AppendText("Σ\t\xC2\xA0 x\r\ny\rz \xF0\x9F\x98\x80");
   }
   EXPECT_EQ(view_.PlainText(), memory.PlainText());
   EXPECT_EQ(view_.TextLength(), memory.TextLength());
