@@ -148,6 +148,19 @@ TEST_F(QtRichViewTest, ClearEmptiesTextAndModifiedMark) {
   EXPECT_FALSE(view_.document()->isModified());
   EXPECT_EQ(view_.TextLength(), 0u);
   EXPECT_TRUE(view_.StyledRuns().empty());
+  EXPECT_EQ(view_.document()->defaultFont().pixelSize(), 13);
+}
+
+TEST_F(QtRichViewTest, DocumentKeepsTheViewSettingsAcrossRenders) {
+  Render(view_, kExampleReceipt);
+  view_.Clear();
+  view_.AppendText("after clear");
+  Render(view_, kExampleReceipt);
+  EXPECT_TRUE(view_.isReadOnly());
+  EXPECT_FALSE(view_.document()->isUndoRedoEnabled());
+  EXPECT_EQ(view_.document()->defaultFont().pixelSize(), 13);
+  EXPECT_EQ(view_.lineWrapMode(), QTextEdit::NoWrap);
+  EXPECT_EQ(view_.document()->defaultTextOption().wrapMode(), QTextOption::NoWrap);
 }
 
 }  // namespace
