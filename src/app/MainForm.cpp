@@ -1,26 +1,314 @@
 #include "MainForm.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QMessageBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "About.h"
+#include "Application.h"
+#include "Exception.h"
+#include "Platform.h"
+#include "ViewFiles.h"
 
 namespace talonex {
 
+namespace {
+
+// The window's size on the screen, frame and title bar included.
+constexpr int kOuterWidth = 796;
+constexpr int kOuterHeight = 556;
+// The frame of a classic window, until the window system tells the real one.
+const QMargins kAssumedFrame(4, 30, 4, 4);
+constexpr int kPanelHeight = 32;
+constexpr int kPortListWidth = 65;
+constexpr int kSpeedListWidth = 74;
+constexpr int kListRowHeight = 16;
+
+// The platform's user-interface font at a pixel size.
+QFont UiFont(int pixels) {
+  QFont font = QApplication::font();
+  font.setPixelSize(pixels);
+  return font;
+}
+
+// The rows of a dropped-down list, 16 pixels high.
+class TListRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(kListRowHeight);
+    return size;
+  }
+};
+
+QComboBox* NewPickList(const char* name, QWidget* parent) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setEditable(false);
+  box->setFont(UiFont(13));
+  box->setItemDelegate(new TListRowDelegate(box));
+  return box;
+}
+
+QLabel* NewLabel(const char* name, const char* caption, int pixels, QWidget* parent) {
+  auto* label = new QLabel(QString::fromLatin1(caption), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setFont(UiFont(pixels));
+  QPalette black = label->palette();
+  black.setColor(QPalette::WindowText, Qt::black);
+  label->setPalette(black);
+  label->adjustSize();
+  return label;
+}
+
+// The menu item's command, with its error going to the application's error handler.
+template <class Handler>
+QAction* AddItem(QMenu* menu, const char* name, const char* caption, TfmMain* form, Handler handler) {
+  QAction* action = menu->addAction(QString::fromLatin1(caption));
+  action->setObjectName(QString::fromLatin1(name));
+  QObject::connect(action, &QAction::triggered, form, [form, handler] { Guarded([&] { (form->*handler)(); }); });
+  return action;
+}
+
+}  // namespace
+
 TfmMain::TfmMain(const TParamList& params, TPortListProvider* ports, QWidget* parent) : QMainWindow(parent) {
-  resize(796, 556);
-  RichEdit = new TQtRichView(this);
-  RichEdit->setObjectName("RichEdit");
-  setCentralWidget(RichEdit);
-  logic_ = std::make_unique<TMainLogic>(*RichEdit, cbSpeed_, cbPort_, ports ? *ports : systemPorts_, *this,
+  setObjectName(QStringLiteral("fmMain"));
+  setWindowIcon(ApplicationIcon());
+  resize(kOuterWidth - kAssumedFrame.left() - kAssumedFrame.right(),
+         kOuterHeight - kAssumedFrame.top() - kAssumedFrame.bottom());
+  CreateControls();
+  CreateMenu();
+  executeDialog_ = &RunFileDialog;
+  speedList_ = std::make_unique<TComboSettingList>(*cbSpeed);
+  portList_ = std::make_unique<TComboSettingList>(*cbPort);
+  logic_ = std::make_unique<TMainLogic>(*RichEdit, *speedList_, *portList_, ports ? *ports : systemPorts_, *this,
                                         params);
   logic_->FormCreate();
+  FitPortList();
 }
 
 TfmMain::~TfmMain() {
   logic_->FormDestroy();
 }
 
+void TfmMain::CreateControls() {
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("Client"));
+  client->setFont(UiFont(11));
+  auto* layout = new QVBoxLayout(client);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  Panel1 = new QWidget(client);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setFixedHeight(kPanelHeight);
+  layout->addWidget(Panel1);
+
+  btnReadElectronicJournal = new QPushButton(QStringLiteral("Read electronic journal"), Panel1);
+  btnReadElectronicJournal->setObjectName(QStringLiteral("btnReadElectronicJournal"));
+  btnReadElectronicJournal->setGeometry(5, 4, 140, 25);
+  connect(btnReadElectronicJournal, &QPushButton::clicked, this,
+          [this] { Guarded([this] { btnReadElectronicJournalClick(); }); });
+
+  Label2 = NewLabel("Label2", "Port:", 15, Panel1);
+  Label2->move(160, 8);
+
+  cbPort = NewPickList("cbPort", Panel1);
+  cbPort->setToolTip(QStringLiteral("Избор на порт за четене на ФП"));
+  cbPort->setGeometry(193, 4, kPortListWidth, cbPort->sizeHint().height());
+  connect(cbPort, &QComboBox::activated, this, [this] { Guarded([this] { cbPortChange(); }); });
+
+  Label1 = NewLabel("Label1", "Speed:", 13, Panel1);
+  Label1->move(267, 8);
+
+  cbSpeed = NewPickList("cbSpeed", Panel1);
+  cbSpeed->setGeometry(317, 4, kSpeedListWidth, cbSpeed->sizeHint().height());
+  connect(cbSpeed, &QComboBox::activated, this, [this] { Guarded([this] { cbSpeedChange(); }); });
+
+  RichEdit = new TQtRichView(client);
+  RichEdit->setObjectName(QStringLiteral("RichEdit"));
+  layout->addWidget(RichEdit, 1);
+  setCentralWidget(client);
+
+  dlgOpen = new QFileDialog(this);
+  dlgOpen->setObjectName(QStringLiteral("dlgOpen"));
+  dlgSave = new QFileDialog(this);
+  dlgSave->setObjectName(QStringLiteral("dlgSave"));
+}
+
+void TfmMain::CreateMenu() {
+  File1 = menuBar()->addMenu(QStringLiteral("&File"));
+  File1->setObjectName(QStringLiteral("File1"));
+  New1 = AddItem(File1, "New1", "&New", this, &TfmMain::New1Click);
+  Open1 = AddItem(File1, "Open1", "&Open...", this, &TfmMain::Open1Click);
+  Save1 = AddItem(File1, "Save1", "&Save", this, &TfmMain::Save1Click);
+  SaveAs1 = AddItem(File1, "SaveAs1", "Save &As...", this, &TfmMain::SaveAs1Click);
+  Exportresult1 = AddItem(File1, "Exportresult1", "&Export...", this, &TfmMain::Exportresult1Click);
+  File1->addSeparator();
+  Exit1 = AddItem(File1, "Exit1", "E&xit", this, &TfmMain::Exit1Click);
+  Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
+  Help1->setObjectName(QStringLiteral("Help1"));
+  About1 = AddItem(Help1, "About1", "&About", this, &TfmMain::About1Click);
+}
+
+void TfmMain::FitPortList() {
+  QFontMetrics metrics(cbPort->font());
+  int text = 0;
+  for (int i = 0; i < cbPort->count(); ++i) text = std::max(text, metrics.horizontalAdvance(cbPort->itemText(i)));
+  QStyleOptionComboBox option;
+  option.initFrom(cbPort);
+  int needed =
+      cbPort->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, metrics.height()), cbPort).width();
+  int width = std::max(kPortListWidth, needed);
+  int shift = width - kPortListWidth;
+  cbPort->resize(width, cbPort->height());
+  Label1->move(267 + shift, 8);
+  cbSpeed->move(317 + shift, 4);
+}
+
+void TfmMain::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (placed_) return;
+  placed_ = true;
+  // The outer size with the real frame, centred on the screen.
+  QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  resize(kOuterWidth - frame.left() - frame.right(), kOuterHeight - frame.top() - frame.bottom());
+  if (QScreen* s = screen()) {
+    // The position of a window is that of its frame.
+    QRect area = s->availableGeometry();
+    move(area.x() + (area.width() - kOuterWidth) / 2, area.y() + (area.height() - kOuterHeight) / 2);
+  }
+}
+
+// ---- Handlers ----
+
+void TfmMain::btnReadElectronicJournalClick() {
+  setWindowTitle(QString::fromStdString(title_));
+  try {
+    logic_->LoadJournal("");
+  } catch (...) {
+    RichEdit->Clear();
+    throw;
+  }
+  RichEdit->Clear();
+  TBusyCursor busy;
+  logic_->ShowJournal();
+}
+
+void TfmMain::cbPortChange() {
+  logic_->cbPortChange();
+}
+
+void TfmMain::cbSpeedChange() {
+  logic_->cbSpeedChange();
+}
+
+void TfmMain::New1Click() {
+  TBusyCursor busy;
+  logic_->NewJournal();
+}
+
+void TfmMain::Open1Click() {
+  TFileDialogRequest request;
+  request.Filter = kOpenFilter;
+  std::string fileName;
+  if (!ExecuteFileDialog(*dlgOpen, request, fileName)) return;
+  TBusyCursor busy;
+  logic_->JournalStream.Clear();
+  std::string ext = UpperCaseAscii(ExtractFileExt(fileName));
+  if (ext == ".RTF") {
+    RichEdit->Clear();
+    LoadRtfIntoView(*RichEdit, fileName);
+  } else if (ext == ".TXT" || ext == ".RCP") {
+    RichEdit->Clear();
+    RichEdit->SetColor(kColorBlack);
+    RichEdit->SetBold(false);
+    LoadTextIntoView(*RichEdit, fileName);
+  } else {
+    logic_->LoadJournal(fileName);
+    logic_->ShowJournal();
+  }
+  logic_->CurrentFileName = ChangeFileExt(ExtractFileName(fileName), "");
+  setWindowTitle(QString::fromStdString(title_ + " - " + ExtractFileName(fileName)));
+}
+
+void TfmMain::Save1Click() {
+  if (ExtractFileExt(logic_->CurrentFileName).empty()) {
+    SaveAs1Click();
+    return;
+  }
+  TBusyCursor busy;
+  logic_->SaveJournal(logic_->CurrentFileName);
+}
+
+void TfmMain::SaveAs1Click() {
+  const std::string& current = logic_->CurrentFileName;
+  TFileDialogRequest request;
+  request.Save = true;
+  request.Title = "Save receipt archive to file";
+  request.InitialDir = ExtractFileDir(current);
+  request.FileName = current;
+  std::string ext = ExtractFileExt(current);
+  request.DefaultExt = ext.empty() ? "bin" : ext.substr(1);
+  request.Filter = kSaveAsFilter;
+  request.ConfirmOverwrite = true;
+  std::string fileName;
+  if (!ExecuteFileDialog(*dlgSave, request, fileName)) return;
+  TBusyCursor busy;
+  logic_->SaveJournal(fileName);
+}
+
+void TfmMain::Exportresult1Click() {
+  if (logic_->JournalStream.Empty()) throw Exception("No data!");
+  TFileDialogRequest request;
+  request.Save = true;
+  request.Title = "Export receipt archive to file";
+  request.InitialDir = ExtractFileDir(logic_->ExportFileName);
+  request.FileName = logic_->ExportFileName;
+  request.DefaultExt = "rcp";
+  request.Filter = kExportFilter;
+  request.ConfirmOverwrite = true;
+  std::string fileName;
+  if (!ExecuteFileDialog(*dlgSave, request, fileName)) return;
+  TBusyCursor busy;
+  logic_->ExportJournal(fileName);
+  // The next export offers this name again.
+  logic_->ExportFileName = fileName;
+}
+
+void TfmMain::Exit1Click() {
+  close();
+}
+
+void TfmMain::About1Click() {
+  TAboutBox box(this);
+  box.exec();
+}
+
+bool TfmMain::ExecuteFileDialog(QFileDialog& dialog, const TFileDialogRequest& request, std::string& fileName) {
+  std::optional<std::string> chosen = executeDialog_(dialog, request);
+  if (!chosen || chosen->empty()) return false;
+  fileName = AddDefaultExt(*chosen, request.DefaultExt);
+  return true;
+}
+
+// ---- TMainHost ----
+
 void TfmMain::SetTitle(const std::string& title) {
   title_ = title;
+  TApplication::SetTitle(title);
   setWindowTitle(QString::fromStdString(title));
 }
 
@@ -30,8 +318,7 @@ void TfmMain::Terminate() {
 }
 
 void TfmMain::ShowError(const std::string& message) {
-  // The window may be on its way out: the box has no owner.
-  QMessageBox::critical(nullptr, QString::fromStdString(title_), QString::fromStdString(message));
+  TApplication::ShowErrorMessage(message);
 }
 
 }  // namespace talonex

@@ -1,19 +1,38 @@
-// The main window. For now it holds the journal view; its panel with the read button and the two
-// drop-down lists, the menu and the dialogs come with the window's own work. Its logic (workspace,
-// settings, batch job) is TMainLogic, which runs without any window.
+// The main window: a panel with the read button and the port and speed lists, the journal view below
+// it, the File and Help menus, and the open and save dialogs. Its logic (workspace, settings, batch
+// job) is TMainLogic, which runs without any window; the handlers here turn each command into calls
+// of it. A handler catches nothing: its error reaches the application's error handler (Guarded).
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "ComboSettingList.h"
+#include "FileDialogs.h"
 #include "Main.h"
 #include "PortList.h"
 #include "PrmProc.h"
 #include "QtRichView.h"
-#include "SettingList.h"
+
+class QAction;
+class QComboBox;
+class QFileDialog;
+class QLabel;
+class QMenu;
+class QPushButton;
 
 namespace talonex {
+
+// The filters of the dialogs.
+inline constexpr char kOpenFilter[] =
+    "Binary files (*.bin)|*.bin|Rich Text Format (*.rtf)|*.rtf|Text files (*.txt)|*.txt|Receipt format files "
+    "(*.rcp)|*.rcp|All files (*.*)|*.*";
+inline constexpr char kSaveAsFilter[] =
+    "Binary files (*.bin)|*.bin|Rich Text Format (*.rtf)|*.rtf|Text files (*.txt)|*.txt";
+inline constexpr char kExportFilter[] = "Receipt Text Format (*.rcp)|*.rcp";
 
 class TfmMain : public QMainWindow, public TMainHost {
  public:
@@ -27,21 +46,70 @@ class TfmMain : public QMainWindow, public TMainHost {
   // Set once the application was asked to end (after a batch job): the window is not to be shown.
   bool Terminated() const { return terminated_; }
 
+  // The controls.
+  QWidget* Panel1 = nullptr;
+  QPushButton* btnReadElectronicJournal = nullptr;
+  QLabel* Label2 = nullptr;
+  QComboBox* cbPort = nullptr;
+  QLabel* Label1 = nullptr;
+  QComboBox* cbSpeed = nullptr;
   TQtRichView* RichEdit = nullptr;
+  QFileDialog* dlgOpen = nullptr;
+  QFileDialog* dlgSave = nullptr;
+
+  // The menu.
+  QMenu* File1 = nullptr;
+  QAction* New1 = nullptr;
+  QAction* Open1 = nullptr;
+  QAction* Save1 = nullptr;
+  QAction* SaveAs1 = nullptr;
+  QAction* Exportresult1 = nullptr;
+  QAction* Exit1 = nullptr;
+  QMenu* Help1 = nullptr;
+  QAction* About1 = nullptr;
+
+  // The event handlers; each raises its error.
+  void btnReadElectronicJournalClick();
+  void cbPortChange();
+  void cbSpeedChange();
+  void New1Click();
+  void Open1Click();
+  void Save1Click();
+  void SaveAs1Click();
+  void Exportresult1Click();
+  void Exit1Click();
+  void About1Click();
+
+  // Shows a prepared file dialog and gives the name the user chose, or nothing when they cancelled.
+  // The program shows the real dialog (RunFileDialog); a test answers in its place.
+  using TFileDialogExecutor =
+      std::function<std::optional<std::string>(QFileDialog& dialog, const TFileDialogRequest& request)>;
+  void SetFileDialogExecutor(TFileDialogExecutor executor) { executeDialog_ = std::move(executor); }
 
   // TMainHost
   void SetTitle(const std::string& title) override;
   void Terminate() override;
   void ShowError(const std::string& message) override;
 
+ protected:
+  void showEvent(QShowEvent* e) override;
+
  private:
+  void CreateControls();
+  void CreateMenu();
+  // Widens cbPort where a port's name would not fit (device paths), moving the speed list along.
+  void FitPortList();
+  // Runs the dialog; a name typed without extension gets the request's default one.
+  bool ExecuteFileDialog(QFileDialog& dialog, const TFileDialogRequest& request, std::string& fileName);
+
   TSystemPortList systemPorts_;
-  // The lists stay in memory until the window shows its drop-down lists.
-  TMemorySettingList cbSpeed_;
-  TMemorySettingList cbPort_;
+  std::unique_ptr<TComboSettingList> speedList_;
+  std::unique_ptr<TComboSettingList> portList_;
   std::unique_ptr<TMainLogic> logic_;
+  TFileDialogExecutor executeDialog_;
   std::string title_;
   bool terminated_ = false;
+  bool placed_ = false;
 };
 
 }  // namespace talonex

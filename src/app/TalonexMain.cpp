@@ -12,8 +12,7 @@
 #include "uFileVersion.h"
 
 #ifndef TALONEX_NO_GUI
-#include <QApplication>
-
+#include "Application.h"
 #include "MainForm.h"
 #include "SmallProgressForm.h"
 #endif
@@ -55,14 +54,17 @@ int RunWithWindow(const char* programPath) {
   // Qt sees no arguments: the command line is the batch job's alone.
   static int qtArgc = 1;
   static char* qtArgv[] = {const_cast<char*>(programPath), nullptr};
-  QApplication app(qtArgc, qtArgv);
+  TApplication app(qtArgc, qtArgv);
+  TApplication::setWindowIcon(ApplicationIcon());
+  // Desktops match the window to the launcher entry (data/talonex.desktop) by this name.
+  TApplication::setDesktopFileName(QStringLiteral("talonex"));
   InstallQtStatusWindowRunner();
   int code;
   {
     TfmMain form;
     if (!form.Terminated()) {
       form.show();
-      QApplication::exec();
+      TApplication::exec();
     }
     code = form.Logic().ExitCode();
   }

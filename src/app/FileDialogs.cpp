@@ -1,0 +1,73 @@
+#include "FileDialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+#include "Platform.h"
+
+namespace talonex {
+
+std::vector<std::pair<std::string, std::string>> SplitFilter(const std::string& filter) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= filter.size()) {
+    size_t bar = filter.find('|', start);
+    if (bar == std::string::npos) bar = filter.size();
+    parts.push_back(filter.substr(start, bar - start));
+    start = bar + 1;
+  }
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (size_t i = 0; i + 1 < parts.size(); i += 2) pairs.emplace_back(parts[i], parts[i + 1]);
+  return pairs;
+}
+
+QStringList QtNameFilters(const std::string& filter) {
+  QStringList result;
+  for (const auto& [description, pattern] : SplitFilter(filter)) {
+    QString text = QString::fromStdString(description).trimmed();
+    if (text.endsWith(u')')) {
+      qsizetype open = text.lastIndexOf(u'(');
+      if (open >= 0) text = text.left(open).trimmed();
+    }
+    QStringList patterns;
+    for (const QString& p : QString::fromStdString(pattern).split(u';', Qt::SkipEmptyParts)) {
+      QString trimmed = p.trimmed();
+      patterns << (trimmed == QStringLiteral("*.*") ? QStringLiteral("*") : trimmed);
+    }
+    result << QStringLiteral("%1 (%2)").arg(text, patterns.join(u' '));
+  }
+  return result;
+}
+
+std::string AddDefaultExt(const std::string& fileName, const std::string& defaultExt) {
+  if (fileName.empty() || defaultExt.empty() || !ExtractFileExt(fileName).empty()) return fileName;
+  return fileName + "." + defaultExt;
+}
+
+void PrepareFileDialog(QFileDialog& dialog, const TFileDialogRequest& request) {
+  dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  // A name that does not exist may be typed into the open dialog too; loading it then reports why.
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.ConfirmOverwrite);
+  dialog.setSizeGripEnabled(true);
+  // No title of its own: the dialog keeps the one the system gives it ("Open").
+  if (!request.Title.empty()) dialog.setWindowTitle(QString::fromStdString(request.Title));
+  QStringList filters = QtNameFilters(request.Filter);
+  dialog.setNameFilters(filters);
+  if (!filters.isEmpty()) dialog.selectNameFilter(filters.first());
+  dialog.setDefaultSuffix(QString::fromStdString(request.DefaultExt));
+  std::string dir = request.InitialDir;
+  if (dir.empty()) dir = ExtractFileDir(request.FileName);
+  if (!dir.empty()) dialog.setDirectory(QString::fromStdString(dir));
+  dialog.selectFile(QString::fromStdString(ExtractFileName(request.FileName)));
+}
+
+std::optional<std::string> RunFileDialog(QFileDialog& dialog, const TFileDialogRequest& request) {
+  PrepareFileDialog(dialog, request);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return std::nullopt;
+  return QDir::toNativeSeparators(files.first()).toStdString();
+}
+
+}  // namespace talonex
