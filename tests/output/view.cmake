@@ -12,7 +12,6 @@ target_include_directories(test_view PRIVATE ${CMAKE_CURRENT_LIST_DIR}/view)
 if(TALONEX_BUILD_GUI)
   talonex_add_test(test_view_qt
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/view/QtRichViewTest.cpp
-    LIBS talonex_view_qt talonex_archive_builder
-    ENV "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/view/lsan.supp")
+    LIBS talonex_view_qt talonex_archive_builder)
   target_include_directories(test_view_qt PRIVATE ${CMAKE_CURRENT_LIST_DIR}/view)
 endif()
