@@ -1,0 +1,105 @@
+// The main window offscreen with an archive of 16 MiB (half a million records): it renders under a
+// busy cursor and stays usable afterwards (scrolling, saving, exporting).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScrollBar>
+
+#include "MainFixture.h"
+#include "MainForm.h"
+
+// Fontconfig keeps a little memory for the life of the process (see MainFormTest.cpp).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace talonex {
+namespace {
+
+using namespace talonex::testing;
+
+class LargeJournalWindow : public MainLogicTest {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "talonex_app_large_window_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+  }
+};
+
+// Whether a busy cursor is up right now.
+bool Busy() {
+  const QCursor* cursor = QApplication::overrideCursor();
+  return cursor && cursor->shape() == Qt::WaitCursor;
+}
+
+TEST_F(LargeJournalWindow, HalfAMillionRecordsRenderUnderABusyCursorAndStayUsable) {
+  // One receipt of 32 records (1 KiB) repeated after the archive header: 16 MiB, 524,288 receipts' records.
+  std::string receipt = "receipt ZReportNo=15 EcrLogNo=1 OperatorNo=2 DecPoint=2 BonNo=34 DocNo=56\n";
+  for (int i = 0; i < 30; ++i) receipt += "sale Code=" + std::to_string(100 + i) + " Name=BREAD St=1 Vat=2 Group=1 Price=1.20 Quantity=2\n";
+  receipt += "payment NotLast=0 PayType=0 Date=14.12.2005 Time=10:15 TotalSum=72.00 EnteredSum=100.00\n";
+  std::string header = Archive("header ArchiveNo=7 EcrId=123\n");
+  std::string block = Archive(("header ArchiveNo=7 EcrId=123\n" + receipt).c_str()).substr(header.size());
+  ASSERT_EQ(block.size(), 1024u);
+  const size_t kBlocks = 16 * 1024 - 1;
+  std::string archive = header;
+  archive.reserve(header.size() + kBlocks * block.size());
+  for (size_t i = 0; i < kBlocks; ++i) archive += block;
+  const size_t kRecords = archive.size() / 32;
+  WriteFile(dir_ / "big.bin", archive);
+
+  TfmMain form(params_, &ports_);
+  form.show();
+  std::vector<std::string> answers;
+  form.SetFileDialogExecutor([&](QFileDialog&, const TFileDialogRequest&) -> std::optional<std::string> {
+    if (answers.empty()) return std::nullopt;
+    std::string name = answers.front();
+    answers.erase(answers.begin());
+    return name;
+  });
+  // What the cursor was whenever the view told that its text or its scroll range changed.
+  int changes = 0, busyChanges = 0;
+  auto watch = [&] {
+    ++changes;
+    if (Busy()) ++busyChanges;
+  };
+  QScrollBar* bar = form.RichEdit->verticalScrollBar();
+  QObject::connect(bar, &QScrollBar::rangeChanged, watch);
+  QObject::connect(form.RichEdit, &QTextEdit::textChanged, watch);
+
+  answers = {dir_ / "big.bin"};
+  form.Open1Click();
+  EXPECT_GT(changes, 0);
+  EXPECT_EQ(busyChanges, changes);
+  EXPECT_FALSE(Busy());
+  // One line per record and an empty line after each receipt.
+  EXPECT_GE(form.RichEdit->document()->blockCount(), static_cast<int>(kRecords));
+
+  // Scrolling to the end and back.
+  QApplication::processEvents();
+  ASSERT_GT(bar->maximum(), 0);
+  bar->setValue(bar->maximum());
+  QApplication::processEvents();
+  EXPECT_EQ(bar->value(), bar->maximum());
+  bar->setValue(0);
+  QApplication::processEvents();
+  EXPECT_EQ(bar->value(), 0);
+
+  // Saving in every format and exporting.
+  for (const char* name : {"copy.bin", "copy.txt", "copy.rtf"}) {
+    answers = {dir_ / name};
+    form.SaveAs1Click();
+    EXPECT_TRUE(FileExists(dir_ / name)) << name;
+  }
+  EXPECT_EQ(ReadFile(dir_ / "copy.bin"), archive);
+  std::string text = ReadFile(dir_ / "copy.txt");
+  EXPECT_GE(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')), kRecords);
+  EXPECT_EQ(ReadFile(dir_ / "copy.rtf").substr(0, 5), "{\\rtf");
+  answers = {dir_ / "big.rcp"};
+  form.Exportresult1Click();
+  std::string rcp = ReadFile(dir_ / "big.rcp");
+  EXPECT_EQ(static_cast<size_t>(std::count(rcp.begin(), rcp.end(), '\n')), kRecords);
+  EXPECT_FALSE(Busy());
+}
+
+}  // namespace
+}  // namespace talonex
