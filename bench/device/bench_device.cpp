@@ -91,7 +91,9 @@ void BM_DownloadOneMiBThroughAPseudoTerminal(benchmark::State& state) {
       state.SkipWithError("the archive did not arrive byte for byte");
       break;
     }
-    double span = std::chrono::duration<double>(lastByte - Clock::time_point(Clock::duration(sendStart.load()))).count();
+    double span =
+        std::chrono::duration<double>(lastByte - Clock::time_point(Clock::duration(sendStart.load())))
+            .count();
     state.SetIterationTime(span);
     seconds += span;
     workerCpu += worker.cpuSeconds;
@@ -107,7 +109,10 @@ void BM_DownloadOneMiBThroughAPseudoTerminal(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_DownloadOneMiBThroughAPseudoTerminal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DownloadOneMiBThroughAPseudoTerminal)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 }  // namespace talonex

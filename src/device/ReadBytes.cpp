@@ -55,7 +55,9 @@ void TReadBytes::OpenPort() {
   }
 }
 
-void TReadBytes::ClosePort() noexcept { port_.Close(); }
+void TReadBytes::ClosePort() noexcept {
+  port_.Close();
+}
 
 void TReadBytes::DoWork() {
   if (!stream_) throw std::logic_error("download without a target stream");

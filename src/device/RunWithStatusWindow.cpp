@@ -30,7 +30,9 @@ std::atomic<TStatusWindowRunner> gRunner{&RunConsole};
 std::atomic<bool> gInterrupted{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-extern "C" void OnInterrupt(int) { gInterrupted.store(true); }
+extern "C" void OnInterrupt(int) {
+  gInterrupted.store(true);
+}
 
 // SIGINT means Cancel while it exists; the previous handling comes back afterwards.
 class TInterruptAsCancel {
@@ -55,7 +57,9 @@ class TInterruptAsCancel {
   }
   TInterruptAsCancel(const TInterruptAsCancel&) = delete;
   TInterruptAsCancel& operator=(const TInterruptAsCancel&) = delete;
-  bool Interrupted() const noexcept { return gInterrupted.load(); }
+  bool Interrupted() const noexcept {
+    return gInterrupted.load();
+  }
 
  private:
 #ifdef _WIN32

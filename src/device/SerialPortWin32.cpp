@@ -9,9 +9,13 @@ namespace talonex {
 
 namespace {
 
-HANDLE Win(TSerialPort::THandle handle) { return reinterpret_cast<HANDLE>(handle); }
+HANDLE Win(TSerialPort::THandle handle) {
+  return reinterpret_cast<HANDLE>(handle);
+}
 
-DWORD Milliseconds(std::chrono::milliseconds value) { return static_cast<DWORD>(value.count()); }
+DWORD Milliseconds(std::chrono::milliseconds value) {
+  return static_cast<DWORD>(value.count());
+}
 
 }  // namespace
 

@@ -4,7 +4,9 @@
 
 namespace talonex {
 
-TSmProgressThread::~TSmProgressThread() { EndWorker(); }
+TSmProgressThread::~TSmProgressThread() {
+  EndWorker();
+}
 
 void TSmProgressThread::Start() {
   if (started_.exchange(true)) throw std::logic_error("worker started twice");
@@ -91,7 +93,9 @@ bool TSmProgressThread::WaitUntil(const std::chrono::steady_clock::time_point* d
   return true;
 }
 
-void TSmProgressThread::WaitFor() { WaitUntil(nullptr); }
+void TSmProgressThread::WaitFor() {
+  WaitUntil(nullptr);
+}
 
 bool TSmProgressThread::WaitFor(std::chrono::milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;

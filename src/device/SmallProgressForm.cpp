@@ -32,7 +32,8 @@ QFont PixelFont(int pixels, bool bold) {
 }  // namespace
 
 TSmallProgressForm::TSmallProgressForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("SmallProgressForm"));
   setModal(true);
   setFont(PixelFont(11, false));
@@ -71,7 +72,9 @@ TSmallProgressForm::~TSmallProgressForm() {
   }
 }
 
-void TSmallProgressForm::FormCreate() { Worker = nullptr; }
+void TSmallProgressForm::FormCreate() {
+  Worker = nullptr;
+}
 
 void TSmallProgressForm::FormShow() {
   if (!Worker) {
@@ -79,7 +82,8 @@ void TSmallProgressForm::FormShow() {
     return;
   }
   Worker->SetOnDone([this](TSmProgressThread& sender) { WorkerDone(sender); });
-  Worker->SetOnStatus([this](TSmProgressThread& sender, const std::string& text) { WorkerStatus(sender, text); });
+  Worker->SetOnStatus(
+      [this](TSmProgressThread& sender, const std::string& text) { WorkerStatus(sender, text); });
   Worker->SetStepNotifier([this] {
     QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(kStatusStepMessage)));
   });
@@ -166,6 +170,8 @@ void RunInStatusWindow(TSmProgressThread& worker, const std::string& caption) {
   worker.WaitFor();
 }
 
-void InstallQtStatusWindowRunner() { SetStatusWindowRunner(&RunInStatusWindow); }
+void InstallQtStatusWindowRunner() {
+  SetStatusWindowRunner(&RunInStatusWindow);
+}
 
 }  // namespace talonex

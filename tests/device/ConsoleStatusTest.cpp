@@ -98,7 +98,9 @@ TEST(ConsoleStatus, TheWorkersFailureIsRaisedByRunWithStatusWindow) {
 }
 
 int gOwnHandlerCalls = 0;
-void OwnHandler(int) { ++gOwnHandlerCalls; }
+void OwnHandler(int) {
+  ++gOwnHandlerCalls;
+}
 
 // Ctrl-C during a download without a display: the download is cancelled soon, without an error,
 // with the port closed, and the program's own SIGINT handling comes back.

@@ -82,7 +82,7 @@ struct TDownloadResult {
   std::vector<uint8_t> stream;
   size_t position = 0;
   std::vector<std::string> statuses;
-  size_t sent = 0;     // bytes the register got out
+  size_t sent = 0;        // bytes the register got out
   bool portFree = false;  // the worker has closed the port: it can be opened again
   std::chrono::steady_clock::duration elapsed{};
 };
@@ -134,6 +134,8 @@ inline TDownloadResult RunSimulatedDownload(const TDownloadSetup& setup) {
   return result;
 }
 
-inline std::string CommError(const std::string& message) { return "Exception: ECommError\r\n" + message; }
+inline std::string CommError(const std::string& message) {
+  return "Exception: ECommError\r\n" + message;
+}
 
 }  // namespace talonex::testing

@@ -39,7 +39,8 @@ TEST(EcrSim, TheToolFeedsADownload) {
   std::vector<uint8_t> archive = Pattern(3000, 7);
   std::string file = std::string(TALONEX_BINARY_DIR) + "/ecr-sim-test.bin";
   WriteFileAtomic(file, archive);
-  std::string command = std::string(TALONEX_BINARY_DIR) + "/ecr-sim --checksum 2 --chunk 700 --chunk-pause 100 " + file;
+  std::string command =
+      std::string(TALONEX_BINARY_DIR) + "/ecr-sim --checksum 2 --chunk 700 --chunk-pause 100 " + file;
   std::FILE* tool = ::popen(command.c_str(), "r");
   ASSERT_NE(tool, nullptr);
   char line[256] = {};

@@ -13,7 +13,9 @@ namespace {
 
 const std::string kWait = "Wait for electronic journal transmission";
 
-std::vector<uint8_t> Repeat(size_t count, uint8_t value) { return std::vector<uint8_t>(count, value); }
+std::vector<uint8_t> Repeat(size_t count, uint8_t value) {
+  return std::vector<uint8_t>(count, value);
+}
 
 std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -25,12 +27,14 @@ struct TLineCase {
   const char* name;
   std::vector<uint8_t> line;
   int32_t checkSumSize;
-  std::string error;                // empty: success
-  std::vector<uint8_t> archive;     // the stream on success (on failure it holds all that arrived)
+  std::string error;             // empty: success
+  std::vector<uint8_t> archive;  // the stream on success (on failure it holds all that arrived)
 };
 
 // Tests are named by their case, not by its bytes.
-void PrintTo(const TLineCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TLineCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ReadBytesLine : public ::testing::TestWithParam<TLineCase> {};
 
@@ -68,9 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
         TLineCase{"TwoByteSumWithBit16", Concat(kFF258, Bytes({0x01, 0x00})), 2, "Invalid check sum !", {}},
         TLineCase{"FourByteSumMostSignificantFirst", Concat(kFF258, Bytes({0x00, 0x01, 0x00, 0xFE})), 4, "",
                   kFF258},
-        TLineCase{"FourByteSumLeastSignificantFirst", Concat(kFF258, Bytes({0xFE, 0x00, 0x01, 0x00})), 4,
-                  "Invalid check sum !", {}},
-        TLineCase{"TwoByteSumReadAsFour", ecrsim::MakeTransmission(kThousand, 2), 4, "Invalid check sum !", {}},
+        TLineCase{"FourByteSumLeastSignificantFirst",
+                  Concat(kFF258, Bytes({0xFE, 0x00, 0x01, 0x00})),
+                  4,
+                  "Invalid check sum !",
+                  {}},
+        TLineCase{
+            "TwoByteSumReadAsFour", ecrsim::MakeTransmission(kThousand, 2), 4, "Invalid check sum !", {}},
         TLineCase{"WrongSum", ecrsim::MakeTransmission(kThousand, 4, true), 4, "Invalid check sum !", {}},
         TLineCase{"ThousandBytes", ecrsim::MakeTransmission(kThousand, 4), 4, "", kThousand},
         TLineCase{"CheckSumSize3", Bytes({1, 2, 3}), 3, "Invalid check sum size !", {}},
@@ -210,7 +218,9 @@ struct TRefusedCase {
 };
 
 // Tests are named by their case, not by its bytes.
-void PrintTo(const TRefusedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TRefusedCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ReadBytesRefused : public ::testing::TestWithParam<TRefusedCase> {};
 
@@ -251,9 +261,15 @@ TEST_P(ReadBytesRefused, FailsAtOnceAndLeavesTheStream) {
   EXPECT_FALSE(worker.PortOpen());
 }
 
-std::string SamePty(const std::string& pty) { return pty; }
-std::string Missing(const std::string&) { return "/dev/ttyNoSuchPort"; }
-std::string NotATerminal(const std::string&) { return "/dev/null"; }
+std::string SamePty(const std::string& pty) {
+  return pty;
+}
+std::string Missing(const std::string&) {
+  return "/dev/ttyNoSuchPort";
+}
+std::string NotATerminal(const std::string&) {
+  return "/dev/null";
+}
 std::string AFile(const std::string&) {
   std::string name = std::string(TALONEX_BINARY_DIR) + "/not-a-port.bin";
   std::ofstream(name) << "x";

@@ -33,7 +33,9 @@ struct TFailureCase {
 };
 
 // Tests are named by their case, not by its bytes.
-void PrintTo(const TFailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TFailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class WorkerFailure : public ::testing::TestWithParam<TFailureCase> {};
 
@@ -49,12 +51,14 @@ TEST_P(WorkerFailure, IsCapturedAsAGeneralErrorWithTheClassName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WorkerFailure,
-    ::testing::Values(
-        TFailureCase{"CommError", [] { throw ECommError("Invalid check sum !"); },
-                     "Exception: ECommError\r\nInvalid check sum !"},
-        TFailureCase{"GeneralError", [] { throw Exception("No data!"); }, "Exception: Exception\r\nNo data!"},
-        TFailureCase{"OutOfMemory", [] { throw std::bad_alloc(); }, "Exception: EOutOfMemory\r\nOut of memory"},
-        TFailureCase{"StandardError", [] { throw std::runtime_error("broken"); }, "Exception: Exception\r\nbroken"}),
+    ::testing::Values(TFailureCase{"CommError", [] { throw ECommError("Invalid check sum !"); },
+                                   "Exception: ECommError\r\nInvalid check sum !"},
+                      TFailureCase{"GeneralError", [] { throw Exception("No data!"); },
+                                   "Exception: Exception\r\nNo data!"},
+                      TFailureCase{"OutOfMemory", [] { throw std::bad_alloc(); },
+                                   "Exception: EOutOfMemory\r\nOut of memory"},
+                      TFailureCase{"StandardError", [] { throw std::runtime_error("broken"); },
+                                   "Exception: Exception\r\nbroken"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Worker, SucceedsWithoutErrorAndCallsOnDoneOnItsOwnThread) {

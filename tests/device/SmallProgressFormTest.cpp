@@ -16,7 +16,9 @@
 // its thread-safe QCoreApplication::postEvent (the worker posts the close message and its status
 // wake-ups) are invisible to it, so the event queue's own bookkeeping would show up as races. Our
 // own code between the threads is checked without Qt by talonex_device_test.
-extern "C" const char* __tsan_default_suppressions() { return "race:libQt6Core.so.6\n"; }
+extern "C" const char* __tsan_default_suppressions() {
+  return "race:libQt6Core.so.6\n";
+}
 
 namespace talonex::testing {
 namespace {
@@ -169,7 +171,9 @@ struct TCancelCase {
 };
 
 // Tests are named by their case, not by its bytes.
-void PrintTo(const TCancelCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TCancelCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StatusWindowCancel : public ::testing::TestWithParam<TCancelCase> {};
 
@@ -186,16 +190,17 @@ TEST_P(StatusWindowCancel, StopsTheWorkerAndReturnsWithoutError) {
   EXPECT_EQ(worker.CapturedError(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, StatusWindowCancel,
-    ::testing::Values(TCancelCase{"CancelButton", [](TSmallProgressForm& f) { f.btnCancel->click(); }},
-                      TCancelCase{"EscKey",
-                                  [](TSmallProgressForm& f) {
-                                    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                                    QApplication::sendEvent(&f, &esc);
-                                  }},
-                      TCancelCase{"CloseBox", [](TSmallProgressForm& f) { f.close(); }}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, StatusWindowCancel,
+                         ::testing::Values(TCancelCase{"CancelButton",
+                                                       [](TSmallProgressForm& f) { f.btnCancel->click(); }},
+                                           TCancelCase{"EscKey",
+                                                       [](TSmallProgressForm& f) {
+                                                         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape,
+                                                                       Qt::NoModifier);
+                                                         QApplication::sendEvent(&f, &esc);
+                                                       }},
+                                           TCancelCase{"CloseBox", [](TSmallProgressForm& f) { f.close(); }}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The worker sits in SetStatus, waiting for this thread, when Cancel is pressed: the close must
 // serve that status step, or neither thread ever goes on.

@@ -21,7 +21,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool Cancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(); }
+bool Cancelled(const std::atomic<bool>* cancel) {
+  return cancel && cancel->load();
+}
 
 // Sleeps until `until`, waking early when `cancel` is set.
 void SleepUntil(Clock::time_point until, const std::atomic<bool>* cancel) {
@@ -63,18 +65,24 @@ uint32_t AdditiveSum(std::span<const uint8_t> bytes) {
   return sum;
 }
 
-std::vector<uint8_t> MakeTransmission(std::span<const uint8_t> archive, int checkSumSize, bool wrongCheckSum) {
-  if (checkSumSize != 2 && checkSumSize != 4) throw Exception(Format("Check-sum size %d: 2 or 4", checkSumSize));
+std::vector<uint8_t> MakeTransmission(std::span<const uint8_t> archive, int checkSumSize,
+                                      bool wrongCheckSum) {
+  if (checkSumSize != 2 && checkSumSize != 4)
+    throw Exception(Format("Check-sum size %d: 2 or 4", checkSumSize));
   uint32_t sum = AdditiveSum(archive) + (wrongCheckSum ? 1u : 0u);
   std::vector<uint8_t> out(archive.begin(), archive.end());
-  for (int shift = (checkSumSize - 1) * 8; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(sum >> shift));
+  for (int shift = (checkSumSize - 1) * 8; shift >= 0; shift -= 8)
+    out.push_back(static_cast<uint8_t>(sum >> shift));
   return out;
 }
 
-size_t Send(int fd, std::span<const uint8_t> bytes, const TSendOptions& options, const std::atomic<bool>* cancel) {
+size_t Send(int fd, std::span<const uint8_t> bytes, const TSendOptions& options,
+            const std::atomic<bool>* cancel) {
   const double bytesPerSecond = options.PaceSpeed > 0 ? options.PaceSpeed / 10.0 : 0.0;
   size_t slice = options.ChunkSize;
-  if (slice == 0) slice = bytesPerSecond > 0 ? std::max<size_t>(1, static_cast<size_t>(bytesPerSecond / 100)) : bytes.size();
+  if (slice == 0)
+    slice =
+        bytesPerSecond > 0 ? std::max<size_t>(1, static_cast<size_t>(bytesPerSecond / 100)) : bytes.size();
   Clock::time_point start = Clock::now();
   bool paused = !options.PauseAfter.has_value();
   size_t sent = 0;
@@ -114,7 +122,9 @@ TPseudoTerminal::TPseudoTerminal() {
   slaveName_ = name;
 }
 
-TPseudoTerminal::~TPseudoTerminal() { Close(); }
+TPseudoTerminal::~TPseudoTerminal() {
+  Close();
+}
 
 void TPseudoTerminal::Close() noexcept {
   if (master_ >= 0) ::close(master_);
@@ -144,11 +154,14 @@ bool TPseudoTerminal::WaitForHangUp(std::chrono::milliseconds timeout) const {
   }
 }
 
-uint32_t TPseudoTerminal::ReceiverSpeed() const { return LineSpeedExact(master_); }
+uint32_t TPseudoTerminal::ReceiverSpeed() const {
+  return LineSpeedExact(master_);
+}
 
 int OpenSerialDevice(const std::string& path, int32_t speed) {
   TSerialPort port;
-  if (!port.Open(path)) throw Exception(Format("Unable to open port %s! %s", path.c_str(), std::strerror(port.LastError())));
+  if (!port.Open(path))
+    throw Exception(Format("Unable to open port %s! %s", path.c_str(), std::strerror(port.LastError())));
   if (!port.Configure(speed)) throw Exception(Format("Unable to configure port %s!", path.c_str()));
   return static_cast<int>(port.Release());
 }

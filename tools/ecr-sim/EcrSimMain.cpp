@@ -107,7 +107,8 @@ TArgs ParseArgs(int argc, char** argv) {
 
 int Run(const TArgs& args) {
   std::vector<uint8_t> archive = ReadWholeFile(args.archive);
-  std::vector<uint8_t> transmission = ecrsim::MakeTransmission(archive, args.checkSumSize, args.wrongCheckSum);
+  std::vector<uint8_t> transmission =
+      ecrsim::MakeTransmission(archive, args.checkSumSize, args.wrongCheckSum);
   size_t sent = 0;
   if (args.device.empty()) {
     ecrsim::TPseudoTerminal pty;
