@@ -49,6 +49,11 @@ void PrepareFileDialog(QFileDialog& dialog, const TFileDialogRequest& request) {
   // A name that does not exist may be typed into the open dialog too; loading it then reports why.
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.ConfirmOverwrite);
+  // A desktop's own save dialog asks about replacing the name as typed, before the default extension
+  // is added: "a" would then replace an existing a.bin without a question. Qt's dialog adds the
+  // extension first and asks about the file that is really written.
+  if (request.Save && request.ConfirmOverwrite && !request.DefaultExt.empty())
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setSizeGripEnabled(true);
   // No title of its own: the dialog keeps the one the system gives it ("Open").
   if (!request.Title.empty()) dialog.setWindowTitle(QString::fromStdString(request.Title));

@@ -14,12 +14,12 @@ class QFileDialog;
 namespace talonex {
 
 struct TFileDialogRequest {
-  bool Save = false;        // a save dialog (the name need not exist); else an open dialog
-  std::string Title;        // empty: the system's default
-  std::string Filter;       // "description|pattern|description|pattern..."; the first pair is preselected
-  std::string DefaultExt;   // without the dot; empty: none
-  std::string InitialDir;   // empty: the dialog's default (the folder it showed last)
-  std::string FileName;     // the name offered
+  bool Save = false;       // a save dialog (the name need not exist); else an open dialog
+  std::string Title;       // empty: the system's default
+  std::string Filter;      // "description|pattern|description|pattern..."; the first pair is preselected
+  std::string DefaultExt;  // without the dot; empty: none
+  std::string InitialDir;  // empty: the dialog's default (the folder it showed last)
+  std::string FileName;    // the name offered
   bool ConfirmOverwrite = false;
 };
 

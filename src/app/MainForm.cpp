@@ -77,7 +77,8 @@ template <class Handler>
 QAction* AddItem(QMenu* menu, const char* name, const char* caption, TfmMain* form, Handler handler) {
   QAction* action = menu->addAction(QString::fromLatin1(caption));
   action->setObjectName(QString::fromLatin1(name));
-  QObject::connect(action, &QAction::triggered, form, [form, handler] { Guarded([&] { (form->*handler)(); }); });
+  QObject::connect(action, &QAction::triggered, form,
+                   [form, handler] { Guarded([&] { (form->*handler)(); }); });
   return action;
 }
 
@@ -93,8 +94,8 @@ TfmMain::TfmMain(const TParamList& params, TPortListProvider* ports, QWidget* pa
   executeDialog_ = &RunFileDialog;
   speedList_ = std::make_unique<TComboSettingList>(*cbSpeed);
   portList_ = std::make_unique<TComboSettingList>(*cbPort);
-  logic_ = std::make_unique<TMainLogic>(*RichEdit, *speedList_, *portList_, ports ? *ports : systemPorts_, *this,
-                                        params);
+  logic_ = std::make_unique<TMainLogic>(*RichEdit, *speedList_, *portList_, ports ? *ports : systemPorts_,
+                                        *this, params);
   logic_->FormCreate();
   FitPortList();
 }
@@ -166,14 +167,17 @@ void TfmMain::CreateMenu() {
 void TfmMain::FitPortList() {
   QFontMetrics metrics(cbPort->font());
   int text = 0;
-  for (int i = 0; i < cbPort->count(); ++i) text = std::max(text, metrics.horizontalAdvance(cbPort->itemText(i)));
+  for (int i = 0; i < cbPort->count(); ++i)
+    text = std::max(text, metrics.horizontalAdvance(cbPort->itemText(i)));
+  // The room for the text at the list's own width (the style draws it one pixel in on each side).
   QStyleOptionComboBox option;
   option.initFrom(cbPort);
-  int needed =
-      cbPort->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, metrics.height()), cbPort).width();
-  int width = std::max(kPortListWidth, needed);
-  int shift = width - kPortListWidth;
-  cbPort->resize(width, cbPort->height());
+  option.rect = QRect(0, 0, kPortListWidth, cbPort->height());
+  int field = cbPort->style()
+                  ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, cbPort)
+                  .width();
+  int shift = std::max(0, text + 2 - field);
+  cbPort->resize(kPortListWidth + shift, cbPort->height());
   Label1->move(267 + shift, 8);
   cbSpeed->move(317 + shift, 4);
 }
@@ -297,7 +301,8 @@ void TfmMain::About1Click() {
   box.exec();
 }
 
-bool TfmMain::ExecuteFileDialog(QFileDialog& dialog, const TFileDialogRequest& request, std::string& fileName) {
+bool TfmMain::ExecuteFileDialog(QFileDialog& dialog, const TFileDialogRequest& request,
+                                std::string& fileName) {
   std::optional<std::string> chosen = executeDialog_(dialog, request);
   if (!chosen || chosen->empty()) return false;
   fileName = AddDefaultExt(*chosen, request.DefaultExt);

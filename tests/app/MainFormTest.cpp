@@ -4,12 +4,15 @@
 
 #include <QApplication>
 
+#include "Application.h"
 #include "MainFixture.h"
 #include "MainForm.h"
 
 // Fontconfig keeps a little memory for the life of the process (Qt's font database asks it once);
 // the leak checker of the sanitizer build is told so here.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
 
 namespace talonex {
 namespace {
@@ -22,7 +25,7 @@ class MainFormTest : public MainLogicTest {
     static int argc = 1;
     static char name[] = "talonex_app_window_tests";
     static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    if (!QApplication::instance()) new TApplication(argc, argv);
   }
 };
 

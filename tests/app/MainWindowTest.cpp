@@ -1,0 +1,403 @@
+// The main window's commands as a user gives them, offscreen: open, save, save as, export, new, read
+// electronic journal (through a pseudo-terminal or a port that is not there), the lists, the About
+// window, and the error boxes.
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <chrono>
+#include <thread>
+
+#include "About.h"
+#include "EcrSim.h"
+#include "WindowFixture.h"
+
+namespace talonex::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+const char kOtherDay[] =
+    "header  ArchiveNo=8 EcrId=123\n"
+    "receipt ZReportNo=16 EcrLogNo=1 OperatorNo=2 DecPoint=2 BonNo=1 DocNo=57\n"
+    "sale    Code=7 Name=MILK St=1 Vat=2 Group=1 Price=2.00 Quantity=1\n"
+    "payment NotLast=0 PayType=1 Date=15.12.2005 Time=09:00 TotalSum=2.00 EnteredSum=2.00\n";
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST_F(MainWindowTest, OpenOfAnArchiveShowsItAndSaveThenAsksForANameOfferingTheBareOne) {
+  WriteFile(dir_ / "day1.bin", Archive(kIllustration));
+  Answer(dir_ / "day1.bin");
+  Form().Open1->trigger();
+  EXPECT_EQ(Caption(), Title() + " - day1.bin");
+  EXPECT_EQ(Form().Logic().CurrentFileName, "day1");
+  EXPECT_TRUE(Contains(ViewText(), "[Sell]"));
+  ASSERT_EQ(requests_.size(), 1u);
+  EXPECT_EQ(dialogs_[0], "dlgOpen");
+  EXPECT_FALSE(requests_[0].Save);
+  EXPECT_EQ(requests_[0].Filter, kOpenFilter);
+
+  // The name opened has no extension: Save asks, offering it with the default extension "bin".
+  Answer(dir_ / "copy");
+  Form().Save1->trigger();
+  ASSERT_EQ(requests_.size(), 2u);
+  const TFileDialogRequest& saveAs = requests_[1];
+  EXPECT_EQ(dialogs_[1], "dlgSave");
+  EXPECT_TRUE(saveAs.Save);
+  EXPECT_EQ(saveAs.Title, "Save receipt archive to file");
+  EXPECT_EQ(saveAs.FileName, "day1");
+  EXPECT_EQ(saveAs.InitialDir, "");
+  EXPECT_EQ(saveAs.DefaultExt, "bin");
+  EXPECT_EQ(saveAs.Filter, kSaveAsFilter);
+  EXPECT_TRUE(saveAs.ConfirmOverwrite);
+  // The name typed without extension got the default one.
+  EXPECT_EQ(ReadFile(dir_ / "copy.bin"), Archive(kIllustration));
+  EXPECT_EQ(Form().Logic().CurrentFileName, dir_ / "copy.bin");
+  EXPECT_EQ(Caption(), Title() + " - day1.bin");
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(MainWindowTest, SaveAfterSaveAsGoesToTheSameFileWithoutADialogInEveryFormat) {
+  WriteFile(dir_ / "day1.bin", Archive(kIllustration));
+  Answer(dir_ / "day1.bin");
+  Form().Open1->trigger();
+  struct TCase {
+    const char* name;
+    const char* begins;
+  } cases[] = {{"a.rtf", "{\\rtf"}, {"a.txt", "[Header] Archive No: 7"}, {"a.bin", "\x10"}};
+  std::string offered = "day1";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Answer(dir_ / c.name);
+    Form().SaveAs1->trigger();
+    EXPECT_EQ(requests_.back().FileName, offered);
+    offered = dir_ / c.name;
+    ASSERT_TRUE(FileExists(dir_ / c.name));
+    std::filesystem::remove(dir_ / c.name);
+    size_t asked = requests_.size();
+    Form().Save1->trigger();
+    EXPECT_EQ(requests_.size(), asked);
+    EXPECT_EQ(ReadFile(dir_ / c.name).rfind(c.begins, 0), 0u);
+  }
+  // Save as offers the name saved last, in its folder, with its extension as the default.
+  Answer(std::nullopt);
+  Form().SaveAs1->trigger();
+  EXPECT_EQ(requests_.back().FileName, dir_ / "a.bin");
+  EXPECT_EQ(requests_.back().InitialDir, dir_.Path());
+  EXPECT_EQ(requests_.back().DefaultExt, "bin");
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(MainWindowTest, OpenOfReceiptTextShowsItBlackAndPlainAndExportThenHasNoData) {
+  WriteFile(dir_ / "day.rcp", kIllustrationRcp);
+  Answer(dir_ / "day.rcp");
+  Form().Open1->trigger();
+  EXPECT_EQ(Caption(), Title() + " - day.rcp");
+  EXPECT_EQ(Form().Logic().CurrentFileName, "day");
+  EXPECT_TRUE(Contains(ViewText(), "30;12;BREAD;1;2;1;1.20;2.000;"));
+  for (const TStyledRun& run : Form().RichEdit->StyledRuns()) {
+    EXPECT_EQ(run.Color, kColorBlack) << run.Text;
+    EXPECT_EQ(run.Style, TCharStyle{}) << run.Text;
+  }
+  Form().Exportresult1->trigger();
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{"No data!"});
+  EXPECT_EQ(requests_.size(), 1u);  // the open dialog only
+}
+
+TEST_F(MainWindowTest, AFileThatIsNoArchiveShowsTheHeaderErrorAndKeepsCaptionAndView) {
+  WriteFile(dir_ / "day1.bin", Archive(kIllustration));
+  WriteFile(dir_ / "junk.bin", std::string(64, '\x55'));
+  Answer(dir_ / "day1.bin");
+  Form().Open1->trigger();
+  std::string view = ViewText();
+  Answer(dir_ / "junk.bin");
+  Form().Open1->trigger();
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{"Invalid header sign!"});
+  EXPECT_EQ(Caption(), Title() + " - day1.bin");
+  EXPECT_EQ(Form().Logic().CurrentFileName, "day1");
+  EXPECT_EQ(ViewText(), view);
+  // A name typed into the open dialog that does not exist: the file layer's error.
+  Answer(dir_ / "missing.bin");
+  Form().Open1->trigger();
+  std::vector<std::string> errors = TakeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(Contains(errors[0], "missing.bin")) << errors[0];
+  EXPECT_EQ(Caption(), Title() + " - day1.bin");
+  // The user cancels: nothing changes.
+  Answer(std::nullopt);
+  Form().Open1->trigger();
+  EXPECT_EQ(ViewText(), view);
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(MainWindowTest, ErrorBoxIsCaptionedWithTheTitleHasAStopIconAndOkAndNoWaitCursor) {
+  WriteFile(dir_ / "short.bin", std::string(5, '\x10'));
+  Answer(dir_ / "short.bin");
+  Form().Open1->trigger();
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].Title, "Talonex v0.0.0");  // the test program carries no version
+  EXPECT_EQ(boxes_[0].Text, "No enough data");
+  EXPECT_EQ(boxes_[0].Icon, QMessageBox::Critical);
+  EXPECT_EQ(boxes_[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  EXPECT_FALSE(boxes_[0].UnderWaitCursor);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // The window goes on working.
+  WriteFile(dir_ / "day1.bin", Archive(kIllustration));
+  Answer(dir_ / "day1.bin");
+  Form().Open1->trigger();
+  EXPECT_EQ(Caption(), Title() + " - day1.bin");
+}
+
+TEST_F(MainWindowTest, ExportAsksForANameOffersThePreviousExportAndRefusesAnEmptyArchive) {
+  Form().Exportresult1->trigger();
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{"No data!"});
+  EXPECT_TRUE(requests_.empty());
+
+  WriteFile(dir_ / "day1.bin", Archive(kIllustration));
+  Answer(dir_ / "day1.bin");
+  Form().Open1->trigger();
+  Answer(dir_ / "day1");
+  Form().Exportresult1->trigger();
+  const TFileDialogRequest& first = requests_.back();
+  EXPECT_EQ(dialogs_.back(), "dlgSave");
+  EXPECT_EQ(first.Title, "Export receipt archive to file");
+  EXPECT_EQ(first.FileName, "");
+  EXPECT_EQ(first.InitialDir, "");
+  EXPECT_EQ(first.DefaultExt, "rcp");
+  EXPECT_EQ(first.Filter, kExportFilter);
+  EXPECT_TRUE(first.ConfirmOverwrite);
+  EXPECT_EQ(ReadFile(dir_ / "day1.rcp"), kIllustrationRcp);
+  EXPECT_EQ(Form().Logic().ExportFileName, dir_ / "day1.rcp");
+
+  Answer(std::nullopt);
+  Form().Exportresult1->trigger();
+  EXPECT_EQ(requests_.back().FileName, dir_ / "day1.rcp");
+  EXPECT_EQ(requests_.back().InitialDir, dir_.Path());
+  // Export changes neither caption nor the journal's file name.
+  EXPECT_EQ(Caption(), Title() + " - day1.bin");
+  EXPECT_EQ(Form().Logic().CurrentFileName, "day1");
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(MainWindowTest, NewEmptiesTheJournalAndTheViewAndKeepsCaptionAndFileName) {
+  WriteFile(dir_ / "day1.bin", Archive(kIllustration));
+  Answer(dir_ / "day1.bin");
+  Form().Open1->trigger();
+  Form().New1->trigger();
+  EXPECT_EQ(ViewText(), "");
+  EXPECT_TRUE(Form().Logic().JournalStream.Empty());
+  EXPECT_EQ(Caption(), Title() + " - day1.bin");
+  EXPECT_EQ(Form().Logic().CurrentFileName, "day1");
+  Form().Exportresult1->trigger();
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{"No data!"});
+}
+
+TEST_F(MainWindowTest, AFailedDownloadShowsItsErrorAndLeavesTheViewEmpty) {
+  ports_.List = {dir_ / "ttyGone0"};
+  WriteFile(dir_ / "day1.bin", Archive(kIllustration));
+  Answer(dir_ / "day1.bin");
+  Form().Open1->trigger();
+  ASSERT_FALSE(ViewText().empty());
+  EXPECT_EQ(Form().Logic().Settings.PortName, dir_ / "ttyGone0");
+  Form().btnReadElectronicJournal->click();
+  std::vector<std::string> errors = TakeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("Exception: ECommError\r\n", 0), 0u) << errors[0];
+  EXPECT_EQ(ViewText(), "");
+  EXPECT_EQ(Caption(), Title());
+  EXPECT_EQ(Form().Logic().CurrentFileName, "day1");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(MainWindowTest, ReadElectronicJournalThenSaveWritesTheNewJournalToTheFileSavedBefore) {
+  ecrsim::TPseudoTerminal pty;
+  ports_.List = {"/dev/ttyS0", pty.SlaveName()};
+  WriteFile(dir_ / "day1.bin", Archive(kIllustration));
+  Answer(dir_ / "day1.bin");
+  Form().Open1->trigger();
+  Answer(dir_ / "x" + "/a.bin");
+  std::filesystem::create_directory(dir_ / "x");
+  Form().SaveAs1->trigger();
+  ASSERT_EQ(ReadFile(dir_ / "x/a.bin"), Archive(kIllustration));
+
+  Pick(Form().cbPort, pty.SlaveName());
+  Pick(Form().cbSpeed, "9600");
+  EXPECT_EQ(Form().Logic().Settings.PortName, pty.SlaveName());
+  EXPECT_EQ(Form().Logic().Settings.Speed, 9600);
+  Form().Logic().DownloadTimings = TReadBytesTimings{10s, 300ms};
+  std::string other = Archive(kOtherDay);
+  std::vector<uint8_t> bytes(other.begin(), other.end());
+  std::thread ecr([&] {
+    if (pty.WaitForReceiver(10s)) ecrsim::Send(pty.MasterFd(), ecrsim::MakeTransmission(bytes, 4), {});
+  });
+  Form().btnReadElectronicJournal->click();
+  ecr.join();
+  EXPECT_TRUE(TakeErrors().empty());
+  EXPECT_EQ(pty.ReceiverSpeed(), 9600u);
+  EXPECT_EQ(Caption(), Title());
+  EXPECT_TRUE(Contains(ViewText(), "MILK"));
+  EXPECT_FALSE(Contains(ViewText(), "BREAD"));
+
+  size_t asked = requests_.size();
+  Form().Save1->trigger();
+  EXPECT_EQ(requests_.size(), asked);
+  EXPECT_EQ(ReadFile(dir_ / "x/a.bin"), other);
+}
+
+TEST_F(MainWindowTest, ControlsCarryTheirNamesCaptionsAndPlaces) {
+  ports_.List = {"COM2", "COM10", "COM1"};
+  TfmMain& form = Form();
+  EXPECT_EQ(Caption(), "Talonex v0.0.0");
+  EXPECT_EQ(form.findChild<QWidget*>("Panel1"), form.Panel1);
+  EXPECT_EQ(form.Panel1->height(), 32);
+  EXPECT_EQ(form.findChild<QPushButton*>("btnReadElectronicJournal")->text(), "Read electronic journal");
+  EXPECT_EQ(form.btnReadElectronicJournal->geometry(), QRect(5, 4, 140, 25));
+  EXPECT_EQ(form.findChild<QLabel*>("Label2")->text(), "Port:");
+  EXPECT_EQ(form.Label2->pos(), QPoint(160, 8));
+  EXPECT_EQ(form.Label2->font().pixelSize(), 15);
+  EXPECT_EQ(form.findChild<QLabel*>("Label1")->text(), "Speed:");
+  // Where a port's name would not fit, the port list is wider and what follows it moves along.
+  int shift = form.cbPort->width() - 65;
+  EXPECT_EQ(form.Label1->pos(), QPoint(267 + shift, 8));
+  EXPECT_EQ(form.Label1->font().pixelSize(), 13);
+  QComboBox* port = form.findChild<QComboBox*>("cbPort");
+  EXPECT_EQ(port->toolTip().toStdString(), "Избор на порт за четене на ФП");
+  EXPECT_EQ(port->geometry().topLeft(), QPoint(193, 4));
+  EXPECT_FALSE(port->isEditable());
+  EXPECT_EQ(port->font().pixelSize(), 13);
+  std::vector<std::string> ports;
+  for (int i = 0; i < port->count(); ++i) ports.push_back(port->itemText(i).toStdString());
+  EXPECT_EQ(ports, (std::vector<std::string>{"COM1", "COM10", "COM2"}));
+  EXPECT_EQ(port->currentText(), "COM1");
+  QComboBox* speed = form.findChild<QComboBox*>("cbSpeed");
+  EXPECT_EQ(speed->geometry().topLeft(), QPoint(317 + shift, 4));
+  EXPECT_EQ(speed->width(), 74);
+  EXPECT_FALSE(speed->isEditable());
+  EXPECT_EQ(speed->count(), 10);
+  EXPECT_EQ(speed->maxVisibleItems(), 10);
+  EXPECT_EQ(speed->itemText(0), "1200");
+  EXPECT_EQ(speed->itemText(9), "115200");
+  EXPECT_EQ(speed->currentText(), "38400");
+  EXPECT_EQ(form.findChild<TQtRichView*>("RichEdit"), form.RichEdit);
+  EXPECT_TRUE(form.RichEdit->isReadOnly());
+  EXPECT_EQ(form.findChild<QFileDialog*>("dlgOpen"), form.dlgOpen);
+  EXPECT_EQ(form.findChild<QFileDialog*>("dlgSave"), form.dlgSave);
+  EXPECT_FALSE(form.windowIcon().isNull());
+
+  // The menu with its access keys.
+  std::vector<std::string> items;
+  for (QMenu* menu : {form.File1, form.Help1}) {
+    items.push_back(menu->title().toStdString() + ":");
+    for (QAction* action : menu->actions())
+      items.push_back(action->isSeparator()
+                          ? "-"
+                          : action->objectName().toStdString() + "=" + action->text().toStdString());
+  }
+  EXPECT_EQ(items, (std::vector<std::string>{"&File:", "New1=&New", "Open1=&Open...", "Save1=&Save",
+                                             "SaveAs1=Save &As...", "Exportresult1=&Export...", "-",
+                                             "Exit1=E&xit", "&Help:", "About1=&About"}));
+
+  // Shown, the window measures 796 by 556 with its frame and sits in the middle of the screen.
+  form.show();
+  QApplication::processEvents();
+  EXPECT_EQ(form.frameGeometry().size(), QSize(796, 556));
+  EXPECT_EQ(form.frameGeometry().center(), form.screen()->availableGeometry().center());
+  // The journal view fills the window below the panel.
+  EXPECT_EQ(form.RichEdit->mapTo(&form, QPoint(0, 0)).y(), form.Panel1->mapTo(&form, QPoint(0, 32)).y());
+  EXPECT_EQ(form.RichEdit->width(), form.width());
+}
+
+TEST_F(MainWindowTest, ThePortListWidensOnlyForNamesThatWouldNotFitAndTheSpeedListMovesAlong) {
+  struct TCase {
+    std::vector<std::string> ports;
+    bool wider;
+  } cases[] = {{{}, false}, {{"C1", "C2"}, false}, {{"/dev/ttyUSB0", "/dev/ttyS0"}, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.ports.empty() ? "no port" : c.ports[0]);
+    ports_.List = c.ports;
+    TfmMain form(params_, &ports_);
+    int shift = form.cbPort->width() - 65;
+    EXPECT_EQ(shift > 0, c.wider) << shift;
+    EXPECT_GE(shift, 0);
+    EXPECT_EQ(form.cbPort->pos(), QPoint(193, 4));
+    EXPECT_EQ(form.Label1->pos(), QPoint(267 + shift, 8));
+    EXPECT_EQ(form.cbSpeed->pos(), QPoint(317 + shift, 4));
+    QFontMetrics metrics(form.cbPort->font());
+    for (const std::string& port : c.ports)
+      EXPECT_LT(metrics.horizontalAdvance(QString::fromStdString(port)), form.cbPort->width() - 20);
+  }
+}
+
+TEST_F(MainWindowTest, OnlyTheUsersPickChangesTheSettingsAndThePickIsWrittenBackAtTheEnd) {
+  ports_.List = {"/dev/ttyS0", "/dev/ttyS1"};
+  TfmMain& form = Form();
+  form.cbSpeed->setCurrentIndex(0);  // from code: no change handler
+  form.cbPort->setCurrentIndex(1);
+  EXPECT_EQ(form.Logic().Settings.Speed, 38400);
+  EXPECT_EQ(form.Logic().Settings.PortName, "/dev/ttyS0");
+  Pick(form.cbSpeed, "115200");
+  Pick(form.cbPort, "/dev/ttyS1");
+  EXPECT_EQ(form.Logic().Settings.Speed, 115200);
+  EXPECT_EQ(form.Logic().Settings.PortName, "/dev/ttyS1");
+  form_.reset();
+  EXPECT_EQ(Ini(), "[CONFIG]\r\nSpeed=115200\r\nComPortName=/dev/ttyS1\r\n");
+}
+
+TEST_F(MainWindowTest, AboutShowsTheTitleAndTheIconModallyAndEscClosesIt) {
+  TfmMain& form = Form();
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* about = dynamic_cast<TAboutBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(about, nullptr);
+    seen = true;
+    EXPECT_EQ(about->windowTitle(), "About");
+    EXPECT_EQ(about->parentWidget(), &form);
+    EXPECT_EQ(about->size(), QSize(341, 381));
+    EXPECT_EQ(about->font().pixelSize(), 13);
+    EXPECT_EQ(about->ProdName->text().toStdString(), Title());
+    EXPECT_TRUE(about->ProdName->font().bold());
+    EXPECT_EQ(about->ProdName->font().pixelSize(), 16);
+    EXPECT_EQ(about->ProdName->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_EQ(about->ProgramIcon->geometry(), QRect(8, 8, 32, 32));
+    EXPECT_EQ(about->ProgramIcon->pixmap().size(), QSize(32, 32));
+    EXPECT_EQ(about->OKButton->text(), "OK");
+    EXPECT_GT(about->OKButton->y() + about->Panel1->y(), 381 - 41);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(about, &esc);
+  });
+  form.About1->trigger();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(MainWindowTest, ExitClosesTheWindow) {
+  TfmMain& form = Form();
+  form.show();
+  ASSERT_TRUE(form.isVisible());
+  form.Exit1->trigger();
+  EXPECT_FALSE(form.isVisible());
+}
+
+// An error that an event handler lets escape is shown by the application and goes no further.
+class TThrowingWidget : public QWidget {
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) throw Exception("From an event handler");
+    return QWidget::event(e);
+  }
+};
+
+TEST_F(MainWindowTest, NoErrorCrossesTheEventLoop) {
+  Form();
+  TThrowingWidget widget;
+  QCoreApplication::postEvent(&widget, new QEvent(QEvent::User));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{"From an event handler"});
+}
+
+}  // namespace
+}  // namespace talonex::testing

@@ -1,0 +1,119 @@
+// The main window offscreen, as a user drives it: its menu items triggered, its button clicked, its
+// lists picked from. The file dialogs are answered by the test (the requests are kept); every error
+// box is read and closed with OK; the status window is the real one.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "MainFixture.h"
+#include "MainForm.h"
+#include "SmallProgressForm.h"
+
+namespace talonex::testing {
+
+// An error box as the user saw it.
+struct TShownBox {
+  std::string Title;
+  std::string Text;
+  QMessageBox::Icon Icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons Buttons;
+  bool UnderWaitCursor = false;
+};
+
+class MainWindowTest : public MainLogicTest {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "talonex_app_window_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new TApplication(argc, argv);
+    InstallQtStatusWindowRunner();
+  }
+
+  void SetUp() override {
+    MainLogicTest::SetUp();
+    watcher_ = std::make_unique<QTimer>();
+    QObject::connect(watcher_.get(), &QTimer::timeout, [this] { AnswerErrorBox(); });
+    watcher_->start(10);
+  }
+  void TearDown() override {
+    form_.reset();
+    watcher_.reset();
+    MainLogicTest::TearDown();
+  }
+
+  // The window, created without a command line over the fake port list, its dialogs answered here.
+  TfmMain& Form() {
+    if (!form_) {
+      form_ = std::make_unique<TfmMain>(params_, &ports_);
+      form_->SetFileDialogExecutor([this](QFileDialog& dialog, const TFileDialogRequest& request) {
+        requests_.push_back(request);
+        dialogs_.push_back(dialog.objectName().toStdString());
+        if (answers_.empty()) {
+          ADD_FAILURE() << "a dialog nobody expected: " << request.Title;
+          return std::optional<std::string>();
+        }
+        std::optional<std::string> answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+      });
+    }
+    return *form_;
+  }
+
+  // The next file dialog is answered with this name (nothing: the user cancels).
+  void Answer(std::optional<std::string> fileName) { answers_.push_back(std::move(fileName)); }
+
+  std::string Caption() { return Form().windowTitle().toStdString(); }
+  std::string ViewText() { return Form().RichEdit->PlainText(); }
+  std::string Title() { return Form().Logic().Title(); }
+
+  // The user picks the entry of the list that reads `text`.
+  static void Pick(QComboBox* box, const std::string& text) {
+    int index = box->findText(QString::fromStdString(text));
+    ASSERT_GE(index, 0) << text;
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+  }
+
+  // The messages of the error boxes shown since the last call.
+  std::vector<std::string> TakeErrors() {
+    std::vector<std::string> texts;
+    for (const TShownBox& box : boxes_) texts.push_back(box.Text);
+    boxes_.clear();
+    return texts;
+  }
+
+  std::unique_ptr<TfmMain> form_;
+  std::vector<TFileDialogRequest> requests_;
+  std::vector<std::string> dialogs_;
+  std::deque<std::optional<std::string>> answers_;
+  std::vector<TShownBox> boxes_;
+
+ private:
+  void AnswerErrorBox() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box->objectName() != QStringLiteral("ErrorBox") || !box->isVisible()) return;
+    boxes_.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->icon(),
+                      box->standardButtons(), QApplication::overrideCursor() != nullptr});
+    box->button(QMessageBox::Ok)->click();
+  }
+
+  std::unique_ptr<QTimer> watcher_;
+};
+
+}  // namespace talonex::testing

@@ -1,0 +1,133 @@
+// Takes screenshots of the real windows: the main window with a file opened through its File menu,
+// the About window, and, given a port, the status window while a download runs (start ecr-sim on a
+// pseudo-terminal first and give its /dev/pts/N). Run it on a display, e.g. under xvfb-run.
+//
+//   talonex-screenshot OUTDIR [FILE] [--port PATH]
+//
+// Writes OUTDIR/main-window.png, OUTDIR/about.png and, with --port, OUTDIR/status-window.png and
+// OUTDIR/main-window-downloaded.png. The run's settings file is the tool's own (beside it).
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "About.h"
+#include "Application.h"
+#include "MainForm.h"
+#include "Platform.h"
+#include "PortList.h"
+#include "SmallProgressForm.h"
+#include "uFileVersion.h"
+
+// The program's version, so that the windows carry the title they have in the program.
+TALONEX_EMBED_FILE_VERSION(TALONEX_VERSION_MAJOR, TALONEX_VERSION_MINOR, TALONEX_VERSION_RELEASE,
+                           TALONEX_VERSION_BUILD)
+
+namespace talonex {
+namespace {
+
+class TGivenPorts : public TPortListProvider {
+ public:
+  std::vector<std::string> List;
+  std::vector<std::string> Ports() override { return List; }
+};
+
+bool Save(QWidget& widget, const QString& fileName) {
+  bool ok = widget.grab().save(fileName);
+  std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(fileName));
+  return ok;
+}
+
+void Settle(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// Calls `step` with the modal window of type W once it is up and `ready` (if given) says so.
+template <class W>
+void WhenModal(std::function<void(W&)> step, std::function<bool(W&)> ready = nullptr) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, step, ready] {
+    auto* window = dynamic_cast<W*>(QApplication::activeModalWidget());
+    if (!window || (ready && !ready(*window))) return;
+    timer->stop();
+    timer->deleteLater();
+    step(*window);
+  });
+  timer->start(50);
+}
+
+int Run(int argc, char** argv) {
+  std::string outDir, file, port;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--port" && i + 1 < argc) {
+      port = argv[++i];
+    } else if (outDir.empty()) {
+      outDir = arg;
+    } else {
+      file = arg;
+    }
+  }
+  if (outDir.empty()) {
+    std::fprintf(stderr, "Usage: talonex-screenshot OUTDIR [FILE] [--port PATH]\n");
+    return 2;
+  }
+  QDir().mkpath(QString::fromStdString(outDir));
+  static int qtArgc = 1;
+  TApplication app(qtArgc, argv);
+  TApplication::setWindowIcon(ApplicationIcon());
+  InstallQtStatusWindowRunner();
+
+  TGivenPorts ports;
+  ports.List = {"/dev/ttyS0", "/dev/ttyUSB0"};
+  if (!port.empty()) ports.List.push_back(port);
+  TParamList noParams;
+  TfmMain form(noParams, &ports);
+  form.show();
+  Settle(300);
+
+  QString dir = QString::fromStdString(outDir);
+  if (!file.empty()) {
+    form.SetFileDialogExecutor([file](QFileDialog&, const TFileDialogRequest&) { return file; });
+    form.Open1->trigger();
+    Settle(300);
+  }
+  bool ok = Save(form, dir + "/main-window.png");
+
+  WhenModal<TAboutBox>([&](TAboutBox& about) {
+    Settle(200);
+    ok = Save(about, dir + "/about.png") && ok;
+    about.accept();
+  });
+  form.About1->trigger();
+
+  if (!port.empty()) {
+    form.cbPort->setCurrentText(QString::fromStdString(port));
+    form.Logic().Settings.PortName = port;
+    WhenModal<TSmallProgressForm>(
+        [&](TSmallProgressForm& status) { ok = Save(status, dir + "/status-window.png") && ok; },
+        [](TSmallProgressForm& status) {
+          return status.eStat->text().startsWith(QStringLiteral("Read bytes"));
+        });
+    form.btnReadElectronicJournal->click();
+    Settle(300);
+    ok = Save(form, dir + "/main-window-downloaded.png") && ok;
+  }
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace talonex
+
+int main(int argc, char** argv) {
+  return talonex::Run(argc, argv);
+}
