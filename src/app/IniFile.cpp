@@ -17,9 +17,11 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-// The file's lines and its line end ("\r\n" for a new file, as the Windows functions write it).
+// The file's lines, each with its own line end ("" for a last line without one, and for new lines),
+// and the line end of new lines ("\r\n" for a new file, as the Windows functions write it).
 struct TIniText {
   std::vector<std::string> lines;
+  std::vector<std::string> ends;
   const char* eol = "\r\n";
   bool endsWithEol = true;
 };
@@ -40,6 +42,7 @@ bool LoadText(const std::string& fileName, TIniText& text) {
     size_t end = lf == std::string::npos ? all.size() : lf;
     size_t cut = end > pos && all[end - 1] == '\r' ? end - 1 : end;
     text.lines.push_back(all.substr(pos, cut - pos));
+    text.ends.push_back(lf == std::string::npos ? std::string() : all.substr(cut, lf + 1 - cut));
     if (lf == std::string::npos) {
       text.endsWithEol = false;
       break;
@@ -142,6 +145,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
     if (!text.lines.empty() && !text.endsWithEol) text.endsWithEol = true;
     text.lines.push_back("[" + section + "]");
     text.lines.push_back(key + "=" + value);
+    text.ends.resize(text.lines.size());
   } else if (FindKey(text, header, end, key, index, old)) {
     // The key keeps its own spelling; only its value changes.
     const std::string& line = text.lines[index];
@@ -149,12 +153,13 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
     text.lines[index] = line.substr(0, eq + 1) + value;
   } else {
     text.lines.insert(text.lines.begin() + static_cast<std::ptrdiff_t>(end), key + "=" + value);
+    text.ends.insert(text.ends.begin() + static_cast<std::ptrdiff_t>(end), std::string());
     if (end == text.lines.size() - 1) text.endsWithEol = true;
   }
   std::string out;
   for (size_t i = 0; i < text.lines.size(); ++i) {
     out += text.lines[i];
-    if (i + 1 < text.lines.size() || text.endsWithEol) out += text.eol;
+    if (i + 1 < text.lines.size() || text.endsWithEol) out += text.ends[i].empty() ? text.eol : text.ends[i];
   }
   try {
     WriteFileAtomic(fileName_, out);

@@ -163,6 +163,30 @@ TEST_F(IniFileTest, WriteLeavesEverythingElseAsItWas) {
             "[Last]\nX=y\nZ=1\n[New]\nK=v\n");
 }
 
+// Found by fuzzing: a file whose first line ends in a bare LF was written back with bare LFs only, so
+// a line ending in CR CR LF lost a CR. Its value changed, and "[CONFIG<CR>" became the CONFIG section
+// that hid the keys just written. Every line keeps its own line end.
+TEST_F(IniFileTest, WriteKeepsEveryLineEndAsItWas) {
+  struct Case {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"[CONFIG]\nOther=x\r\r\n", "[CONFIG]\nOther=x\r\r\nSpeed=115200\n"},
+      {"[other]\n[CONFIG\r\r\nSpeed=e\n", "[other]\n[CONFIG\r\r\nSpeed=e\n[CONFIG]\nSpeed=115200\n"},
+      {"[CONFIG]\r\nA=1\nB=2", "[CONFIG]\r\nA=1\nB=2\r\nSpeed=115200\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    WriteFile(name_, c.before);
+    TIniFile ini(name_);
+    std::string other = ini.ReadString("CONFIG", "Other", "<none>");
+    ini.WriteInteger("CONFIG", "Speed", 115200);
+    EXPECT_EQ(ReadFile(name_), c.after);
+    EXPECT_EQ(ini.ReadInteger("CONFIG", "Speed", 0), 115200);
+    EXPECT_EQ(ini.ReadString("CONFIG", "Other", "<none>"), other);
+  }
+}
+
 TEST_F(IniFileTest, FailedWriteRaisesUnableToWriteAndKeepsTheFile) {
   // A regular file where the folder should be: no one, not even root, can create the file.
   WriteFile(dir_ / "notadir", "x");
