@@ -27,14 +27,6 @@ constexpr std::array<TProbe, 6> kOthers{{
     {"CONFIG2", "Speed"},
 }};
 
-// A value without the carriage return that may end it. A file whose first line ends in a bare LF is
-// rewritten with bare LFs; a line that ended in CR CR LF then ends in CR LF, and its value loses the
-// last CR. Nobody can see that CR; it is not counted as a change.
-std::string WithoutTrailingCr(std::string value) {
-  if (!value.empty() && value.back() == '\r') value.pop_back();
-  return value;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -56,8 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(ini.ReadInteger("CONFIG", "Speed", 0) == 115200);
   FUZZ_CHECK(ini.ReadString("CONFIG", "ComPortName", "") == "/dev/ttyUSB0");
   for (size_t i = 0; i < kOthers.size(); ++i) {
-    FUZZ_CHECK(WithoutTrailingCr(ini.ReadString(kOthers[i].Section, kOthers[i].Key, "<none>")) ==
-               WithoutTrailingCr(before[i]));
+    FUZZ_CHECK(ini.ReadString(kOthers[i].Section, kOthers[i].Key, "<none>") == before[i]);
   }
   return 0;
 }
