@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ini.ReadString("CONFIG", "ComPortName", "COM1");
 
   std::array<std::string, kOthers.size()> before;
-  for (size_t i = 0; i < kOthers.size(); ++i) before[i] = ini.ReadString(kOthers[i].Section, kOthers[i].Key, "<none>");
+  for (size_t i = 0; i < kOthers.size(); ++i)
+    before[i] = ini.ReadString(kOthers[i].Section, kOthers[i].Key, "<none>");
 
   // What the program writes at the end.
   ini.WriteInteger("CONFIG", "Speed", 115200);

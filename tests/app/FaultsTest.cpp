@@ -12,8 +12,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 
@@ -37,9 +37,11 @@ std::string ErrorOf(F f) {
 
 // An archive of one receipt with `sales` sales: big enough that its files need more than one page.
 std::string BigArchive(int sales) {
-  std::string d = "header ArchiveNo=7 EcrId=123\n"
-                  "receipt ZReportNo=15 EcrLogNo=1 OperatorNo=2 DecPoint=2 BonNo=34 DocNo=56\n";
-  for (int i = 0; i < sales; ++i) d += "sale Code=" + std::to_string(1000 + i) + " Name=BREAD St=1 Vat=2 Group=1 Price=1.20 Quantity=2\n";
+  std::string d =
+      "header ArchiveNo=7 EcrId=123\n"
+      "receipt ZReportNo=15 EcrLogNo=1 OperatorNo=2 DecPoint=2 BonNo=34 DocNo=56\n";
+  for (int i = 0; i < sales; ++i)
+    d += "sale Code=" + std::to_string(1000 + i) + " Name=BREAD St=1 Vat=2 Group=1 Price=1.20 Quantity=2\n";
   d += "payment NotLast=0 PayType=0 Date=14.12.2005 Time=10:15 TotalSum=2.40 EnteredSum=5.00\n";
   return Archive(d.c_str());
 }
@@ -72,9 +74,12 @@ using TReport = std::map<std::string, std::string>;
 std::string Escape(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '\\') out += "\\\\";
-    else if (c == '\n') out += "\\n";
-    else out += c;
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\n')
+      out += "\\n";
+    else
+      out += c;
   }
   return out;
 }
@@ -143,10 +148,16 @@ struct TSaveCase {
   void (*save)(TMainLogic& logic, const std::string& fileName);
 };
 
-void PrintTo(const TSaveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TSaveCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
-void Save(TMainLogic& logic, const std::string& fileName) { logic.SaveJournal(fileName); }
-void Export(TMainLogic& logic, const std::string& fileName) { logic.ExportJournal(fileName); }
+void Save(TMainLogic& logic, const std::string& fileName) {
+  logic.SaveJournal(fileName);
+}
+void Export(TMainLogic& logic, const std::string& fileName) {
+  logic.ExportJournal(fileName);
+}
 
 const TSaveCase kSaveCases[] = {
     {"Archive", "journal.bin", Save},
@@ -288,7 +299,9 @@ TEST(LargeArchive, BatchExportOf64MiBStaysWithinFourTimesItsSize) {
 
   // One receipt of 32 records (1 KiB), repeated after the archive header up to 64 MiB.
   std::string receipt = "receipt ZReportNo=15 EcrLogNo=1 OperatorNo=2 DecPoint=2 BonNo=34 DocNo=56\n";
-  for (int i = 0; i < 30; ++i) receipt += "sale Code=" + std::to_string(100 + i) + " Name=BREAD St=1 Vat=2 Group=1 Price=1.20 Quantity=2\n";
+  for (int i = 0; i < 30; ++i)
+    receipt +=
+        "sale Code=" + std::to_string(100 + i) + " Name=BREAD St=1 Vat=2 Group=1 Price=1.20 Quantity=2\n";
   receipt += "payment NotLast=0 PayType=0 Date=14.12.2005 Time=10:15 TotalSum=72.00 EnteredSum=100.00\n";
   std::string header = Archive("header ArchiveNo=7 EcrId=123\n");
   std::string block = Archive(("header ArchiveNo=7 EcrId=123\n" + receipt).c_str()).substr(header.size());
@@ -307,7 +320,8 @@ TEST(LargeArchive, BatchExportOf64MiBStaysWithinFourTimesItsSize) {
     ::unsetenv("WAYLAND_DISPLAY");
     ::unsetenv("QT_QPA_PLATFORM");
     if (::chdir(dir.Path().c_str()) != 0) ::_exit(126);
-    ::execl(program.c_str(), program.c_str(), "LOADFROM:big.bin", "SAVETO:big.rcp", static_cast<char*>(nullptr));
+    ::execl(program.c_str(), program.c_str(), "LOADFROM:big.bin", "SAVETO:big.rcp",
+            static_cast<char*>(nullptr));
     ::_exit(127);
   }
   int status = 0;
@@ -324,8 +338,8 @@ TEST(LargeArchive, BatchExportOf64MiBStaysWithinFourTimesItsSize) {
   EXPECT_EQ(lines, archiveSize / 32);
 
   size_t peak = static_cast<size_t>(usage.ru_maxrss) * 1024;
-  std::cout << "archive " << archiveSize << " bytes, peak memory " << peak << " bytes (" << 100 * peak / archiveSize
-            << "% of the archive)\n";
+  std::cout << "archive " << archiveSize << " bytes, peak memory " << peak << " bytes ("
+            << 100 * peak / archiveSize << "% of the archive)\n";
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizer's own memory makes the peak meaningless here";
 #else

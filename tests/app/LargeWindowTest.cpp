@@ -9,7 +9,9 @@
 #include "MainForm.h"
 
 // Fontconfig keeps a little memory for the life of the process (see MainFormTest.cpp).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
 
 namespace talonex {
 namespace {
@@ -35,7 +37,9 @@ bool Busy() {
 TEST_F(LargeJournalWindow, HalfAMillionRecordsRenderUnderABusyCursorAndStayUsable) {
   // One receipt of 32 records (1 KiB) repeated after the archive header: 16 MiB, 524,288 receipts' records.
   std::string receipt = "receipt ZReportNo=15 EcrLogNo=1 OperatorNo=2 DecPoint=2 BonNo=34 DocNo=56\n";
-  for (int i = 0; i < 30; ++i) receipt += "sale Code=" + std::to_string(100 + i) + " Name=BREAD St=1 Vat=2 Group=1 Price=1.20 Quantity=2\n";
+  for (int i = 0; i < 30; ++i)
+    receipt +=
+        "sale Code=" + std::to_string(100 + i) + " Name=BREAD St=1 Vat=2 Group=1 Price=1.20 Quantity=2\n";
   receipt += "payment NotLast=0 PayType=0 Date=14.12.2005 Time=10:15 TotalSum=72.00 EnteredSum=100.00\n";
   std::string header = Archive("header ArchiveNo=7 EcrId=123\n");
   std::string block = Archive(("header ArchiveNo=7 EcrId=123\n" + receipt).c_str()).substr(header.size());

@@ -68,13 +68,15 @@ bool CanPullAdapters() {
 // The bytes the register gets out before the fault, then the fault.
 struct TLineFault {
   const char* name;
-  size_t bytesBefore;      // sent first, then a pause that ends the read which took them
-  bool pauseOverASecond;   // the pause ends the transmission before the fault
-  bool pullAdapter;        // the port disappears; otherwise the register's side closes
+  size_t bytesBefore;     // sent first, then a pause that ends the read which took them
+  bool pauseOverASecond;  // the pause ends the transmission before the fault
+  bool pullAdapter;       // the port disappears; otherwise the register's side closes
   const char* error;
 };
 
-void PrintTo(const TLineFault& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TLineFault& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LineFault : public ::testing::TestWithParam<TLineFault> {};
 
@@ -82,7 +84,8 @@ TEST_P(LineFault, EndsWithTheErrorKeepsWhatCameAndClosesThePort) {
   const TLineFault& c = GetParam();
   if (c.pullAdapter && !CanPullAdapters()) GTEST_SKIP() << "hanging up a terminal needs CAP_SYS_ADMIN here";
   std::vector<uint8_t> transmission = ecrsim::MakeTransmission(Pattern(3000), 4);
-  std::vector<uint8_t> before(transmission.begin(), transmission.begin() + static_cast<ptrdiff_t>(c.bytesBefore));
+  std::vector<uint8_t> before(transmission.begin(),
+                              transmission.begin() + static_cast<ptrdiff_t>(c.bytesBefore));
   std::atomic<bool> faulted{false};
   TDownloadResult r = RunAgainst(
       [&](ecrsim::TPseudoTerminal& pty) {
@@ -111,13 +114,13 @@ TEST_P(LineFault, EndsWithTheErrorKeepsWhatCameAndClosesThePort) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, LineFault,
-    ::testing::Values(
-        TLineFault{"RegisterSideClosesMidTransmission", 1200, false, false, "Read error: 5 !"},
-        TLineFault{"RegisterSideClosesBeforeSending", 0, false, false, "Read error: 5 !"},
-        TLineFault{"RegisterSideClosesAfterTheSilence", 1200, true, false, "Invalid check sum !"},
-        TLineFault{"AdapterPulledMidTransmission", 1200, false, true, "Read error: 5 !"},
-        TLineFault{"AdapterPulledWhileWaiting", 0, false, true, "Read error: 5 !"},
-        TLineFault{"AdapterPulledAfterTheSilence", 1200, true, true, "Invalid check sum !"}),
+    ::testing::Values(TLineFault{"RegisterSideClosesMidTransmission", 1200, false, false, "Read error: 5 !"},
+                      TLineFault{"RegisterSideClosesBeforeSending", 0, false, false, "Read error: 5 !"},
+                      TLineFault{"RegisterSideClosesAfterTheSilence", 1200, true, false,
+                                 "Invalid check sum !"},
+                      TLineFault{"AdapterPulledMidTransmission", 1200, false, true, "Read error: 5 !"},
+                      TLineFault{"AdapterPulledWhileWaiting", 0, false, true, "Read error: 5 !"},
+                      TLineFault{"AdapterPulledAfterTheSilence", 1200, true, true, "Invalid check sum !"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
