@@ -12,6 +12,7 @@
 #include "Application.h"
 #include "FileDialogs.h"
 #include "MainForm.h"
+#include "QtTestApplication.h"
 #include "TempDir.h"
 
 namespace talonex::testing {
@@ -51,10 +52,7 @@ TEST(FileDialogFilterTest, ANameWithoutExtensionGetsTheDefaultOne) {
 class RealFileDialogTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "talonex_app_window_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new TApplication(argc, argv);
+    EnsureTestApplication<TApplication>("talonex_app_window_tests");
   }
 
   // Types `name` into the dialog once it is up and accepts it; `replace` answers the question about

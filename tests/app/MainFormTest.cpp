@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "MainFixture.h"
 #include "MainForm.h"
+#include "QtTestApplication.h"
 
 // Fontconfig keeps a little memory for the life of the process (Qt's font database asks it once);
 // the leak checker of the sanitizer build is told so here.
@@ -22,10 +23,7 @@ using namespace talonex::testing;
 class MainFormTest : public MainLogicTest {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "talonex_app_window_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new TApplication(argc, argv);
+    EnsureTestApplication<TApplication>("talonex_app_window_tests");
   }
 };
 

@@ -21,6 +21,7 @@
 #include "Application.h"
 #include "MainFixture.h"
 #include "MainForm.h"
+#include "QtTestApplication.h"
 #include "SmallProgressForm.h"
 
 namespace talonex::testing {
@@ -37,10 +38,7 @@ struct TShownBox {
 class MainWindowTest : public MainLogicTest {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "talonex_app_window_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new TApplication(argc, argv);
+    EnsureTestApplication<TApplication>("talonex_app_window_tests");
     InstallQtStatusWindowRunner();
   }
 

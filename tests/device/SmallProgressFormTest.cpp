@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "DownloadHarness.h"
+#include "QtTestApplication.h"
 #include "SmallProgressForm.h"
 
 // Read by ThreadSanitizer at start (and by nothing else). Qt is not built with it: the locks inside
@@ -26,10 +27,7 @@ namespace {
 class TQtEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    static int argc = 1;
-    static char name[] = "talonex_device_qt_test";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
+    app_ = NewTestApplication("talonex_device_qt_test");
     InstallQtStatusWindowRunner();
   }
   void TearDown() override {

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include "QtRichView.h"
+#include "QtTestApplication.h"
 #include "ViewFiles.h"
 #include "ViewTestUtil.h"
 
@@ -20,10 +21,7 @@ namespace {
 class QtRichViewTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_view_qt";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    EnsureTestApplication("test_view_qt");
   }
   TQtRichView view_;
 };
