@@ -51,9 +51,7 @@ TEST(FileDialogFilterTest, ANameWithoutExtensionGetsTheDefaultOne) {
 
 class RealFileDialogTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    EnsureTestApplication<TApplication>("talonex_app_window_tests");
-  }
+  static void SetUpTestSuite() { EnsureTestApplication<TApplication>("talonex_app_window_tests"); }
 
   // Types `name` into the dialog once it is up and accepts it; `replace` answers the question about
   // an existing file.

@@ -22,9 +22,7 @@ using namespace talonex::testing;
 
 class MainFormTest : public MainLogicTest {
  protected:
-  static void SetUpTestSuite() {
-    EnsureTestApplication<TApplication>("talonex_app_window_tests");
-  }
+  static void SetUpTestSuite() { EnsureTestApplication<TApplication>("talonex_app_window_tests"); }
 };
 
 TEST_F(MainFormTest, WithABatchJobTheWindowIsNeverShown) {

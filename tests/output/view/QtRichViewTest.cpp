@@ -13,16 +13,16 @@
 #include "ViewTestUtil.h"
 
 // Fontconfig keeps a little memory for the life of the process (Qt's font database asks it once).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
 
 namespace talonex::testing {
 namespace {
 
 class QtRichViewTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    EnsureTestApplication("test_view_qt");
-  }
+  static void SetUpTestSuite() { EnsureTestApplication("test_view_qt"); }
   TQtRichView view_;
 };
 
