@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "Application.h"
+#include "WindowGeometry.h"
 
 namespace talonex {
 
@@ -28,9 +29,7 @@ QFont TAboutBox::DialogFont(int pixels, bool bold) {
   else if (families.contains(QStringLiteral("Liberation Sans")))
     font = QFont(QStringLiteral("Liberation Sans"));
   font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
+  return PixelFont(font, pixels, bold);
 }
 
 TAboutBox::TAboutBox(QWidget* owner)
@@ -76,7 +75,7 @@ void TAboutBox::showEvent(QShowEvent* e) {
   if (!screen) return;
   QRect area = screen->availableGeometry();
   QRect frame = frameGeometry();
-  move(area.center() - QPoint(frame.width() / 2, frame.height() / 2) + (pos() - frame.topLeft()));
+  move(CentredOn(area.center(), frame.size()) + (pos() - frame.topLeft()));
 }
 
 }  // namespace talonex

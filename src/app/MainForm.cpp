@@ -19,16 +19,14 @@
 #include "Exception.h"
 #include "Platform.h"
 #include "ViewFiles.h"
+#include "WindowGeometry.h"
 
 namespace talonex {
 
 namespace {
 
 // The window's size on the screen, frame and title bar included.
-constexpr int kOuterWidth = 796;
-constexpr int kOuterHeight = 556;
-// The frame of a classic window, until the window system tells the real one.
-const QMargins kAssumedFrame(4, 30, 4, 4);
+constexpr QSize kOuterSize(796, 556);
 constexpr int kPanelHeight = 32;
 constexpr int kPortListWidth = 65;
 constexpr int kSpeedListWidth = 74;
@@ -36,9 +34,7 @@ constexpr int kListRowHeight = 16;
 
 // The platform's user-interface font at a pixel size.
 QFont UiFont(int pixels) {
-  QFont font = QApplication::font();
-  font.setPixelSize(pixels);
-  return font;
+  return PixelFont(QApplication::font(), pixels);
 }
 
 // The rows of a dropped-down list, 16 pixels high.
@@ -87,8 +83,7 @@ QAction* AddItem(QMenu* menu, const char* name, const char* caption, TfmMain* fo
 TfmMain::TfmMain(const TParamList& params, TPortListProvider* ports, QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("fmMain"));
   setWindowIcon(ApplicationIcon());
-  resize(kOuterWidth - kAssumedFrame.left() - kAssumedFrame.right(),
-         kOuterHeight - kAssumedFrame.top() - kAssumedFrame.bottom());
+  resize(InnerSize(kOuterSize, kAssumedFrame));
   CreateControls();
   CreateMenu();
   executeDialog_ = &RunFileDialog;
@@ -188,11 +183,12 @@ void TfmMain::showEvent(QShowEvent* e) {
   placed_ = true;
   // The outer size with the real frame, centred on the screen.
   QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-  resize(kOuterWidth - frame.left() - frame.right(), kOuterHeight - frame.top() - frame.bottom());
+  resize(InnerSize(kOuterSize, frame));
   if (QScreen* s = screen()) {
     // The position of a window is that of its frame.
     QRect area = s->availableGeometry();
-    move(area.x() + (area.width() - kOuterWidth) / 2, area.y() + (area.height() - kOuterHeight) / 2);
+    move(area.x() + (area.width() - kOuterSize.width()) / 2,
+         area.y() + (area.height() - kOuterSize.height()) / 2);
   }
 }
 

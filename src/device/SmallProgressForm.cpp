@@ -10,23 +10,18 @@
 #include <exception>
 
 #include "RunWithStatusWindow.h"
+#include "WindowGeometry.h"
 
 namespace talonex {
 
 namespace {
 
 // The window's size on the screen, frame and title bar included.
-constexpr int kOuterWidth = 368;
-constexpr int kOuterHeight = 126;
-// The frame of a classic dialog, until the window system tells the real one.
-const QMargins kAssumedFrame(4, 30, 4, 4);
+constexpr QSize kOuterSize(368, 126);
 constexpr int kPanelHeight = 37;
 
-QFont PixelFont(int pixels, bool bold) {
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
+QFont FormFont(int pixels, bool bold) {
+  return PixelFont(QFont(QStringLiteral("MS Sans Serif")), pixels, bold);
 }
 
 }  // namespace
@@ -36,11 +31,11 @@ TSmallProgressForm::TSmallProgressForm(QWidget* parent)
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("SmallProgressForm"));
   setModal(true);
-  setFont(PixelFont(11, false));
+  setFont(FormFont(11, false));
 
   Label1 = new QLabel(QStringLiteral("Status:"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setFont(PixelFont(13, true));
+  Label1->setFont(FormFont(13, true));
   Label1->move(9, 8);
   Label1->adjustSize();
 
@@ -48,7 +43,7 @@ TSmallProgressForm::TSmallProgressForm(QWidget* parent)
   eStat->setObjectName(QStringLiteral("eStat"));
   eStat->setReadOnly(true);
   eStat->setFrame(false);
-  eStat->setFont(PixelFont(13, true));
+  eStat->setFont(FormFont(13, true));
   eStat->setGeometry(9, 28, 343, 22);
 
   Panel1 = new QFrame(this);
@@ -60,8 +55,7 @@ TSmallProgressForm::TSmallProgressForm(QWidget* parent)
   btnCancel->setGeometry(278, 7, 75, 25);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-  setFixedSize(kOuterWidth - kAssumedFrame.left() - kAssumedFrame.right(),
-               kOuterHeight - kAssumedFrame.top() - kAssumedFrame.bottom());
+  setFixedSize(InnerSize(kOuterSize, kAssumedFrame));
   FormCreate();
 }
 
@@ -149,15 +143,13 @@ void TSmallProgressForm::resizeEvent(QResizeEvent* e) {
 void TSmallProgressForm::FitOuterSize() {
   QWindow* window = windowHandle();
   if (!window) return;
-  QMargins frame = window->frameMargins();
-  QSize inner(kOuterWidth - frame.left() - frame.right(), kOuterHeight - frame.top() - frame.bottom());
+  QSize inner = InnerSize(kOuterSize, window->frameMargins());
   if (size() != inner) setFixedSize(inner);
 }
 
 void TSmallProgressForm::CenterOver(const QWidget* window) {
   if (!window) return;
-  QRect over = window->frameGeometry();
-  move(over.center().x() - kOuterWidth / 2, over.center().y() - kOuterHeight / 2);
+  move(CentredOn(window->frameGeometry().center(), kOuterSize));
 }
 
 void RunInStatusWindow(TSmProgressThread& worker, const std::string& caption) {
