@@ -114,10 +114,7 @@ TEST(ConsoleStatus, CtrlCCancelsADownloadAndRestoresTheHandler) {
   ecrsim::TPseudoTerminal pty;
   TByteStream stream;
   TReadBytes worker;  // the protocol's ten-second wait
-  worker.SetStream(stream);
-  worker.SetPortName(pty.SlaveName());
-  worker.SetSpeed(38400);
-  worker.SetCheckSumSize(4);
+  SetUpDownload(worker, stream, pty.SlaveName());
   std::thread user([&] {
     // The user presses Ctrl-C once the port is open and the worker waits.
     ASSERT_TRUE(pty.WaitForReceiver(10s));
@@ -145,10 +142,7 @@ TEST(ConsoleStatus, ADownloadThroughTheConsoleRunner) {
   ecrsim::TPseudoTerminal pty;
   TByteStream stream;
   TReadBytes worker(TReadBytesTimings{3000ms, 1000ms});
-  worker.SetStream(stream);
-  worker.SetPortName(pty.SlaveName());
-  worker.SetSpeed(115200);
-  worker.SetCheckSumSize(4);
+  SetUpDownload(worker, stream, pty.SlaveName(), 115200);
   std::vector<uint8_t> archive = Pattern(5000);
   TRegister ecr(pty, ecrsim::MakeTransmission(archive, 4));
   SetStatusWindowRunner(nullptr);

@@ -66,6 +66,15 @@ class TRegister {
 };
 
 // Collects the status texts on the calling thread instead of showing them.
+// Sets `worker` up to read from `portName` at `speed` into `stream`.
+inline void SetUpDownload(TReadBytes& worker, TByteStream& stream, const std::string& portName,
+                          int32_t speed = 38400, int32_t checkSumSize = 4) {
+  worker.SetStream(stream);
+  worker.SetPortName(portName);
+  worker.SetSpeed(speed);
+  worker.SetCheckSumSize(checkSumSize);
+}
+
 inline thread_local std::vector<std::string>* tStatusLog = nullptr;
 
 inline void CollectingRunner(TSmProgressThread& worker, const std::string&) {
@@ -104,10 +113,7 @@ inline TDownloadResult RunSimulatedDownload(const TDownloadSetup& setup) {
   TByteStream stream(setup.streamBefore);
   {
     TReadBytes worker(setup.timings);
-    worker.SetStream(stream);
-    worker.SetPortName(pty.SlaveName());
-    worker.SetSpeed(setup.speed);
-    worker.SetCheckSumSize(setup.checkSumSize);
+    SetUpDownload(worker, stream, pty.SlaveName(), setup.speed, setup.checkSumSize);
     std::optional<TRegister> ecr;
     if (setup.send) ecr.emplace(pty, setup.transmission, setup.options);
     TStatusWindowRunner previous = SetStatusWindowRunner(&CollectingRunner);

@@ -128,10 +128,7 @@ TEST(ReadBytes, ALineThatHangsUpIsAReadError) {
   ecrsim::TPseudoTerminal pty;
   TByteStream stream;
   TReadBytes worker;
-  worker.SetStream(stream);
-  worker.SetPortName(pty.SlaveName());
-  worker.SetSpeed(38400);
-  worker.SetCheckSumSize(4);
+  SetUpDownload(worker, stream, pty.SlaveName());
   std::thread ecr([&] {
     ASSERT_TRUE(pty.WaitForReceiver(10s));
     std::vector<uint8_t> part = Bytes({1, 2, 3});
@@ -161,10 +158,7 @@ TEST(ReadBytes, AStopDuringTheWaitEndsTheWorkSoon) {
   ecrsim::TPseudoTerminal pty;
   TByteStream stream;
   TReadBytes worker;  // the protocol's ten-second wait
-  worker.SetStream(stream);
-  worker.SetPortName(pty.SlaveName());
-  worker.SetSpeed(38400);
-  worker.SetCheckSumSize(4);
+  SetUpDownload(worker, stream, pty.SlaveName());
   std::atomic<bool> waiting{false};
   worker.SetOnStatus([&](TSmProgressThread&, const std::string& text) {
     if (text == kWait) waiting = true;
@@ -187,10 +181,7 @@ TEST(ReadBytes, AStopWhileReceivingKeepsWhatCame) {
   ecrsim::TPseudoTerminal pty;
   TByteStream stream;
   TReadBytes worker;
-  worker.SetStream(stream);
-  worker.SetPortName(pty.SlaveName());
-  worker.SetSpeed(38400);
-  worker.SetCheckSumSize(4);
+  SetUpDownload(worker, stream, pty.SlaveName());
   // The register sends a few bytes, then keeps the line busy without ending it.
   TRegister ecr(pty, Pattern(10), Chunks(1, 100ms));
   std::atomic<bool> receiving{false};
@@ -235,10 +226,7 @@ TEST_P(ReadBytesRefused, FailsAtOnceAndLeavesTheStream) {
   TByteStream stream(Bytes({7, 7, 7}));
   stream.Seek(1);
   TReadBytes worker;  // the protocol's ten-second wait: a refusal must not wait for it
-  worker.SetStream(stream);
-  worker.SetPortName(port);
-  worker.SetSpeed(c.speed);
-  worker.SetCheckSumSize(4);
+  SetUpDownload(worker, stream, port, c.speed);
   TStatusWindowRunner previous = SetStatusWindowRunner(&CollectingRunner);
   std::vector<std::string> statuses;
   tStatusLog = &statuses;

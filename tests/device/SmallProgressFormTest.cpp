@@ -267,10 +267,7 @@ TEST(StatusWindow, ADownloadBehindTheWindow) {
   ecrsim::TPseudoTerminal pty;
   TByteStream stream;
   TReadBytes worker(TReadBytesTimings{3000ms, 1000ms});
-  worker.SetStream(stream);
-  worker.SetPortName(pty.SlaveName());
-  worker.SetSpeed(57600);
-  worker.SetCheckSumSize(4);
+  SetUpDownload(worker, stream, pty.SlaveName(), 57600);
   std::vector<uint8_t> archive = Pattern(4000);
   TRegister ecr(pty, ecrsim::MakeTransmission(archive, 4), Chunks(1000, 50ms));
   EXPECT_NO_THROW(RunWithStatusWindow(worker, "Read receipt archive"));
