@@ -128,6 +128,13 @@ TEST(ArchiveBuilder, BadLinesNameTheirNumber) {
   }
 }
 
+// Found by fuzzing: an empty quoted value of @N gave memcpy a null source (undefined behaviour that
+// the sanitizer build reports). It overwrites nothing.
+TEST(ArchiveBuilder, AnEmptyOverwriteChangesNothing) {
+  EXPECT_EQ(BuildArchive("record Type=4 @8=\"\""), BuildArchive("record Type=4"));
+  EXPECT_EQ(BuildArchive("sale Price=1 @0=\"\" @31=\"\""), BuildArchive("sale Price=1"));
+}
+
 TEST(ArchiveBuilder, WhatItWritesDecodesToWhatWasWritten) {
   TByteStream in = test::Archive(
       "header ArchiveNo=3 EcrId=1\n"

@@ -252,7 +252,7 @@ class TFields {
       AppendHex(bytes, tok.Value, tok.Key);
       if (static_cast<size_t>(offset) + bytes.size() > r.size())
         Fail(tok.Key + ": the bytes run past the end of the 32-byte record");
-      std::memcpy(r.data() + offset, bytes.data(), bytes.size());
+      if (!bytes.empty()) std::memcpy(r.data() + offset, bytes.data(), bytes.size());
     }
     for (size_t i = 0; i < tokens_.size(); ++i)
       if (!used_[i]) Fail("unknown field " + tokens_[i].Key + " of a " + std::string(kind_) + " line");
