@@ -17,8 +17,9 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-// The file's lines, each with its own line end ("" for a last line without one, and for new lines),
-// and the line end of new lines ("\r\n" for a new file, as the Windows functions write it).
+// The file's lines, each with its own line end ("\r\n" or "\n"; "" or a lone "\r" for a last line
+// without LF; "" for new lines), and the line end of new lines ("\r\n" for a new file, as the Windows
+// functions write it).
 struct TIniText {
   std::vector<std::string> lines;
   std::vector<std::string> ends;
@@ -42,7 +43,7 @@ bool LoadText(const std::string& fileName, TIniText& text) {
     size_t end = lf == std::string::npos ? all.size() : lf;
     size_t cut = end > pos && all[end - 1] == '\r' ? end - 1 : end;
     text.lines.push_back(all.substr(pos, cut - pos));
-    text.ends.push_back(lf == std::string::npos ? std::string() : all.substr(cut, lf + 1 - cut));
+    text.ends.push_back(all.substr(cut, (lf == std::string::npos ? end : lf + 1) - cut));
     if (lf == std::string::npos) {
       text.endsWithEol = false;
       break;
@@ -159,7 +160,12 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
   std::string out;
   for (size_t i = 0; i < text.lines.size(); ++i) {
     out += text.lines[i];
-    if (i + 1 < text.lines.size() || text.endsWithEol) out += text.ends[i].empty() ? text.eol : text.ends[i];
+    const std::string& lineEnd = text.ends[i];
+    if (i + 1 < text.lines.size() || text.endsWithEol) {
+      out += lineEnd.find('\n') != std::string::npos ? lineEnd : std::string(text.eol);
+    } else {
+      out += lineEnd;
+    }
   }
   try {
     WriteFileAtomic(fileName_, out);

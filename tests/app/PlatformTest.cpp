@@ -165,25 +165,30 @@ TEST_F(IniFileTest, WriteLeavesEverythingElseAsItWas) {
 
 // Found by fuzzing: a file whose first line ends in a bare LF was written back with bare LFs only, so
 // a line ending in CR CR LF lost a CR. Its value changed, and "[CONFIG<CR>" became the CONFIG section
-// that hid the keys just written. Every line keeps its own line end.
+// that hid the keys just written. A last line ending in CR CR without LF lost a CR the same way. Every
+// line keeps its own line end.
 TEST_F(IniFileTest, WriteKeepsEveryLineEndAsItWas) {
   struct Case {
     const char* before;
     const char* after;
+    const char* otherSection;  // a key the write must leave alone
   } cases[] = {
-      {"[CONFIG]\nOther=x\r\r\n", "[CONFIG]\nOther=x\r\r\nSpeed=115200\n"},
-      {"[other]\n[CONFIG\r\r\nSpeed=e\n", "[other]\n[CONFIG\r\r\nSpeed=e\n[CONFIG]\nSpeed=115200\n"},
-      {"[CONFIG]\r\nA=1\nB=2", "[CONFIG]\r\nA=1\nB=2\r\nSpeed=115200\r\n"},
+      {"[CONFIG]\nOther=x\r\r\n", "[CONFIG]\nOther=x\r\r\nSpeed=115200\n", "CONFIG"},
+      {"[other]\n[CONFIG\r\r\nSpeed=e\n", "[other]\n[CONFIG\r\r\nSpeed=e\n[CONFIG]\nSpeed=115200\n",
+       "CONFIG"},
+      {"[CONFIG]\r\nA=1\nB=2", "[CONFIG]\r\nA=1\nB=2\r\nSpeed=115200\r\n", "CONFIG"},
+      {"[CONFIG]\nA=1\n[x]\nOther=\"q\r\r", "[CONFIG]\nA=1\nSpeed=115200\n[x]\nOther=\"q\r\r", "x"},
+      {"[x]\nOther=q\r", "[x]\nOther=q\n[CONFIG]\nSpeed=115200\n", "x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
     WriteFile(name_, c.before);
     TIniFile ini(name_);
-    std::string other = ini.ReadString("CONFIG", "Other", "<none>");
+    std::string other = ini.ReadString(c.otherSection, "Other", "<none>");
     ini.WriteInteger("CONFIG", "Speed", 115200);
     EXPECT_EQ(ReadFile(name_), c.after);
     EXPECT_EQ(ini.ReadInteger("CONFIG", "Speed", 0), 115200);
-    EXPECT_EQ(ini.ReadString("CONFIG", "Other", "<none>"), other);
+    EXPECT_EQ(ini.ReadString(c.otherSection, "Other", "<none>"), other);
   }
 }
 
