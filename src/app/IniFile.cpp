@@ -161,8 +161,13 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
   for (size_t i = 0; i < text.lines.size(); ++i) {
     out += text.lines[i];
     const std::string& lineEnd = text.ends[i];
-    if (i + 1 < text.lines.size() || text.endsWithEol) {
-      out += lineEnd.find('\n') != std::string::npos ? lineEnd : std::string(text.eol);
+    if (lineEnd.find('\n') != std::string::npos) {
+      out += lineEnd;
+    } else if (i + 1 < text.lines.size() || text.endsWithEol) {
+      // A new line end; the reader takes one CR before the LF as part of it, so a line that itself
+      // ends in CR needs CR LF.
+      bool endsInCr = !text.lines[i].empty() && text.lines[i].back() == '\r';
+      out += endsInCr ? "\r\n" : text.eol;
     } else {
       out += lineEnd;
     }

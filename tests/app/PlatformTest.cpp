@@ -165,8 +165,8 @@ TEST_F(IniFileTest, WriteLeavesEverythingElseAsItWas) {
 
 // Found by fuzzing: a file whose first line ends in a bare LF was written back with bare LFs only, so
 // a line ending in CR CR LF lost a CR. Its value changed, and "[CONFIG<CR>" became the CONFIG section
-// that hid the keys just written. A last line ending in CR CR without LF lost a CR the same way. Every
-// line keeps its own line end.
+// that hid the keys just written. A last line ending in CR CR without LF lost a CR the same way, kept
+// last or followed by a new line. Every line keeps its own line end.
 TEST_F(IniFileTest, WriteKeepsEveryLineEndAsItWas) {
   struct Case {
     const char* before;
@@ -179,6 +179,7 @@ TEST_F(IniFileTest, WriteKeepsEveryLineEndAsItWas) {
       {"[CONFIG]\r\nA=1\nB=2", "[CONFIG]\r\nA=1\nB=2\r\nSpeed=115200\r\n", "CONFIG"},
       {"[CONFIG]\nA=1\n[x]\nOther=\"q\r\r", "[CONFIG]\nA=1\nSpeed=115200\n[x]\nOther=\"q\r\r", "x"},
       {"[x]\nOther=q\r", "[x]\nOther=q\n[CONFIG]\nSpeed=115200\n", "x"},
+      {"[CONFIG]\nOther=e\r\r", "[CONFIG]\nOther=e\r\r\nSpeed=115200\n", "CONFIG"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
