@@ -2,8 +2,10 @@
 // per process for parsers that read files, and UTF-8 validity.
 #pragma once
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,12 +25,23 @@ namespace talonex::fuzz {
 
 #define FUZZ_CHECK(cond) ((cond) ? (void)0 : ::talonex::fuzz::Fail(#cond, __FILE__, __LINE__))
 
-// A folder of this process on a memory file system where there is one; removed at exit.
+// A folder of this process on a memory file system where there is one; removed at a normal exit, and
+// by the next run when a crash (or libFuzzer's own exit) left it behind.
 inline const std::filesystem::path& ScratchDir() {
   static const std::filesystem::path dir = [] {
     std::filesystem::path base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
                                                                      : std::filesystem::temp_directory_path();
-    std::filesystem::path d = base / ("talonex-fuzz-" + std::to_string(getpid()));
+    const std::string prefix = "talonex-fuzz-";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
+      std::string name = entry.path().filename().string();
+      if (name.rfind(prefix, 0) != 0) continue;
+      long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+      if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+        std::filesystem::remove_all(entry.path(), ec);
+      }
+    }
+    std::filesystem::path d = base / (prefix + std::to_string(getpid()));
     std::filesystem::create_directories(d);
     std::atexit([] {
       std::error_code ec;
