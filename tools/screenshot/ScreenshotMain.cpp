@@ -71,6 +71,9 @@ int Run(int argc, char** argv) {
     std::string arg = argv[i];
     if (arg == "--port" && i + 1 < argc) {
       port = argv[++i];
+    } else if (!arg.empty() && arg[0] == '-') {
+      outDir.clear();  // --help, or an option we do not know: show the usage
+      break;
     } else if (outDir.empty()) {
       outDir = arg;
     } else {
