@@ -25,16 +25,6 @@ namespace {
 
 using namespace talonex::testing;
 
-template <class F>
-std::string ErrorOf(F f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return ExceptionMessage(e);
-  }
-  return "";
-}
-
 // An archive of one receipt with `sales` sales: big enough that its files need more than one page.
 std::string BigArchive(int sales) {
   std::string d =
@@ -298,13 +288,8 @@ TEST(LargeArchive, BatchExportOf64MiBStaysWithinFourTimesItsSize) {
   std::filesystem::copy_file(TALONEX_BINARY_DIR "/talonex", program);
 
   // One receipt of 32 records (1 KiB), repeated after the archive header up to 64 MiB.
-  std::string receipt = "receipt ZReportNo=15 EcrLogNo=1 OperatorNo=2 DecPoint=2 BonNo=34 DocNo=56\n";
-  for (int i = 0; i < 30; ++i)
-    receipt +=
-        "sale Code=" + std::to_string(100 + i) + " Name=BREAD St=1 Vat=2 Group=1 Price=1.20 Quantity=2\n";
-  receipt += "payment NotLast=0 PayType=0 Date=14.12.2005 Time=10:15 TotalSum=72.00 EnteredSum=100.00\n";
-  std::string header = Archive("header ArchiveNo=7 EcrId=123\n");
-  std::string block = Archive(("header ArchiveNo=7 EcrId=123\n" + receipt).c_str()).substr(header.size());
+  std::string header = LargeArchiveHeader();
+  std::string block = LargeArchiveReceipt();
   ASSERT_EQ(block.size(), 1024u);
   const size_t kSize = size_t{64} << 20;
   std::string archive = header;

@@ -7,6 +7,7 @@
 
 #include "MainFixture.h"
 #include "MainForm.h"
+#include "QtTestApplication.h"
 
 // Fontconfig keeps a little memory for the life of the process (see MainFormTest.cpp).
 extern "C" const char* __lsan_default_suppressions() {
@@ -20,12 +21,7 @@ using namespace talonex::testing;
 
 class LargeJournalWindow : public MainLogicTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "talonex_app_large_window_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { EnsureTestApplication("talonex_app_large_window_tests"); }
 };
 
 // Whether a busy cursor is up right now.
@@ -36,13 +32,8 @@ bool Busy() {
 
 TEST_F(LargeJournalWindow, HalfAMillionRecordsRenderUnderABusyCursorAndStayUsable) {
   // One receipt of 32 records (1 KiB) repeated after the archive header: 16 MiB, 524,288 receipts' records.
-  std::string receipt = "receipt ZReportNo=15 EcrLogNo=1 OperatorNo=2 DecPoint=2 BonNo=34 DocNo=56\n";
-  for (int i = 0; i < 30; ++i)
-    receipt +=
-        "sale Code=" + std::to_string(100 + i) + " Name=BREAD St=1 Vat=2 Group=1 Price=1.20 Quantity=2\n";
-  receipt += "payment NotLast=0 PayType=0 Date=14.12.2005 Time=10:15 TotalSum=72.00 EnteredSum=100.00\n";
-  std::string header = Archive("header ArchiveNo=7 EcrId=123\n");
-  std::string block = Archive(("header ArchiveNo=7 EcrId=123\n" + receipt).c_str()).substr(header.size());
+  std::string header = LargeArchiveHeader();
+  std::string block = LargeArchiveReceipt();
   ASSERT_EQ(block.size(), 1024u);
   const size_t kBlocks = 16 * 1024 - 1;
   std::string archive = header;

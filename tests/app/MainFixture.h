@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "ArchiveBuilder.h"
+#include "Exception.h"
 #include "LogFile.h"
 #include "Main.h"
 #include "MemoryRichView.h"
@@ -32,6 +34,32 @@ inline const char kIllustrationRcp[] =
 inline std::string Archive(const char* description) {
   std::vector<uint8_t> bytes = BuildArchive(description);
   return std::string(bytes.begin(), bytes.end());
+}
+
+// The archive header that starts a large archive, and one receipt of 32 records (1 KiB: a receipt
+// header, 30 sales, a payment) that is repeated after it.
+inline std::string LargeArchiveHeader() {
+  return Archive("header ArchiveNo=7 EcrId=123\n");
+}
+inline std::string LargeArchiveReceipt() {
+  std::string receipt = "receipt ZReportNo=15 EcrLogNo=1 OperatorNo=2 DecPoint=2 BonNo=34 DocNo=56\n";
+  for (int i = 0; i < 30; ++i)
+    receipt +=
+        "sale Code=" + std::to_string(100 + i) + " Name=BREAD St=1 Vat=2 Group=1 Price=1.20 Quantity=2\n";
+  receipt += "payment NotLast=0 PayType=0 Date=14.12.2005 Time=10:15 TotalSum=72.00 EnteredSum=100.00\n";
+  std::string header = LargeArchiveHeader();
+  return Archive(("header ArchiveNo=7 EcrId=123\n" + receipt).c_str()).substr(header.size());
+}
+
+// Runs f and gives the message of the error it raises ("" when none).
+template <class F>
+std::string ErrorOf(F f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return ExceptionMessage(e);
+  }
+  return "";
 }
 
 class TFakePorts : public TPortListProvider {

@@ -8,17 +8,6 @@ namespace {
 
 using namespace talonex::testing;
 
-// Runs f and gives the message of the error it raises ("" when none).
-template <class F>
-std::string ErrorOf(F f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return ExceptionMessage(e);
-  }
-  return "";
-}
-
 class WorkspaceTest : public MainLogicTest {
  protected:
   void SetUp() override {

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "DownloadHarness.h"
+#include "QtStatusEnvironment.h"
 #include "SmallProgressForm.h"
 
 // Qt is not built with ThreadSanitizer: its event queue's locks are invisible to it (see
@@ -21,25 +22,8 @@ extern "C" const char* __tsan_default_suppressions() {
 namespace talonex::testing {
 namespace {
 
-class TQtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "talonex_device_cancel_test";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-    InstallQtStatusWindowRunner();
-  }
-  void TearDown() override {
-    SetStatusWindowRunner(nullptr);
-    delete app_;
-  }
-
- private:
-  QApplication* app_ = nullptr;
-};
-
-const auto* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
+const auto* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TQtStatusEnvironment("talonex_device_cancel_test"));
 
 // Processes events until `done` holds (or 10 s have passed).
 bool ProcessEventsUntil(const std::function<bool()>& done) {

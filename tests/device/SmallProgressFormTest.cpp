@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "DownloadHarness.h"
-#include "QtTestApplication.h"
+#include "QtStatusEnvironment.h"
 #include "SmallProgressForm.h"
 
 // Read by ThreadSanitizer at start (and by nothing else). Qt is not built with it: the locks inside
@@ -24,22 +24,8 @@ extern "C" const char* __tsan_default_suppressions() {
 namespace talonex::testing {
 namespace {
 
-class TQtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    app_ = NewTestApplication("talonex_device_qt_test");
-    InstallQtStatusWindowRunner();
-  }
-  void TearDown() override {
-    SetStatusWindowRunner(nullptr);
-    delete app_;
-  }
-
- private:
-  QApplication* app_ = nullptr;
-};
-
-const auto* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
+const auto* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TQtStatusEnvironment("talonex_device_qt_test"));
 
 // Runs `step` once the modal window is up (on the user-interface thread). A window still open
 // after 20 s is closed, so that a fault fails the test instead of hanging it.
