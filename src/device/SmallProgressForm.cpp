@@ -9,6 +9,10 @@
 #include <QWindow>
 #include <exception>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 #include "RunWithStatusWindow.h"
 #include "WindowGeometry.h"
 
@@ -22,6 +26,33 @@ constexpr int kPanelHeight = 37;
 
 QFont FormFont(int pixels, bool bold) {
   return PixelFont(QFont(QStringLiteral("MS Sans Serif")), pixels, bold);
+}
+
+// Qt hands a posted event over to the window's thread under locks of its own. Where Qt is built
+// without ThreadSanitizer those locks are invisible to it, and the window reading an event that the
+// worker thread allocated looks like a race; so the hand-off is announced to it here: released when
+// the event is made, acquired before the window reads it and before it is deleted.
+void AnnounceHandOff([[maybe_unused]] void* event) {
+#if defined(__SANITIZE_THREAD__)
+  __tsan_release(event);
+#endif
+}
+
+void AnnounceTakeOver([[maybe_unused]] void* event) {
+#if defined(__SANITIZE_THREAD__)
+  __tsan_acquire(event);
+#endif
+}
+
+// The window's own messages, posted from either thread.
+class TFormMessage final : public QEvent {
+ public:
+  explicit TFormMessage(int type) : QEvent(static_cast<QEvent::Type>(type)) { AnnounceHandOff(this); }
+  ~TFormMessage() override { AnnounceTakeOver(this); }
+};
+
+void PostFormMessage(QObject* target, int type) {
+  QCoreApplication::postEvent(target, new TFormMessage(type));
 }
 
 }  // namespace
@@ -72,20 +103,18 @@ void TSmallProgressForm::FormCreate() {
 
 void TSmallProgressForm::FormShow() {
   if (!Worker) {
-    QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(kCloseMessage)));
+    PostFormMessage(this, kCloseMessage);
     return;
   }
   Worker->SetOnDone([this](TSmProgressThread& sender) { WorkerDone(sender); });
   Worker->SetOnStatus(
       [this](TSmProgressThread& sender, const std::string& text) { WorkerStatus(sender, text); });
-  Worker->SetStepNotifier([this] {
-    QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(kStatusStepMessage)));
-  });
+  Worker->SetStepNotifier([this] { PostFormMessage(this, kStatusStepMessage); });
   Worker->Start();
 }
 
 void TSmallProgressForm::WorkerDone(TSmProgressThread&) {
-  QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(kCloseMessage)));
+  PostFormMessage(this, kCloseMessage);
 }
 
 void TSmallProgressForm::WorkerStatus(TSmProgressThread&, const std::string& text) {
@@ -108,6 +137,7 @@ void TSmallProgressForm::done(int result) {
 }
 
 bool TSmallProgressForm::event(QEvent* e) {
+  AnnounceTakeOver(e);
   if (e->type() == static_cast<QEvent::Type>(kCloseMessage)) {
     close();
     return true;
