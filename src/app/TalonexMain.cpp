@@ -2,6 +2,7 @@
 // window; without, it shows the main window. The file version lives in the executable itself.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "Exception.h"
 #include "LogFile.h"
@@ -50,6 +51,21 @@ int RunWithoutDisplay() {
 }
 
 #ifndef TALONEX_NO_GUI
+// A batch job never shows the main window, so a display that cannot be reached (the stale DISPLAY of
+// an ended ssh session, one a scheduler inherited) must not stop it: the job then runs as without a
+// display instead of aborting inside Qt before it has logged anything. The user's own
+// QT_QPA_PLATFORM stands.
+void LetBatchRunWithoutReachableDisplay() {
+#ifndef _WIN32
+  if (std::getenv("QT_QPA_PLATFORM")) return;
+  std::string platforms;
+  if (std::getenv("DISPLAY")) platforms += "xcb;";
+  if (std::getenv("WAYLAND_DISPLAY")) platforms += "wayland;";
+  platforms += "offscreen";
+  ::setenv("QT_QPA_PLATFORM", platforms.c_str(), 1);
+#endif
+}
+
 int RunWithWindow(const char* programPath) {
   // Qt sees no arguments: the command line is the batch job's alone.
   static int qtArgc = 1;
@@ -89,6 +105,7 @@ int main(int argc, char** argv) {
 #else
     bool display = HaveGraphicalDisplay() || std::getenv("QT_QPA_PLATFORM") != nullptr;
     if (ParamList.Count() > 0 && !HaveGraphicalDisplay()) return RunWithoutDisplay();
+    if (ParamList.Count() > 0) LetBatchRunWithoutReachableDisplay();
     if (!display) {
       std::fprintf(stderr,
                    "talonex: no display to show the window on. Without one, give the job on the command "

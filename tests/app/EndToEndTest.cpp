@@ -32,6 +32,8 @@ struct TEnv {
 const TEnv kNoDisplay{{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, {}};
 // A display (offscreen), so the program takes the road with the application object and the status window.
 const TEnv kDisplay{{"WAYLAND_DISPLAY"}, {{"DISPLAY", ":4711"}, {"QT_QPA_PLATFORM", "offscreen"}}};
+// A display named that nobody serves (the stale DISPLAY of an ended ssh session).
+const TEnv kUnreachableDisplay{{"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, {{"DISPLAY", ":4711"}}};
 
 // A started child process with its standard output and error read through pipes.
 class TChild {
@@ -133,7 +135,9 @@ TEST_F(EndToEndTest, ConvertsArchiveFilesWithAndWithoutDisplay) {
     const TEnv& env;
   } cases[] = {{"Illustration", "day.bin", kIllustrationRcp, kNoDisplay},
                {"Sample", "sample.bin", ReadFile(kExamples + "/sample.rcp"), kNoDisplay},
-               {"SampleWithDisplay", "sample.bin", ReadFile(kExamples + "/sample.rcp"), kDisplay}};
+               {"SampleWithDisplay", "sample.bin", ReadFile(kExamples + "/sample.rcp"), kDisplay},
+               {"SampleWithUnreachableDisplay", "sample.bin", ReadFile(kExamples + "/sample.rcp"),
+                kUnreachableDisplay}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     std::filesystem::remove(dir_ / "out.rcp");
