@@ -9,11 +9,6 @@
 #include "MainForm.h"
 #include "QtTestApplication.h"
 
-// Fontconfig keeps a little memory for the life of the process (see MainFormTest.cpp).
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-
 namespace talonex {
 namespace {
 

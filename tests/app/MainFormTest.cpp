@@ -9,12 +9,6 @@
 #include "MainForm.h"
 #include "QtTestApplication.h"
 
-// Fontconfig keeps a little memory for the life of the process (Qt's font database asks it once);
-// the leak checker of the sanitizer build is told so here.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-
 namespace talonex {
 namespace {
 

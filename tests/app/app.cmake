@@ -23,7 +23,7 @@ add_dependencies(talonex_app_e2e_tests talonex ecr-sim)
 
 if(TALONEX_BUILD_GUI)
   # The main window offscreen.
-  talonex_add_test(talonex_app_window_tests
+  talonex_add_test(talonex_app_window_tests QT
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/MainFormTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/MainWindowTest.cpp

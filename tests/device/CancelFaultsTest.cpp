@@ -13,12 +13,6 @@
 #include "QtStatusEnvironment.h"
 #include "SmallProgressForm.h"
 
-// Qt is not built with ThreadSanitizer: its event queue's locks are invisible to it (see
-// SmallProgressFormTest.cpp).
-extern "C" const char* __tsan_default_suppressions() {
-  return "race:libQt6Core.so.6\n";
-}
-
 namespace talonex::testing {
 namespace {
 
@@ -127,8 +121,7 @@ TEST_P(CancelIn, ClosesTheWindowWithoutErrorAndFreesThePort) {
   EXPECT_EQ(error, "");
   EXPECT_TRUE(worker.Done());
   EXPECT_FALSE(worker.PortOpen());
-  TSerialPort probe;
-  EXPECT_TRUE(probe.Open(pty.SlaveName()));
+  EXPECT_TRUE(PortIsFree(pty.SlaveName()));
 
   std::vector<uint8_t> got(stream.Bytes().begin(), stream.Bytes().end());
   if (c.completes) {

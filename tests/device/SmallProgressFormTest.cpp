@@ -13,14 +13,6 @@
 #include "QtStatusEnvironment.h"
 #include "SmallProgressForm.h"
 
-// Read by ThreadSanitizer at start (and by nothing else). Qt is not built with it: the locks inside
-// its thread-safe QCoreApplication::postEvent (the worker posts the close message and its status
-// wake-ups) are invisible to it, so the event queue's own bookkeeping would show up as races. Our
-// own code between the threads is checked without Qt by talonex_device_test.
-extern "C" const char* __tsan_default_suppressions() {
-  return "race:libQt6Core.so.6\n";
-}
-
 namespace talonex::testing {
 namespace {
 

@@ -10,7 +10,7 @@ talonex_add_test(test_view
 target_include_directories(test_view PRIVATE ${CMAKE_CURRENT_LIST_DIR}/view)
 
 if(TALONEX_BUILD_GUI)
-  talonex_add_test(test_view_qt
+  talonex_add_test(test_view_qt QT
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/view/QtRichViewTest.cpp
     LIBS talonex_view_qt talonex_archive_builder)
   target_include_directories(test_view_qt PRIVATE ${CMAKE_CURRENT_LIST_DIR}/view)

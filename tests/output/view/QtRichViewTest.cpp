@@ -12,11 +12,6 @@
 #include "ViewFiles.h"
 #include "ViewTestUtil.h"
 
-// Fontconfig keeps a little memory for the life of the process (Qt's font database asks it once).
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-
 namespace talonex::testing {
 namespace {
 
