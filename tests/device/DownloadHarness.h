@@ -36,6 +36,14 @@ inline std::vector<uint8_t> Pattern(size_t size, uint32_t seed = 1) {
   return out;
 }
 
+// Whether the port can be opened (and is closed again): the worker has let go of it.
+inline bool PortIsFree(const std::string& name) {
+  TSerialPort probe;
+  bool opened = probe.Open(name);
+  probe.Close();
+  return opened;
+}
+
 // Sends in chunks of `size` bytes with `pause` between them.
 inline ecrsim::TSendOptions Chunks(size_t size, std::chrono::milliseconds pause) {
   ecrsim::TSendOptions options;
@@ -127,9 +135,7 @@ inline TDownloadResult RunSimulatedDownload(const TDownloadSetup& setup) {
     result.elapsed = std::chrono::steady_clock::now() - start;
     tStatusLog = nullptr;
     SetStatusWindowRunner(previous);
-    TSerialPort probe;
-    result.portFree = probe.Open(pty.SlaveName());
-    probe.Close();
+    result.portFree = PortIsFree(pty.SlaveName());
     if (ecr) {
       ecr->Cancel();
       result.sent = ecr->Join();

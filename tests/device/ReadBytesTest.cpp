@@ -173,8 +173,7 @@ TEST(ReadBytes, AStopDuringTheWaitEndsTheWorkSoon) {
   ASSERT_NE(worker.CapturedError(), nullptr);
   EXPECT_EQ(worker.CapturedError()->Message(), CommError("Operation was interupted by user !"));
   EXPECT_FALSE(worker.PortOpen());
-  TSerialPort probe;
-  EXPECT_TRUE(probe.Open(pty.SlaveName()));
+  EXPECT_TRUE(PortIsFree(pty.SlaveName()));
 }
 
 TEST(ReadBytes, AStopWhileReceivingKeepsWhatCame) {
@@ -281,8 +280,7 @@ TEST(ReadBytes, AConfigurationFailureClosesThePortAgain) {
   worker.SetSpeed(0);
   EXPECT_THROW(worker.OpenPort(), ECommError);
   EXPECT_FALSE(worker.PortOpen());
-  TSerialPort probe;
-  EXPECT_TRUE(probe.Open(pty.SlaveName()));
+  EXPECT_TRUE(PortIsFree(pty.SlaveName()));
 }
 
 TEST(ReadBytes, OpeningTwiceKeepsThePortOpen) {
