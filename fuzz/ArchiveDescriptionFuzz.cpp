@@ -4,12 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ArchiveBuilder.h"
-#include "ByteStream.h"
-#include "DecodeJournalVer0ToRCP.h"
 #include "FuzzUtil.h"
+#include "WalkExport.h"
 
 using namespace talonex;
 
@@ -29,14 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   FUZZ_CHECK(BuildArchive(text) == archive);
 
-  TByteStream in(std::move(archive));
-  TByteStream out;
-  TDecodeJouralVer0ToRCP decoder;
-  decoder.InStream = &in;
-  decoder.OutStream = &out;
-  try {
-    decoder.Decode();
-  } catch (const Exception&) {
-  }
+  fuzz::WalkExport(std::move(archive));
   return 0;
 }

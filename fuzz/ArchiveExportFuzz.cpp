@@ -7,9 +7,9 @@
 
 #include "ByteStream.h"
 #include "DecodeJournalMainToRCP.h"
-#include "DecodeJournalVer0ToRCP.h"
 #include "Exception.h"
 #include "FuzzUtil.h"
+#include "WalkExport.h"
 
 using namespace talonex;
 
@@ -31,17 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  {
-    TByteStream in(std::move(bytes));
-    TByteStream out;
-    TDecodeJouralVer0ToRCP decoder;
-    decoder.InStream = &in;
-    decoder.OutStream = &out;
-    try {
-      decoder.Decode();
-    } catch (const Exception&) {
-    }
-    // Item names keep what the register's bytes translate to, 0x00 and control characters included.
-  }
+  // Item names keep what the register's bytes translate to, 0x00 and control characters included.
+  fuzz::WalkExport(std::move(bytes));
   return 0;
 }
