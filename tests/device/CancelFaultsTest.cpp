@@ -19,16 +19,6 @@ namespace {
 const auto* const kQtEnvironment =
     ::testing::AddGlobalTestEnvironment(new TQtStatusEnvironment("talonex_device_cancel_test"));
 
-// Processes events until `done` holds (or 10 s have passed).
-bool ProcessEventsUntil(const std::function<bool()>& done) {
-  auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
-
 const std::vector<uint8_t> kArchive = Pattern(3000);
 const std::vector<uint8_t> kTransmission = ecrsim::MakeTransmission(kArchive, 4);
 

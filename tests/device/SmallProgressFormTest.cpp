@@ -44,16 +44,6 @@ struct TWatchdog {
   }
 };
 
-// Processes events until `done` holds (or 10 s have passed).
-bool ProcessEventsUntil(const std::function<bool()>& done) {
-  auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
-
 // Shows texts, then works until stopped (or released) and fails when stopped, as a download does.
 class TTestWorker : public TSmProgressThread {
  public:
