@@ -1,15 +1,10 @@
 #include "LogFile.h"
 
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
 
 #include "Exception.h"
+#include "LogFileIo.h"
 #include "Platform.h"
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace talonex {
 namespace {
@@ -19,18 +14,12 @@ bool gOpen = false;
 std::string gLogFileName;
 std::string gLogPrefix;
 int64_t gLogSize = 0;
-FILE* gFile = nullptr;
+TLogFileHandle gFile;
 
 }  // namespace
 
 std::string LogTimeStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-#ifdef _WIN32
-  localtime_s(&tm, &now);
-#else
-  localtime_r(&now, &tm);
-#endif
+  std::tm tm = LocalTimeNow();
   return Format("%2d.%.2d.%.4d %.2d:%.2d:%.2d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900, tm.tm_hour,
                 tm.tm_min, tm.tm_sec);
 }
@@ -52,20 +41,15 @@ int OpenLog() noexcept {
   auto size = std::filesystem::file_size(gLogFileName, ec);
   gLogSize = ec ? 0 : static_cast<int64_t>(size);
   // Appending creates the file when it is missing.
-  gFile = std::fopen(gLogFileName.c_str(), "ab");
-  if (!gFile) return LOG_CANNOT_OPEN;
+  if (!gFile.OpenAppend(gLogFileName)) return LOG_CANNOT_OPEN;
   gOpen = true;
   return LOG_OK;
 }
 
 int CloseLog() noexcept {
   if (!gOpen) return LOG_NOT_OPEN;
-  if (std::fclose(gFile) != 0) {
-    // The stream is gone whatever fclose reports; the flag stays set as the caller expects.
-    gFile = nullptr;
-    return LOG_CLOSE_FAILED;
-  }
-  gFile = nullptr;
+  // The file is closed whatever the system reports; the flag stays set as the caller expects.
+  if (!gFile.Close()) return LOG_CLOSE_FAILED;
   gOpen = false;
   return LOG_OK;
 }
@@ -87,14 +71,10 @@ int WriteLog(const std::string& text) noexcept {
   if (!gOpen) return LOG_NOT_OPEN;
   if (gLogSize >= kLogSizeLimit) RotateLog();
   try {
-    if (!gOpen || !gFile) return LOG_WRITE_FAILED;
+    if (!gOpen || !gFile.IsOpen()) return LOG_WRITE_FAILED;
     std::string line = LogTimeStamp() + gLogPrefix + text + "\r\n";
-    if (std::fwrite(line.data(), 1, line.size(), gFile) != line.size()) return LOG_WRITE_FAILED;
+    if (!gFile.Write(line)) return LOG_WRITE_FAILED;
     gLogSize += static_cast<int64_t>(line.size());
-    if (std::fflush(gFile) != 0) return LOG_WRITE_FAILED;
-#ifndef _WIN32
-    ::fsync(::fileno(gFile));
-#endif
   } catch (...) {
     return LOG_WRITE_FAILED;
   }

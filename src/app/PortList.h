@@ -13,17 +13,13 @@ class TPortListProvider {
   virtual std::vector<std::string> Ports() = 0;
 };
 
-#ifdef _WIN32
-// The ports under HKEY_LOCAL_MACHINE\hardware\devicemap\serialcomm (their device names, e.g. COM3).
-class TSystemPortList : public TPortListProvider {
- public:
-  std::vector<std::string> Ports() override;
-};
-#else
-// Linux: every tty under sysClassTty that has a device link, as devRoot + "/" + its name
-// (/dev/ttyS0, /dev/ttyUSB0). The built-in UART slots that the kernel registers without hardware
-// behind them (a serial_core port whose type reads 0, "unknown") are left out, as other serial
-// programs do, so a PC lists the ports it has and not thirty-two ttyS entries.
+// The system's serial ports; one file per platform. Windows: the ports under
+// HKEY_LOCAL_MACHINE\hardware\devicemap\serialcomm (their device names, e.g. COM3). Linux: every
+// tty under sysClassTty that has a device link, as devRoot + "/" + its name (/dev/ttyS0,
+// /dev/ttyUSB0). The built-in UART slots that the kernel registers without hardware behind them (a
+// serial_core port whose type reads 0, "unknown") are left out, as other serial programs do, so a PC
+// lists the ports it has and not thirty-two ttyS entries. The two folders serve tests; Windows has
+// no use for them.
 class TSystemPortList : public TPortListProvider {
  public:
   explicit TSystemPortList(std::string sysClassTty = "/sys/class/tty", std::string devRoot = "/dev")
@@ -34,7 +30,6 @@ class TSystemPortList : public TPortListProvider {
   std::string sysClassTty_;
   std::string devRoot_;
 };
-#endif
 
 // Sorts port names as text without regard to case (COM1, COM10, COM2).
 void SortPortNames(std::vector<std::string>& names);

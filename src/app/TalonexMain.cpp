@@ -13,9 +13,7 @@
 #include "uFileVersion.h"
 
 #ifndef TALONEX_NO_GUI
-#include "Application.h"
-#include "MainForm.h"
-#include "SmallProgressForm.h"
+#include "QtProgram.h"
 #endif
 
 TALONEX_EMBED_FILE_VERSION(TALONEX_VERSION_MAJOR, TALONEX_VERSION_MINOR, TALONEX_VERSION_RELEASE,
@@ -49,44 +47,6 @@ int RunWithoutDisplay() {
   logic.FormDestroy();
   return logic.ExitCode();
 }
-
-#ifndef TALONEX_NO_GUI
-// A batch job never shows the main window, so a display that cannot be reached (the stale DISPLAY of
-// an ended ssh session, one a scheduler inherited) must not stop it: the job then runs as without a
-// display instead of aborting inside Qt before it has logged anything. The user's own
-// QT_QPA_PLATFORM stands.
-void LetBatchRunWithoutReachableDisplay() {
-#ifndef _WIN32
-  if (std::getenv("QT_QPA_PLATFORM")) return;
-  std::string platforms;
-  if (std::getenv("DISPLAY")) platforms += "xcb;";
-  if (std::getenv("WAYLAND_DISPLAY")) platforms += "wayland;";
-  platforms += "offscreen";
-  ::setenv("QT_QPA_PLATFORM", platforms.c_str(), 1);
-#endif
-}
-
-int RunWithWindow(const char* programPath) {
-  // Qt sees no arguments: the command line is the batch job's alone.
-  static int qtArgc = 1;
-  static char* qtArgv[] = {const_cast<char*>(programPath), nullptr};
-  TApplication app(qtArgc, qtArgv);
-  TApplication::setWindowIcon(ApplicationIcon());
-  // Desktops match the window to the launcher entry (data/talonex.desktop) by this name.
-  TApplication::setDesktopFileName(QStringLiteral("talonex"));
-  InstallQtStatusWindowRunner();
-  int code;
-  {
-    TfmMain form;
-    if (!form.Terminated()) {
-      form.show();
-      TApplication::exec();
-    }
-    code = form.Logic().ExitCode();
-  }
-  return code;
-}
-#endif
 
 }  // namespace
 }  // namespace talonex

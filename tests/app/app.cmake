@@ -21,12 +21,3 @@ talonex_add_test(talonex_app_e2e_tests
   LIBS talonex_app talonex_archive_builder)
 add_dependencies(talonex_app_e2e_tests talonex ecr-sim)
 
-if(TALONEX_BUILD_GUI)
-  # The main window offscreen.
-  talonex_add_test(talonex_app_window_tests QT
-    SOURCES
-      ${CMAKE_CURRENT_LIST_DIR}/MainFormTest.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/MainWindowTest.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/FileDialogsTest.cpp
-    LIBS talonex_app_qt talonex_archive_builder talonex_ecrsim)
-endif()

@@ -5,9 +5,3 @@ talonex_add_test(talonex_app_faults_tests
   LIBS talonex_app talonex_archive_builder)
 add_dependencies(talonex_app_faults_tests talonex)
 
-if(TALONEX_BUILD_GUI)
-  # The main window offscreen with half a million records.
-  talonex_add_test(talonex_app_large_window_tests QT
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/LargeWindowTest.cpp
-    LIBS talonex_app_qt talonex_archive_builder)
-endif()

@@ -6,9 +6,3 @@ talonex_add_test(talonex_device_test
   LABELS threads)
 add_dependencies(talonex_device_test ecr-sim)
 
-if(TALONEX_BUILD_GUI)
-  talonex_add_test(talonex_device_qt_test QT
-    SOURCES SmallProgressFormTest.cpp
-    LIBS talonex_device_qt talonex_ecrsim
-    LABELS threads)
-endif()

@@ -1,5 +1,6 @@
-// What the application shell asks of the operating system: the program's own file and the file-name
-// rules that the settings file, the error log and the workspace apply to it.
+// What the program asks of the operating system: its own file and the file-name rules that the
+// settings file, the error log and the workspace apply to it. Shared rules in Platform.cpp; what
+// differs by system in PlatformPosix.cpp and PlatformWin32.cpp.
 #pragma once
 
 #include <string>
@@ -28,5 +29,10 @@ bool SameTextAscii(const std::string& a, const std::string& b);
 // Upper case by the Unicode rules of the system's character set (UTF-8 on Linux): letters beyond ASCII
 // are upper-cased too. Bytes that are no valid UTF-8 are kept as they are.
 std::string UpperCaseText(const std::string& text);
+
+// The system's part (one file per platform): the program's own path as the system tells it, and
+// whether a character separates folders in a path.
+std::string SystemProgramFileName();
+bool IsPathDelimiter(char c);
 
 }  // namespace talonex

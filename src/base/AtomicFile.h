@@ -1,6 +1,7 @@
 // Files of the program are written whole or not at all: the bytes go to a temporary file in the
 // target's folder, which is flushed to disk and then renamed over the target. A failed write (disk
-// full, folder gone, no permission) leaves the previous file exactly as it was.
+// full, folder gone, no permission) leaves the previous file exactly as it was. One header, a file
+// per platform: AtomicFilePosix.cpp and AtomicFileWin32.cpp.
 #pragma once
 
 #include <cstdint>
@@ -17,5 +18,9 @@ void WriteFileAtomic(const std::string& fileName, std::string_view bytes);
 
 // Raises EFOpenError: "Cannot open file \"<name>\". <system reason>".
 std::vector<uint8_t> ReadWholeFile(const std::string& fileName);
+
+// The errors above with the system's reason as text; shared by the platform files.
+[[noreturn]] void ThrowCreateError(const std::string& fileName, const std::string& reason);
+[[noreturn]] void ThrowOpenError(const std::string& fileName, const std::string& reason);
 
 }  // namespace talonex

@@ -1,34 +1,28 @@
-#include "AtomicFile.h"
+// The program's files on POSIX systems.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
+#include "AtomicFile.h"
 #include "Exception.h"
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#else
-#include <cstdio>
-#endif
 
 namespace talonex {
 namespace {
 
 [[noreturn]] void ThrowCreate(const std::string& fileName, int err) {
-  throw EFCreateError(Format("Cannot create file \"%s\". %s", fileName.c_str(), std::strerror(err)));
+  ThrowCreateError(fileName, std::strerror(err));
 }
 
 [[noreturn]] void ThrowOpen(const std::string& fileName, int err) {
-  throw EFOpenError(Format("Cannot open file \"%s\". %s", fileName.c_str(), std::strerror(err)));
+  ThrowOpenError(fileName, std::strerror(err));
 }
 
 }  // namespace
-
-#ifndef _WIN32
 
 void WriteFileAtomic(const std::string& fileName, std::span<const uint8_t> bytes) {
   if (fileName.empty()) ThrowCreate(fileName, ENOENT);
@@ -113,40 +107,6 @@ std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
   }
   ::close(fd);
   return out;
-}
-
-#else  // Windows: the same contract with the C runtime and MoveFileEx semantics of rename.
-
-void WriteFileAtomic(const std::string& fileName, std::span<const uint8_t> bytes) {
-  std::string tmp = fileName + ".tmp~";
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) ThrowCreate(fileName, errno);
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
-  int err = errno;
-  ok = (std::fclose(f) == 0) && ok;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(tmp, fileName, ec);
-  if (!ok || ec) {
-    std::remove(tmp.c_str());
-    ThrowCreate(fileName, ec ? ec.value() : err);
-  }
-}
-
-std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
-  FILE* f = std::fopen(fileName.c_str(), "rb");
-  if (!f) ThrowOpen(fileName, errno);
-  std::vector<uint8_t> out;
-  uint8_t buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-  std::fclose(f);
-  return out;
-}
-
-#endif
-
-void WriteFileAtomic(const std::string& fileName, std::string_view bytes) {
-  WriteFileAtomic(fileName, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace talonex

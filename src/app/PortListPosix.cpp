@@ -1,0 +1,45 @@
+// The serial ports of a Linux system, from sysfs.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "PortList.h"
+
+namespace talonex {
+
+namespace {
+
+// The first line of a small sysfs attribute, or nothing when it cannot be read.
+bool ReadAttribute(const std::string& path, std::string& value) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::getline(in, value);
+  while (!value.empty() && (value.back() == '\n' || value.back() == ' ' || value.back() == '\r'))
+    value.pop_back();
+  return !in.bad();
+}
+
+}  // namespace
+
+std::vector<std::string> TSystemPortList::Ports() {
+  std::vector<std::string> ports;
+  DIR* dir = ::opendir(sysClassTty_.c_str());
+  if (!dir) return ports;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name.empty() || name[0] == '.') continue;
+    std::string base = sysClassTty_ + "/" + name;
+    // Virtual terminals, consoles and pseudo-terminals have no device behind them.
+    struct stat st {};
+    if (::stat((base + "/device").c_str(), &st) != 0) continue;
+    // A UART slot of the serial core without a UART found in it reads type 0.
+    std::string type;
+    if (ReadAttribute(base + "/type", type) && type == "0") continue;
+    ports.push_back(devRoot_ + "/" + name);
+  }
+  ::closedir(dir);
+  return ports;
+}
+
+}  // namespace talonex

@@ -1,0 +1,65 @@
+// The program's own file, path separators and upper case on POSIX systems.
+#include <locale.h>
+#include <unistd.h>
+#include <wctype.h>
+
+#include "Cp1251.h"
+#include "Platform.h"
+
+namespace talonex {
+namespace {
+
+// The character classes of the Unicode locale, without touching the process-wide locale.
+locale_t UnicodeCType() {
+  static locale_t loc = [] {
+    locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    if (!l) l = newlocale(LC_CTYPE_MASK, "C.utf8", static_cast<locale_t>(nullptr));
+    return l;
+  }();
+  return loc;
+}
+
+}  // namespace
+
+bool IsPathDelimiter(char c) {
+  return c == '/';
+}
+
+std::string SystemProgramFileName() {
+  std::string buf(256, '\0');
+  for (;;) {
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+    if (n < 0) return {};
+    if (static_cast<size_t>(n) < buf.size()) {
+      buf.resize(static_cast<size_t>(n));
+      return buf;
+    }
+    buf.resize(buf.size() * 2);
+  }
+}
+
+std::string UpperCaseText(const std::string& text) {
+  locale_t loc = UnicodeCType();
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    size_t start = i;
+    bool valid = true;
+    char32_t cp = DecodeUtf8(text, i, &valid);
+    if (!valid) {
+      // Bytes that are no valid UTF-8 stay as they are.
+      out += text[start];
+      continue;
+    }
+    if (cp < 0x80) {
+      out += static_cast<char>(cp >= 'a' && cp <= 'z' ? cp - 'a' + 'A' : cp);
+    } else if (loc) {
+      AppendUtf8(out, static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), loc)));
+    } else {
+      out.append(text, start, i - start);
+    }
+  }
+  return out;
+}
+
+}  // namespace talonex

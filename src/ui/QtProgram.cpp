@@ -1,0 +1,41 @@
+#include "QtProgram.h"
+
+#include "Application.h"
+#include "MainForm.h"
+#include "SmallProgressForm.h"
+
+namespace talonex {
+
+void LetBatchRunWithoutReachableDisplay() {
+  if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
+  QByteArray platforms;
+  if (qEnvironmentVariableIsSet("DISPLAY")) platforms += "xcb;";
+  if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) platforms += "wayland;";
+  // Windows has one platform plugin of its own, which never needs a display server.
+  if (platforms.isEmpty()) return;
+  platforms += "offscreen";
+  qputenv("QT_QPA_PLATFORM", platforms);
+}
+
+int RunWithWindow(const char* programPath) {
+  // Qt sees no arguments: the command line is the batch job's alone.
+  static int qtArgc = 1;
+  static char* qtArgv[] = {const_cast<char*>(programPath), nullptr};
+  TApplication app(qtArgc, qtArgv);
+  TApplication::setWindowIcon(ApplicationIcon());
+  // Desktops match the window to the launcher entry (data/talonex.desktop) by this name.
+  TApplication::setDesktopFileName(QStringLiteral("talonex"));
+  InstallQtStatusWindowRunner();
+  int code;
+  {
+    TfmMain form;
+    if (!form.Terminated()) {
+      form.show();
+      TApplication::exec();
+    }
+    code = form.Logic().ExitCode();
+  }
+  return code;
+}
+
+}  // namespace talonex

@@ -1,0 +1,18 @@
+// The program's Qt side: the application object, the status window as the runner of downloads, and
+// the main window with its message loop. The program's entry (TalonexMain.cpp) calls it when a
+// window can be shown; batch mode without a display never reaches it.
+#pragma once
+
+namespace talonex {
+
+// Creates the application and the main window (whose creation runs a batch job of the command line)
+// and runs the message loop unless the batch job ended the program. Gives the exit status.
+int RunWithWindow(const char* programPath);
+
+// A batch job never shows the main window, so a display that cannot be reached (the stale DISPLAY of
+// an ended ssh session, one a scheduler inherited) must not stop it: Qt then falls back to its
+// offscreen platform instead of aborting before the job has logged anything. The user's own
+// QT_QPA_PLATFORM stands.
+void LetBatchRunWithoutReachableDisplay();
+
+}  // namespace talonex
