@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include <cstring>
+
 #include "Exception.h"
 
 namespace talonex {
@@ -10,6 +12,14 @@ void ThrowCreateError(const std::string& fileName, const std::string& reason) {
 
 void ThrowOpenError(const std::string& fileName, const std::string& reason) {
   throw EFOpenError(Format("Cannot open file \"%s\". %s", fileName.c_str(), reason.c_str()));
+}
+
+void ThrowCreateError(const std::string& fileName, int err) {
+  ThrowCreateError(fileName, std::string(std::strerror(err)));
+}
+
+void ThrowOpenError(const std::string& fileName, int err) {
+  ThrowOpenError(fileName, std::string(std::strerror(err)));
 }
 
 void WriteFileAtomic(const std::string& fileName, std::string_view bytes) {

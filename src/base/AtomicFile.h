@@ -19,8 +19,10 @@ void WriteFileAtomic(const std::string& fileName, std::string_view bytes);
 // Raises EFOpenError: "Cannot open file \"<name>\". <system reason>".
 std::vector<uint8_t> ReadWholeFile(const std::string& fileName);
 
-// The errors above with the system's reason as text; shared by the platform files.
+// The errors above with the system's reason, as text or as an errno value; for the platform files.
 [[noreturn]] void ThrowCreateError(const std::string& fileName, const std::string& reason);
 [[noreturn]] void ThrowOpenError(const std::string& fileName, const std::string& reason);
+[[noreturn]] void ThrowCreateError(const std::string& fileName, int err);
+[[noreturn]] void ThrowOpenError(const std::string& fileName, int err);
 
 }  // namespace talonex

@@ -12,32 +12,20 @@
 #include "Exception.h"
 
 namespace talonex {
-namespace {
-
-[[noreturn]] void ThrowCreate(const std::string& fileName, int err) {
-  ThrowCreateError(fileName, std::strerror(err));
-}
-
-[[noreturn]] void ThrowOpen(const std::string& fileName, int err) {
-  ThrowOpenError(fileName, std::strerror(err));
-}
-
-}  // namespace
-
 void WriteFileAtomic(const std::string& fileName, std::span<const uint8_t> bytes) {
-  if (fileName.empty()) ThrowCreate(fileName, ENOENT);
+  if (fileName.empty()) ThrowCreateError(fileName, ENOENT);
   std::filesystem::path target(fileName);
   std::filesystem::path dir = target.parent_path();
   std::string tmpl = (dir.empty() ? std::string(".") : dir.string()) + "/." + target.filename().string() + ".XXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
   int fd = ::mkstemp(name.data());
-  if (fd < 0) ThrowCreate(fileName, errno);
+  if (fd < 0) ThrowCreateError(fileName, errno);
 
   auto fail = [&](int err) {
     ::close(fd);
     ::unlink(name.data());
-    ThrowCreate(fileName, err);
+    ThrowCreateError(fileName, err);
   };
 
   // Keep the permissions of the file being replaced; a new file gets the usual 0666 less umask.
@@ -65,12 +53,12 @@ void WriteFileAtomic(const std::string& fileName, std::span<const uint8_t> bytes
   if (::close(fd) != 0) {
     int err = errno;
     ::unlink(name.data());
-    ThrowCreate(fileName, err);
+    ThrowCreateError(fileName, err);
   }
   if (::rename(name.data(), fileName.c_str()) != 0) {
     int err = errno;
     ::unlink(name.data());
-    ThrowCreate(fileName, err);
+    ThrowCreateError(fileName, err);
   }
   // Make the rename itself durable.
   int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
@@ -82,14 +70,14 @@ void WriteFileAtomic(const std::string& fileName, std::span<const uint8_t> bytes
 
 std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
   int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ThrowOpen(fileName, errno);
+  if (fd < 0) ThrowOpenError(fileName, errno);
   // Others may read the file while we do, but not write it (a shared lock that writers respect).
   ::flock(fd, LOCK_SH | LOCK_NB);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
     ::close(fd);
-    ThrowOpen(fileName, err);
+    ThrowOpenError(fileName, err);
   }
   std::vector<uint8_t> out;
   out.reserve(static_cast<size_t>(st.st_size));
@@ -100,7 +88,7 @@ std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
       if (errno == EINTR) continue;
       int err = errno;
       ::close(fd);
-      ThrowOpen(fileName, err);
+      ThrowOpenError(fileName, err);
     }
     if (n == 0) break;
     out.insert(out.end(), buf, buf + n);

@@ -8,22 +8,10 @@
 #include "AtomicFile.h"
 
 namespace talonex {
-namespace {
-
-[[noreturn]] void ThrowCreate(const std::string& fileName, int err) {
-  ThrowCreateError(fileName, std::strerror(err));
-}
-
-[[noreturn]] void ThrowOpen(const std::string& fileName, int err) {
-  ThrowOpenError(fileName, std::strerror(err));
-}
-
-}  // namespace
-
 void WriteFileAtomic(const std::string& fileName, std::span<const uint8_t> bytes) {
   std::string tmp = fileName + ".tmp~";
   FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) ThrowCreate(fileName, errno);
+  if (!f) ThrowCreateError(fileName, errno);
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
   int err = errno;
   ok = (std::fclose(f) == 0) && ok;
@@ -31,13 +19,13 @@ void WriteFileAtomic(const std::string& fileName, std::span<const uint8_t> bytes
   if (ok) std::filesystem::rename(tmp, fileName, ec);
   if (!ok || ec) {
     std::remove(tmp.c_str());
-    ThrowCreate(fileName, ec ? ec.value() : err);
+    ThrowCreateError(fileName, ec ? ec.value() : err);
   }
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
   FILE* f = std::fopen(fileName.c_str(), "rb");
-  if (!f) ThrowOpen(fileName, errno);
+  if (!f) ThrowOpenError(fileName, errno);
   std::vector<uint8_t> out;
   uint8_t buf[65536];
   size_t n;
