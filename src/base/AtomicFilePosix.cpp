@@ -7,26 +7,32 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "AtomicFile.h"
 #include "Exception.h"
 
 namespace talonex {
-void WriteFileAtomic(const std::string& fileName, std::span<const uint8_t> bytes) {
+struct TSaveFile::TImpl {
+  int Fd = -1;
+  std::string TempName;
+  std::string Dir;
+};
+
+TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName) {
   if (fileName.empty()) ThrowCreateError(fileName, ENOENT);
   std::filesystem::path target(fileName);
   std::filesystem::path dir = target.parent_path();
-  std::string tmpl = (dir.empty() ? std::string(".") : dir.string()) + "/." + target.filename().string() + ".XXXXXX";
+  TSaveFile::TImplPtr impl(new TSaveFile::TImpl);
+  impl->Dir = dir.empty() ? std::string(".") : dir.string();
+  std::string tmpl = impl->Dir + "/." + target.filename().string() + ".XXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');
   int fd = ::mkstemp(name.data());
   if (fd < 0) ThrowCreateError(fileName, errno);
-
-  auto fail = [&](int err) {
-    ::close(fd);
-    ::unlink(name.data());
-    ThrowCreateError(fileName, err);
-  };
+  impl->Fd = fd;
+  impl->TempName = name.data();
 
   // Keep the permissions of the file being replaced; a new file gets the usual 0666 less umask.
   struct stat st {};
@@ -38,34 +44,48 @@ void WriteFileAtomic(const std::string& fileName, std::span<const uint8_t> bytes
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  if (::fchmod(fd, mode) != 0) fail(errno);
+  if (::fchmod(fd, mode) != 0) {
+    int err = errno;
+    DiscardSaveFile(*impl);
+    ThrowCreateError(fileName, err);
+  }
+  return impl;
+}
 
+void WriteSaveFile(TSaveFile::TImpl& impl, const std::string& fileName, const char* data, size_t size) {
   size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+  while (done < size) {
+    ssize_t n = ::write(impl.Fd, data + done, size - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      fail(errno);
+      ThrowCreateError(fileName, errno);
     }
     done += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) fail(errno);
-  if (::close(fd) != 0) {
-    int err = errno;
-    ::unlink(name.data());
-    ThrowCreateError(fileName, err);
-  }
-  if (::rename(name.data(), fileName.c_str()) != 0) {
-    int err = errno;
-    ::unlink(name.data());
-    ThrowCreateError(fileName, err);
-  }
+}
+
+void CommitSaveFile(TSaveFile::TImpl& impl, const std::string& fileName) {
+  if (::fsync(impl.Fd) != 0) ThrowCreateError(fileName, errno);
+  int fd = std::exchange(impl.Fd, -1);
+  if (::close(fd) != 0) ThrowCreateError(fileName, errno);
+  if (::rename(impl.TempName.c_str(), fileName.c_str()) != 0) ThrowCreateError(fileName, errno);
+  impl.TempName.clear();
   // Make the rename itself durable.
-  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+  int dfd = ::open(impl.Dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
+}
+
+void DiscardSaveFile(TSaveFile::TImpl& impl) noexcept {
+  if (impl.Fd >= 0) ::close(std::exchange(impl.Fd, -1));
+  if (!impl.TempName.empty()) ::unlink(impl.TempName.c_str());
+  impl.TempName.clear();
+}
+
+void TSaveFile::TImplDelete::operator()(TSaveFile::TImpl* impl) const noexcept {
+  delete impl;
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {

@@ -8,19 +8,44 @@
 #include "AtomicFile.h"
 
 namespace talonex {
-void WriteFileAtomic(const std::string& fileName, std::span<const uint8_t> bytes) {
-  std::string tmp = fileName + ".tmp~";
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) ThrowCreateError(fileName, errno);
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+struct TSaveFile::TImpl {
+  FILE* File = nullptr;
+  std::string TempName;
+};
+
+TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName) {
+  TSaveFile::TImplPtr impl(new TSaveFile::TImpl);
+  impl->TempName = fileName + ".tmp~";
+  impl->File = std::fopen(impl->TempName.c_str(), "wb");
+  if (!impl->File) ThrowCreateError(fileName, errno);
+  return impl;
+}
+
+void WriteSaveFile(TSaveFile::TImpl& impl, const std::string& fileName, const char* data, size_t size) {
+  if (std::fwrite(data, 1, size, impl.File) != size) ThrowCreateError(fileName, errno);
+}
+
+void CommitSaveFile(TSaveFile::TImpl& impl, const std::string& fileName) {
+  bool ok = std::fflush(impl.File) == 0;
   int err = errno;
-  ok = (std::fclose(f) == 0) && ok;
+  ok = std::fclose(impl.File) == 0 && ok;
+  impl.File = nullptr;
+  if (!ok) ThrowCreateError(fileName, err);
   std::error_code ec;
-  if (ok) std::filesystem::rename(tmp, fileName, ec);
-  if (!ok || ec) {
-    std::remove(tmp.c_str());
-    ThrowCreateError(fileName, ec ? ec.value() : err);
-  }
+  std::filesystem::rename(impl.TempName, fileName, ec);
+  if (ec) ThrowCreateError(fileName, ec.message());
+  impl.TempName.clear();
+}
+
+void DiscardSaveFile(TSaveFile::TImpl& impl) noexcept {
+  if (impl.File) std::fclose(impl.File);
+  impl.File = nullptr;
+  if (!impl.TempName.empty()) std::remove(impl.TempName.c_str());
+  impl.TempName.clear();
+}
+
+void TSaveFile::TImplDelete::operator()(TSaveFile::TImpl* impl) const noexcept {
+  delete impl;
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
