@@ -64,8 +64,33 @@ void WriteFileAtomic(const std::string& fileName, std::span<const uint8_t> bytes
   file.Commit();
 }
 
+void ThrowStreamTooLong(const std::string& fileName, uint64_t limit) {
+  throw EFOpenError(Format("Cannot read file \"%s\". It is no regular file and gives more than %llu bytes.",
+                           fileName.c_str(), static_cast<unsigned long long>(limit)));
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::string& fileName, uint64_t streamLimit) {
+  TReadFile file(fileName);
+  std::vector<uint8_t> out;
+  if (file.IsRegular()) {
+    // One allocation of the file's size; a file that grew meanwhile is read on to its end.
+    out.resize(static_cast<size_t>(file.Size()));
+    out.resize(file.Read(out.data(), out.size()));
+    if (out.size() < file.Size()) return out;
+  }
+  uint8_t buf[65536];
+  for (;;) {
+    size_t n = file.Read(buf, sizeof buf);
+    if (n == 0) break;
+    if (!file.IsRegular() && out.size() + n > streamLimit) ThrowStreamTooLong(fileName, streamLimit);
+    out.insert(out.end(), buf, buf + n);
+  }
+  return out;
+}
+
 void WriteFileAtomic(const std::string& fileName, std::string_view bytes) {
-  WriteFileAtomic(fileName, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  WriteFileAtomic(fileName,
+                  std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace talonex

@@ -1,11 +1,13 @@
 // Files of the program are written whole or not at all: the bytes go to a temporary file in the
 // target's folder, which is flushed to disk and then renamed over the target. A failed write (disk
-// full, folder gone, no permission) leaves the previous file exactly as it was. One header, a file
+// full, folder gone, no permission) leaves the previous file exactly as it was. Files are read without
+// ever blocking in the opening, and what is no regular file is read with a bound. One header, a file
 // per platform: AtomicFilePosix.cpp and AtomicFileWin32.cpp.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,8 +15,17 @@
 
 namespace talonex {
 
-// The one save routine, as a stream: every file the program writes goes through it. The bytes go to a
-// temporary file beside the target; Commit() flushes it to disk and puts it in place of the target.
+// The one save routine, as a stream: every file the program writes goes through it.
+// - The target is resolved first: a symbolic link is followed, and the file it names is replaced (the
+//   link stays a link).
+// - A target that exists and is no regular file (a device such as /dev/null, a FIFO) is opened without
+//   blocking and written directly, never replaced.
+// - A regular file (or a new one) is written to an unnamed temporary file in the target's folder where
+//   the file system offers one, else to a short hidden name; Commit() flushes it to disk and renames it
+//   over the target. The replacement keeps the earlier file's mode, owner and group where the process
+//   may set them (set-user-ID and set-group-ID only for the same owner). A file that the user could not
+//   open for writing is not replaced ("Permission denied").
+// - SIGINT, SIGTERM or SIGHUP that end the program during a save leave no temporary file behind.
 // Destroyed without Commit() (an error, an exception on the way), it leaves the target as it was and
 // no temporary file behind. Write() buffers; errors raise EFCreateError naming the target.
 class TSaveFile {
@@ -51,8 +62,61 @@ class TSaveFile {
 void WriteFileAtomic(const std::string& fileName, std::span<const uint8_t> bytes);
 void WriteFileAtomic(const std::string& fileName, std::string_view bytes);
 
-// Raises EFOpenError: "Cannot open file \"<name>\". <system reason>".
-std::vector<uint8_t> ReadWholeFile(const std::string& fileName);
+// A file's identity: two names lead to the same file when these agree (device and inode; volume and
+// file index on Windows).
+struct TFileId {
+  uint64_t Device = 0;
+  uint64_t Inode = 0;
+  friend bool operator==(const TFileId&, const TFileId&) = default;
+};
+
+// The identity of the file that the name leads to (symbolic links followed); nullopt when there is
+// none or it cannot be examined.
+std::optional<TFileId> FileIdOf(const std::string& fileName);
+
+// A file opened for reading only. The opening never blocks (a FIFO without writer, a serial line
+// without carrier); reads then wait for data as usual. Others may read the file meanwhile.
+// Raises EFOpenError: "Cannot open file \"<name>\". <system reason>" (a folder gives "Is a directory").
+class TReadFile {
+ public:
+  explicit TReadFile(std::string fileName);
+  ~TReadFile();
+  TReadFile(const TReadFile&) = delete;
+  TReadFile& operator=(const TReadFile&) = delete;
+
+  const std::string& FileName() const noexcept { return fileName_; }
+  // A regular file has a size; anything else (a device, a FIFO, a pipe) is a stream of unknown length.
+  bool IsRegular() const noexcept { return regular_; }
+  // A terminal or serial line.
+  bool IsTerminal() const noexcept { return terminal_; }
+  // The size at the opening (regular files; 0 for others).
+  uint64_t Size() const noexcept { return size_; }
+  const TFileId& Id() const noexcept { return id_; }
+
+  // Up to count bytes; fewer only at the end of the file (0 there). Raises EFOpenError.
+  size_t Read(void* buffer, size_t count);
+
+ private:
+  std::string fileName_;
+  intptr_t handle_ = -1;
+  bool regular_ = false;
+  bool terminal_ = false;
+  uint64_t size_ = 0;
+  TFileId id_;
+};
+
+// What is no regular file is read up to this many bytes; more raises EFOpenError.
+inline constexpr uint64_t kStreamReadLimit = uint64_t{1} << 30;
+
+// The whole file, read through TReadFile: a regular file with one allocation of its size, anything else
+// up to streamLimit bytes. Raises EFOpenError: "Cannot open file \"<name>\". <system reason>".
+std::vector<uint8_t> ReadWholeFile(const std::string& fileName, uint64_t streamLimit = kStreamReadLimit);
+// The error for a stream that gives more than limit bytes.
+[[noreturn]] void ThrowStreamTooLong(const std::string& fileName, uint64_t limit);
+
+// For the tests of the save routine: false makes it use a named temporary file, as on file systems
+// without unnamed ones. True by default.
+void SetUnnamedTemporaryFiles(bool allowed) noexcept;
 
 // What the platform file provides to TSaveFile.
 TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName);

@@ -1,12 +1,15 @@
 // The program's files on POSIX systems.
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -14,40 +17,198 @@
 #include "Exception.h"
 
 namespace talonex {
+namespace {
+
+std::atomic<bool> gUnnamedTemporaryFiles{true};
+
+// ---- Temporary names that a terminating signal removes ----
+//
+// While a named temporary file exists (the fallback where the file system has no unnamed ones, and the
+// moment between linking an unnamed one in and renaming it over the target), its name sits in this
+// registry. SIGINT, SIGTERM and SIGHUP whose disposition is the default (the program ends) get a handler
+// that unlinks every registered name, puts the default back and raises the signal again. A signal with a
+// handler of its own or ignored is left alone: the program goes on, and its save cleans up itself.
+
+constexpr int kTempSlots = 32;
+struct TTempSlot {
+  std::atomic<int> State{0};  // 0 free, 1 being filled, 2 registered
+  char Name[PATH_MAX];
+};
+TTempSlot gTempSlots[kTempSlots];
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void RemoveTemporaryFilesAndReraise(int sig) {
+  int savedErrno = errno;
+  for (TTempSlot& slot : gTempSlots) {
+    if (slot.State.load(std::memory_order_acquire) == 2) ::unlink(slot.Name);
+  }
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(sig, &dfl, nullptr);
+  // Delivered with the default action as soon as the handler returns and the signal is unblocked.
+  ::raise(sig);
+  errno = savedErrno;
+}
+
+void InstallCleanupHandlers() {
+  for (int sig : kCleanupSignals) {
+    struct sigaction current {};
+    if (::sigaction(sig, nullptr, &current) != 0) continue;
+    if ((current.sa_flags & SA_SIGINFO) || current.sa_handler != SIG_DFL) continue;
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporaryFilesAndReraise;
+    sigemptyset(&action.sa_mask);
+    for (int other : kCleanupSignals) sigaddset(&action.sa_mask, other);
+    ::sigaction(sig, &action, nullptr);
+  }
+}
+
+// The slot index, or -1 when the registry is full or the name too long (the file is then not removed
+// by a signal, as before).
+int RegisterTempName(const std::string& name) {
+  if (name.size() >= PATH_MAX) return -1;
+  InstallCleanupHandlers();
+  for (int i = 0; i < kTempSlots; ++i) {
+    int expected = 0;
+    if (!gTempSlots[i].State.compare_exchange_strong(expected, 1)) continue;
+    std::memcpy(gTempSlots[i].Name, name.c_str(), name.size() + 1);
+    gTempSlots[i].State.store(2, std::memory_order_release);
+    return i;
+  }
+  return -1;
+}
+
+void UnregisterTempName(int& slot) noexcept {
+  if (slot >= 0) gTempSlots[slot].State.store(0, std::memory_order_release);
+  slot = -1;
+}
+
+// A short hidden name in the folder: a long target name stays legal.
+std::string TempNameIn(const std::string& dir) {
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937_64 random{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
+  std::string name = dir + "/.talonex-";
+  for (int i = 0; i < 8; ++i) name += kChars[random() % (sizeof kChars - 1)];
+  return name;
+}
+
+std::string DirOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// The name with its symbolic links followed to the file they name (which need not exist yet).
+std::string ResolveTarget(const std::string& fileName) {
+  std::string current = fileName;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::vector<char> link(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+    ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+    if (n < 0) ThrowCreateError(fileName, errno);
+    if (static_cast<size_t>(n) >= link.size()) ThrowCreateError(fileName, ENAMETOOLONG);
+    std::string target(link.data(), static_cast<size_t>(n));
+    current = target.front() == '/' ? target : DirOf(current) + "/" + target;
+  }
+  ThrowCreateError(fileName, ELOOP);
+}
+
+bool IgnorableSyncError(int err) {
+  // Devices and FIFOs have nothing to sync.
+  return err == EINVAL || err == EROFS || err == ENOTSUP;
+}
+
+}  // namespace
+
 struct TSaveFile::TImpl {
   int Fd = -1;
-  std::string TempName;
+  bool Direct = false;   // a device or FIFO written in place
+  bool Unnamed = false;  // an O_TMPFILE file, linked in at the commit
+  std::string Target;    // the resolved target
+  std::string TempName;  // the named temporary file while it exists
   std::string Dir;
+  int Slot = -1;  // its entry in the signal registry
 };
+
+void SetUnnamedTemporaryFiles(bool allowed) noexcept {
+  gUnnamedTemporaryFiles.store(allowed);
+}
 
 TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName) {
   if (fileName.empty()) ThrowCreateError(fileName, ENOENT);
-  std::filesystem::path target(fileName);
-  std::filesystem::path dir = target.parent_path();
   TSaveFile::TImplPtr impl(new TSaveFile::TImpl);
-  impl->Dir = dir.empty() ? std::string(".") : dir.string();
-  std::string tmpl = impl->Dir + "/." + target.filename().string() + ".XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) ThrowCreateError(fileName, errno);
-  impl->Fd = fd;
-  impl->TempName = name.data();
+  impl->Target = ResolveTarget(fileName);
+  impl->Dir = DirOf(impl->Target);
 
-  // Keep the permissions of the file being replaced; a new file gets the usual 0666 less umask.
   struct stat st {};
-  mode_t mode;
-  if (::stat(fileName.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
+  bool exists = ::stat(impl->Target.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) ThrowCreateError(fileName, errno);
+  if (exists && S_ISDIR(st.st_mode)) ThrowCreateError(fileName, EISDIR);
+  if (exists && !S_ISREG(st.st_mode)) {
+    // Written in place; O_NONBLOCK keeps a FIFO without reader from hanging the program (it fails with
+    // ENXIO), and is taken off again for the writes.
+    int fd = ::open(impl->Target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) ThrowCreateError(fileName, errno);
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    impl->Fd = fd;
+    impl->Direct = true;
+    return impl;
   }
-  if (::fchmod(fd, mode) != 0) {
-    int err = errno;
-    DiscardSaveFile(*impl);
-    ThrowCreateError(fileName, err);
+  // The rename would replace a file that the user may not write: refused as opening it would be.
+  if (exists && ::faccessat(AT_FDCWD, impl->Target.c_str(), W_OK, AT_EACCESS) != 0) {
+    ThrowCreateError(fileName, errno);
+  }
+
+  int fd = -1;
+  if (gUnnamedTemporaryFiles.load()) {
+    fd = ::open(impl->Dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOTSUP) {
+      ThrowCreateError(fileName, errno);
+    }
+    // It is linked in through /proc; without /proc the named fallback serves.
+    if (fd >= 0 && ::access(("/proc/self/fd/" + std::to_string(fd)).c_str(), F_OK) != 0) {
+      ::close(fd);
+      fd = -1;
+    }
+    if (fd >= 0) impl->Unnamed = true;
+  }
+  if (fd < 0) {
+    for (int attempt = 0; fd < 0; ++attempt) {
+      std::string name = TempNameIn(impl->Dir);
+      // The registration comes first: a signal between the creation and it would leave the file.
+      impl->Slot = RegisterTempName(name);
+      fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        impl->TempName = name;
+        break;
+      }
+      int err = errno;
+      UnregisterTempName(impl->Slot);
+      if (err != EEXIST || attempt >= 100) ThrowCreateError(fileName, err);
+    }
+  }
+  impl->Fd = fd;
+
+  if (exists) {
+    // The replacement keeps the earlier file's owner and group where the process may set them (root
+    // may; others keep their own user, and a group they belong to), and its mode; the set-ID bits only
+    // when the owner and group came over.
+    (void)!::fchown(fd, st.st_uid, st.st_gid);
+    mode_t mode = st.st_mode & 07777;
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || now.st_uid != st.st_uid || now.st_gid != st.st_gid) {
+      mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+    }
+    if (::fchmod(fd, mode) != 0) {
+      int err = errno;
+      DiscardSaveFile(*impl);
+      ThrowCreateError(fileName, err);
+    }
   }
   return impl;
 }
@@ -65,11 +226,31 @@ void WriteSaveFile(TSaveFile::TImpl& impl, const std::string& fileName, const ch
 }
 
 void CommitSaveFile(TSaveFile::TImpl& impl, const std::string& fileName) {
-  if (::fsync(impl.Fd) != 0) ThrowCreateError(fileName, errno);
+  if (::fsync(impl.Fd) != 0 && !(impl.Direct && IgnorableSyncError(errno))) ThrowCreateError(fileName, errno);
+  if (impl.Direct) {
+    if (::close(std::exchange(impl.Fd, -1)) != 0) ThrowCreateError(fileName, errno);
+    return;
+  }
+  if (impl.Unnamed) {
+    // Linked in under a temporary name and renamed over the target: the target is replaced whole.
+    std::string proc = "/proc/self/fd/" + std::to_string(impl.Fd);
+    for (int attempt = 0;; ++attempt) {
+      std::string name = TempNameIn(impl.Dir);
+      impl.Slot = RegisterTempName(name);
+      if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        impl.TempName = name;
+        break;
+      }
+      int err = errno;
+      UnregisterTempName(impl.Slot);
+      if (err != EEXIST || attempt >= 100) ThrowCreateError(fileName, err);
+    }
+  }
   int fd = std::exchange(impl.Fd, -1);
   if (::close(fd) != 0) ThrowCreateError(fileName, errno);
-  if (::rename(impl.TempName.c_str(), fileName.c_str()) != 0) ThrowCreateError(fileName, errno);
+  if (::rename(impl.TempName.c_str(), impl.Target.c_str()) != 0) ThrowCreateError(fileName, errno);
   impl.TempName.clear();
+  UnregisterTempName(impl.Slot);
   // Make the rename itself durable.
   int dfd = ::open(impl.Dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
@@ -82,39 +263,59 @@ void DiscardSaveFile(TSaveFile::TImpl& impl) noexcept {
   if (impl.Fd >= 0) ::close(std::exchange(impl.Fd, -1));
   if (!impl.TempName.empty()) ::unlink(impl.TempName.c_str());
   impl.TempName.clear();
+  UnregisterTempName(impl.Slot);
 }
 
 void TSaveFile::TImplDelete::operator()(TSaveFile::TImpl* impl) const noexcept {
   delete impl;
 }
 
-std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
-  int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ThrowOpenError(fileName, errno);
-  // Others may read the file while we do, but not write it (a shared lock that writers respect).
-  ::flock(fd, LOCK_SH | LOCK_NB);
+// ---- Reading ----
+
+std::optional<TFileId> FileIdOf(const std::string& fileName) {
+  struct stat st {};
+  if (fileName.empty() || ::stat(fileName.c_str(), &st) != 0) return std::nullopt;
+  return TFileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+TReadFile::TReadFile(std::string fileName) : fileName_(std::move(fileName)) {
+  // O_NONBLOCK: the opening returns at once for a FIFO without writer or a line without carrier.
+  int fd = ::open(fileName_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) ThrowOpenError(fileName_, errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
     ::close(fd);
-    ThrowOpenError(fileName, err);
+    ThrowOpenError(fileName_, err);
   }
-  std::vector<uint8_t> out;
-  out.reserve(static_cast<size_t>(st.st_size));
-  uint8_t buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  handle_ = fd;
+  regular_ = S_ISREG(st.st_mode);
+  terminal_ = ::isatty(fd) == 1;
+  size_ = regular_ ? static_cast<uint64_t>(st.st_size) : 0;
+  id_ = TFileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  // Others may read the file while we do, but not write it (a shared lock that writers respect).
+  if (regular_) ::flock(fd, LOCK_SH | LOCK_NB);
+}
+
+TReadFile::~TReadFile() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+size_t TReadFile::Read(void* buffer, size_t count) {
+  auto* p = static_cast<char*>(buffer);
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::read(static_cast<int>(handle_), p + done, count - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      ThrowOpenError(fileName, err);
+      ThrowOpenError(fileName_, errno);
     }
     if (n == 0) break;
-    out.insert(out.end(), buf, buf + n);
+    done += static_cast<size_t>(n);
   }
-  ::close(fd);
-  return out;
+  return done;
 }
 
 }  // namespace talonex

@@ -64,6 +64,26 @@ void TByteStream::LoadFromFile(const std::string& fileName) {
   pos_ = 0;
 }
 
+bool TByteStream::AppendFromFile(TReadFile& file, uint64_t limit) {
+  if (file.IsRegular() && file.Size() > data_.size()) {
+    if (file.Size() > limit) return false;
+    size_t start = data_.size();
+    data_.resize(static_cast<size_t>(file.Size()));
+    data_.resize(start + file.Read(data_.data() + start, data_.size() - start));
+    if (data_.size() < file.Size()) return true;  // it shrank meanwhile: its end is reached
+  }
+  uint8_t buf[65536];
+  for (;;) {
+    size_t n = file.Read(buf, sizeof buf);
+    if (n == 0) return true;
+    if (data_.size() + n > limit) {
+      data_.insert(data_.end(), buf, buf + (limit - data_.size()));
+      return false;
+    }
+    data_.insert(data_.end(), buf, buf + n);
+  }
+}
+
 void TByteStream::SaveToFile(const std::string& fileName) const {
   WriteFileAtomic(fileName, data_);
 }

@@ -9,6 +9,8 @@
 
 namespace talonex {
 
+class TReadFile;
+
 enum class TSeekOrigin { Beginning, Current, End };
 
 class TByteStream {
@@ -40,6 +42,10 @@ class TByteStream {
   // The whole file becomes the content; position 0. Raises EFOpenError naming the file and the
   // system's reason. The file is read through one handle and never written.
   void LoadFromFile(const std::string& fileName);
+  // Appends what the file gives from its current position to its end, growing the stream once by a
+  // regular file's remaining size. False (and the bytes read so far kept) when the stream would exceed
+  // limit bytes. Raises EFOpenError when reading fails.
+  bool AppendFromFile(TReadFile& file, uint64_t limit);
   // Writes the whole content to the file through a temporary file and a rename (WriteFileAtomic).
   void SaveToFile(const std::string& fileName) const;
 
