@@ -19,29 +19,46 @@ std::string Trim(const std::string& s) {
 
 // The file's lines, each with its own line end ("\r\n" or "\n"; "" or a lone "\r" for a last line
 // without LF; "" for new lines), and the line end of new lines ("\r\n" for a new file, as the Windows
-// functions write it).
+// functions write it). A file without any LF has its lines ended by CR alone (as old Mac editors
+// write), and new lines get CR too. A UTF-8 byte-order mark is no part of the first line and is kept.
 struct TIniText {
   std::vector<std::string> lines;
   std::vector<std::string> ends;
   const char* eol = "\r\n";
   bool endsWithEol = true;
+  bool bom = false;
 };
 
-bool LoadText(const std::string& fileName, TIniText& text) {
+enum class TLoad { Loaded, Missing, Unreadable };
+
+// A settings file that is no regular file (a FIFO, a device) is not read, and counts as unreadable: it
+// is never written either. A missing one (also the missing file of a symbolic link) is no error.
+TLoad LoadText(const std::string& fileName, TIniText& text) {
   std::vector<uint8_t> bytes;
   try {
+    TReadFile file(fileName);
+    if (!file.IsRegular()) return TLoad::Unreadable;
     bytes = ReadWholeFile(fileName);
   } catch (const EFOpenError&) {
-    return false;
+    return FileIdOf(fileName) ? TLoad::Unreadable : TLoad::Missing;
   }
   std::string all(bytes.begin(), bytes.end());
+  if (all.rfind("\xEF\xBB\xBF", 0) == 0) {
+    text.bom = true;
+    all.erase(0, 3);
+  }
+  char sep = '\n';
+  if (all.find('\n') == std::string::npos && all.find('\r') != std::string::npos) {
+    sep = '\r';
+    text.eol = "\r";
+  }
   size_t firstLf = all.find('\n');
   if (firstLf != std::string::npos && (firstLf == 0 || all[firstLf - 1] != '\r')) text.eol = "\n";
   size_t pos = 0;
   while (pos < all.size()) {
-    size_t lf = all.find('\n', pos);
+    size_t lf = all.find(sep, pos);
     size_t end = lf == std::string::npos ? all.size() : lf;
-    size_t cut = end > pos && all[end - 1] == '\r' ? end - 1 : end;
+    size_t cut = sep == '\n' && end > pos && all[end - 1] == '\r' ? end - 1 : end;
     text.lines.push_back(all.substr(pos, cut - pos));
     text.ends.push_back(all.substr(cut, (lf == std::string::npos ? end : lf + 1) - cut));
     if (lf == std::string::npos) {
@@ -50,7 +67,7 @@ bool LoadText(const std::string& fileName, TIniText& text) {
     }
     pos = lf + 1;
   }
-  return true;
+  return TLoad::Loaded;
 }
 
 // "[name]" (trailing text after the bracket is ignored, as Windows does).
@@ -122,7 +139,7 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
   TIniText text;
   size_t header, end, index;
   std::string value;
-  if (!LoadText(fileName_, text) || !FindSection(text, section, header, end) ||
+  if (LoadText(fileName_, text) != TLoad::Loaded || !FindSection(text, section, header, end) ||
       !FindKey(text, header, end, key, index, value)) {
     return def;
   }
@@ -139,7 +156,9 @@ int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key
 
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
   TIniText text;
-  LoadText(fileName_, text);
+  // A file that exists but cannot be read is never replaced by one holding only what is written here.
+  if (LoadText(fileName_, text) == TLoad::Unreadable)
+    throw Exception(Format("Unable to write to %s", fileName_.c_str()));
   size_t header, end, index;
   std::string old;
   if (!FindSection(text, section, header, end)) {
@@ -157,7 +176,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
     text.ends.insert(text.ends.begin() + static_cast<std::ptrdiff_t>(end), std::string());
     if (end == text.lines.size() - 1) text.endsWithEol = true;
   }
-  std::string out;
+  std::string out = text.bom ? "\xEF\xBB\xBF" : "";
   for (size_t i = 0; i < text.lines.size(); ++i) {
     out += text.lines[i];
     const std::string& lineEnd = text.ends[i];

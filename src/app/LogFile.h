@@ -4,7 +4,9 @@
 //
 // The log file is the program's path with its extension replaced by ".log" (one backup, ".LO0"),
 // rotated before an entry once it has reached 5,242,880 bytes. Every entry reads: time stamp,
-// " <program name>: ", the text, CR LF.
+// " <program name>: ", the text, CR LF. Several processes may log at once: entries and rotations are
+// serialized by an advisory lock on the log. A log name that leads to a symbolic link or to no regular
+// file is left alone (the log stays off).
 #pragma once
 
 #include <cstdint>
@@ -32,6 +34,9 @@ int RotateLog() noexcept;
 int WriteLog(const std::string& text) noexcept;
 // "EXCEPTION in <context> - <class name>:\r\n<message>\r\n" written as one entry.
 int LogException(const std::string& context, const std::exception& error) noexcept;
+// The text with its control characters shown escaped (\r, \n, \t, \x1b; C1 characters in UTF-8 as
+// \xc2\x9b), so that a file name with line breaks or terminal escapes cannot forge an entry.
+std::string EscapeLogText(const std::string& text);
 // The local time as " 5.03.2024 09:07:05" (19 characters).
 std::string LogTimeStamp();
 

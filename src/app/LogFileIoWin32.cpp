@@ -39,6 +39,37 @@ bool TLogFileHandle::Close() noexcept {
   return CloseHandle(h) != 0;
 }
 
+bool TLogFileHandle::Lock() noexcept {
+  if (!IsOpen()) return false;
+  OVERLAPPED at{};
+  return LockFileEx(Win(handle_), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &at) != 0;
+}
+
+void TLogFileHandle::Unlock() noexcept {
+  if (!IsOpen()) return;
+  OVERLAPPED at{};
+  UnlockFileEx(Win(handle_), 0, MAXDWORD, MAXDWORD, &at);
+}
+
+int64_t TLogFileHandle::Size() const noexcept {
+  LARGE_INTEGER size{};
+  if (!IsOpen() || !GetFileSizeEx(Win(handle_), &size)) return -1;
+  return static_cast<int64_t>(size.QuadPart);
+}
+
+bool TLogFileHandle::IsNamed(const std::string& fileName) const noexcept {
+  if (!IsOpen()) return false;
+  HANDLE named = CreateFileA(fileName.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION a{}, b{};
+  bool same = GetFileInformationByHandle(Win(handle_), &a) && GetFileInformationByHandle(named, &b) &&
+              a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+              a.nFileIndexLow == b.nFileIndexLow;
+  CloseHandle(named);
+  return same;
+}
+
 std::tm LocalTimeNow() noexcept {
   std::time_t now = std::time(nullptr);
   std::tm tm{};

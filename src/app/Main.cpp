@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include "AtomicFile.h"
 #include "DecodeJournalMainToRCP.h"
 #include "DecodeJournalToRichText.h"
 #include "Exception.h"
@@ -20,7 +21,17 @@ constexpr char kSection[] = "CONFIG";
 constexpr char kSpeedKey[] = "Speed";
 constexpr char kPortKey[] = "ComPortName";
 
+// The archive's first record, its header: checked before the rest of a file is read.
+constexpr size_t kHeaderSize = 32;
+
 }  // namespace
+
+std::string NoProgramPathMessage() {
+  return "The program cannot find its own file (is /proc mounted?): its settings are not saved and "
+         "no error log is written.";
+}
+
+namespace {}  // namespace
 
 TMainLogic::TMainLogic(TRichView& view, TSettingList& cbSpeed, TSettingList& cbPort, TPortListProvider& ports,
                        TMainHost& host, const TParamList& params)
@@ -31,10 +42,16 @@ TMainLogic::~TMainLogic() {
 }
 
 void TMainLogic::FormCreate() {
-  title_ = ApplicationTitle(ProgramFileName());
+  std::string program = ProgramFileName();
+  title_ = ApplicationTitle(program);
   host_.SetTitle(title_);
   FillSettingLists();
-  IniFile = std::make_unique<TIniFile>(ChangeFileExt(ProgramFileName(), ".INI"));
+  // Without the program's own path there is no settings file (as there is no log): the defaults serve.
+  if (program.empty()) {
+    IniFile.reset();
+  } else {
+    IniFile = std::make_unique<TIniFile>(ChangeFileExt(program, ".INI"));
+  }
   JournalStream = TByteStream();
   ExportStream = TByteStream();
   created_ = true;
@@ -48,6 +65,7 @@ void TMainLogic::FormDestroy() {
   JournalStream = TByteStream();
   ExportStream = TByteStream();
   try {
+    if (!IniFile) throw Exception(NoProgramPathMessage());
     SaveSettings();
   } catch (const std::exception& e) {
     host_.ShowError(ExceptionMessage(e));
@@ -58,6 +76,7 @@ void TMainLogic::FormDestroy() {
 // ---- The journal workspace ----
 
 void TMainLogic::LoadJournal(const std::string& fileName) {
+  sourceId_.reset();
   JournalStream.Clear();
   JournalStream.Reserve(kJournalReserve);
   if (fileName.empty()) {
@@ -70,7 +89,31 @@ void TMainLogic::LoadJournal(const std::string& fileName) {
 }
 
 void TMainLogic::LoadJournalFromFile(const std::string& fileName) {
-  JournalStream.LoadFromFile(fileName);
+  JournalStream.Clear();
+  TReadFile file(fileName);
+  if (file.IsTerminal()) {
+    throw EFOpenError(
+        Format("Cannot open file \"%s\". It is a serial port; to read the journal from the "
+               "register, leave LOADFROM empty.",
+               EscapeControlCharacters(fileName).c_str()));
+  }
+  sourceId_ = file.Id();
+  // The header first: a file that is no archive is refused at once, whatever its size.
+  uint8_t header[kHeaderSize];
+  size_t got = file.Read(header, sizeof header);
+  JournalStream.Write(header, got);
+  JournalStream.Seek(0);
+  if (got == 0) return;
+  CheckJournal();
+  // Then the rest, a regular file with one allocation of its size.
+  bool complete = JournalStream.AppendFromFile(file, file.IsRegular() ? UINT64_MAX : StreamLimit);
+  JournalStream.Seek(0);
+  if (!complete) {
+    throw EFOpenError(
+        Format("Cannot read file \"%s\". It is no regular file and gives more than %llu "
+               "bytes; no register's journal is that large.",
+               EscapeControlCharacters(fileName).c_str(), static_cast<unsigned long long>(StreamLimit)));
+  }
 }
 
 void TMainLogic::ReadJournalFromEcr() {
@@ -99,8 +142,25 @@ void TMainLogic::ShowJournal() {
   renderer.Decode();
 }
 
+void TMainLogic::CheckSaveTarget(const std::string& fileName, bool sameArchive) const {
+  std::optional<TFileId> target = FileIdOf(fileName);
+  if (!target) return;
+  auto refuse = [&](const char* what) {
+    throw EFCreateError(Format("Cannot create file \"%s\". It is %s; choose another name.",
+                               EscapeControlCharacters(fileName).c_str(), what));
+  };
+  // The archive itself may be saved again over the file it came from: the bytes are the same.
+  if (!sameArchive && sourceId_ && *target == *sourceId_) refuse("the file the journal was loaded from");
+  std::string program = ProgramFileName();
+  if (program.empty()) return;
+  if (target == FileIdOf(program)) refuse("the program itself");
+  if (target == FileIdOf(ChangeFileExt(program, ".INI"))) refuse("the program's settings file");
+  if (target == FileIdOf(ChangeFileExt(program, ".log"))) refuse("the program's error log");
+}
+
 void TMainLogic::SaveJournal(const std::string& fileName) {
   std::string ext = UpperCaseAscii(ExtractFileExt(fileName));
+  if (ext == ".BIN" || ext == ".RTF" || ext == ".TXT") CheckSaveTarget(fileName, ext == ".BIN");
   if (ext == ".BIN") {
     CheckJournal();
     JournalStream.SaveToFile(fileName);
@@ -116,6 +176,7 @@ void TMainLogic::SaveJournal(const std::string& fileName) {
 
 void TMainLogic::ExportJournal(const std::string& fileName) {
   if (JournalStream.Empty()) throw Exception("No data!");
+  CheckSaveTarget(fileName, false);
   JournalStream.Seek(0);
   ExportStream.Clear();
   TDecodeJournalMainToRCP converter;
@@ -127,6 +188,7 @@ void TMainLogic::ExportJournal(const std::string& fileName) {
 }
 
 void TMainLogic::NewJournal() {
+  sourceId_.reset();
   JournalStream.Clear();
   ExportStream.Clear();
   view_.Clear();
@@ -155,8 +217,8 @@ int TMainLogic::SpeedIndex(int32_t speed) {
 }
 
 void TMainLogic::LoadSettings() {
-  Settings.Speed = IniFile->ReadInteger(kSection, kSpeedKey, kDefaultSpeed);
-  Settings.PortName = IniFile->ReadString(kSection, kPortKey, kDefaultPortName);
+  Settings.Speed = IniFile ? IniFile->ReadInteger(kSection, kSpeedKey, kDefaultSpeed) : kDefaultSpeed;
+  Settings.PortName = IniFile ? IniFile->ReadString(kSection, kPortKey, kDefaultPortName) : kDefaultPortName;
   ShowSettings();
 }
 
@@ -182,6 +244,7 @@ void TMainLogic::ShowSettings() {
 }
 
 void TMainLogic::SaveSettings() {
+  if (!IniFile) return;
   IniFile->WriteInteger(kSection, kSpeedKey, Settings.Speed);
   IniFile->WriteString(kSection, kPortKey, Settings.PortName);
   IniFile->UpdateFile();

@@ -8,8 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "AtomicFile.h"
 #include "ByteStream.h"
 #include "IniFile.h"
 #include "PortList.h"
@@ -44,6 +46,9 @@ class TMainHost {
   virtual void ShowError(const std::string& message) = 0;
 };
 
+// The message given once when the program cannot tell its own path: settings and log are both off.
+std::string NoProgramPathMessage();
+
 class TMainLogic {
  public:
   // All borrowed; params is the program's ParamList unless a test gives its own.
@@ -73,6 +78,9 @@ class TMainLogic {
   void SaveJournal(const std::string& fileName);
   void ExportJournal(const std::string& fileName);
   void NewJournal();
+  // Refuses, before anything is written, a target that is the file the journal was loaded from (unless
+  // the archive itself is saved: the same bytes), the program, its settings file or its log.
+  void CheckSaveTarget(const std::string& fileName, bool sameArchive) const;
 
   // The communication settings.
   TSettings Settings;
@@ -99,6 +107,9 @@ class TMainLogic {
 
   // The protocol's waits of a download; only tests shorten them.
   TReadBytesTimings DownloadTimings;
+  // An archive file that is no regular file (a FIFO, a device) is read up to this many bytes; no
+  // register holds that much. Only tests lower it.
+  uint64_t StreamLimit = kStreamReadLimit;
 
  private:
   TRichView& view_;
@@ -108,6 +119,8 @@ class TMainLogic {
   TMainHost& host_;
   const TParamList& params_;
   std::string title_;
+  // The file the journal was loaded from: no save may write over it.
+  std::optional<TFileId> sourceId_;
   bool created_ = false;
   TBatchResult batchResult_ = TBatchResult::None;
 };

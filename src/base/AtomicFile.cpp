@@ -6,12 +6,55 @@
 
 namespace talonex {
 
+std::string EscapeControlCharacters(const std::string& text, bool keepLineBreaks) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    // C1 control characters in UTF-8 (U+0080 to U+009F) act on terminals as well.
+    bool c1 = c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+              static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (c >= 0x20 && c != 0x7F && !c1) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    if (keepLineBreaks && c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      out += "\r\n";
+      ++i;
+      continue;
+    }
+    switch (c) {
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        for (size_t k = 0; k < (c1 ? 2u : 1u); ++k) {
+          auto b = static_cast<unsigned char>(text[i + k]);
+          out += "\\x";
+          out += kHex[b >> 4];
+          out += kHex[b & 15];
+        }
+        if (c1) ++i;
+    }
+  }
+  return out;
+}
+
 void ThrowCreateError(const std::string& fileName, const std::string& reason) {
-  throw EFCreateError(Format("Cannot create file \"%s\". %s", fileName.c_str(), reason.c_str()));
+  throw EFCreateError(
+      Format("Cannot create file \"%s\". %s", EscapeControlCharacters(fileName).c_str(), reason.c_str()));
 }
 
 void ThrowOpenError(const std::string& fileName, const std::string& reason) {
-  throw EFOpenError(Format("Cannot open file \"%s\". %s", fileName.c_str(), reason.c_str()));
+  throw EFOpenError(
+      Format("Cannot open file \"%s\". %s", EscapeControlCharacters(fileName).c_str(), reason.c_str()));
 }
 
 void ThrowCreateError(const std::string& fileName, int err) {
@@ -66,7 +109,8 @@ void WriteFileAtomic(const std::string& fileName, std::span<const uint8_t> bytes
 
 void ThrowStreamTooLong(const std::string& fileName, uint64_t limit) {
   throw EFOpenError(Format("Cannot read file \"%s\". It is no regular file and gives more than %llu bytes.",
-                           fileName.c_str(), static_cast<unsigned long long>(limit)));
+                           EscapeControlCharacters(fileName).c_str(),
+                           static_cast<unsigned long long>(limit)));
 }
 
 std::vector<uint8_t> ReadWholeFile(const std::string& fileName, uint64_t streamLimit) {

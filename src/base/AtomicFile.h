@@ -124,6 +124,11 @@ void WriteSaveFile(TSaveFile::TImpl& impl, const std::string& fileName, const ch
 void CommitSaveFile(TSaveFile::TImpl& impl, const std::string& fileName);
 void DiscardSaveFile(TSaveFile::TImpl& impl) noexcept;
 
+// The text with its control characters shown escaped (\r, \n, \t, \x1b; C1 characters in UTF-8 as
+// \xc2\x9b); with keepLineBreaks, CR LF pairs stay. The file layer's messages show file names so: a
+// name with line breaks or terminal escapes cannot forge a line of the log nor act on a terminal.
+std::string EscapeControlCharacters(const std::string& text, bool keepLineBreaks = false);
+
 // The errors above with the system's reason, as text or as an errno value; for the platform files.
 [[noreturn]] void ThrowCreateError(const std::string& fileName, const std::string& reason);
 [[noreturn]] void ThrowOpenError(const std::string& fileName, const std::string& reason);

@@ -120,5 +120,19 @@ TEST_F(BatchTest, EmptyLoadFromDownloads) {
       "@EXCEPTION in ProcessParams - Exception:\r\nException: ECommError\r\nUnable to open port !\r\n\r\n");
 }
 
+// The batch job that would write its export over its own archive is refused and logged; the archive
+// stays.
+TEST_F(MainLogicTest, BatchExportOverItsOwnArchiveIsRefused) {
+  std::string archive = Archive(kIllustration);
+  WriteFile(dir_ / "a.bin", archive);
+  std::string target = dir_.Path() + "/./a.bin";
+  Create({"LOADFROM:" + (dir_ / "a.bin"), "SAVETO:" + target});
+  EXPECT_EQ(logic_->ExitCode(), 1);
+  EXPECT_EQ(ReadFile(dir_ / "a.bin"), archive);
+  EXPECT_EQ(StripStamps(Log()),
+            "@EXCEPTION in ProcessParams - EFCreateError:\r\nCannot create file \"" + target +
+                "\". It is the file the journal was loaded from; choose another name.\r\n\r\n");
+}
+
 }  // namespace
 }  // namespace talonex

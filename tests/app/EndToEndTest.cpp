@@ -194,6 +194,19 @@ TEST_F(EndToEndTest, FailuresAreLoggedWithExitStatusOne) {
   }
 }
 
+// The export would replace the archive it is made from (here under another spelling of its name): the
+// job is refused before anything is written, and the archive stays.
+TEST_F(EndToEndTest, ExportOverItsOwnArchiveIsRefused) {
+  std::string archive = ReadFile(dir_ / "day.bin");
+  TRun run = Talonex({"LOADFROM:day.bin", "SAVETO:./day.bin"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(ReadFile(dir_ / "day.bin"), archive);
+  EXPECT_EQ(
+      Entries(),
+      "@EXCEPTION in ProcessParams - EFCreateError:\r\nCannot create file \"./day.bin\". It is the file the "
+      "journal was loaded from; choose another name.\r\n\r\n");
+}
+
 // The program's folder is not writable (nobody runs a copy that root installed): the job runs, the
 // log stays silent, and the settings error goes to standard error since no box can be shown.
 TEST_F(EndToEndTest, ReadOnlyProgramFolder) {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "AtomicFile.h"
+#include "ChildProcess.h"
 #include "Exception.h"
 #include "LogFile.h"
 #include "Platform.h"
@@ -12,6 +17,7 @@ namespace talonex {
 namespace {
 
 using testing::FileExists;
+using testing::InChild;
 using testing::IsLogStamp;
 using testing::ReadFile;
 using testing::StripStamps;
@@ -138,6 +144,115 @@ TEST_F(LogFileTest, ReadOnlyFolderCreatesNoLog) {
   StartAs(dir_ / "ro/talonex");
   EXPECT_EQ(WriteLog("lost"), LOG_NOT_OPEN);
   EXPECT_FALSE(FileExists(dir_ / "ro/talonex.log"));
+}
+
+// A log name that leads to no regular file of its own (a symbolic link, a FIFO, a folder) is left
+// alone: the log stays off, nothing blocks, and what the name leads to is untouched.
+TEST_F(LogFileTest, LogThatIsNoRegularFileIsLeftAlone) {
+  WriteFile(dir_ / "target.txt", "not the log");
+  struct Case {
+    const char* title;
+    std::function<void(const std::string&)> make;
+  } cases[] = {
+      {"Symlink", [&](const std::string& log) { std::filesystem::create_symlink(dir_ / "target.txt", log); }},
+      {"DanglingSymlink",
+       [&](const std::string& log) { std::filesystem::create_symlink(dir_ / "new.txt", log); }},
+      {"Fifo", [](const std::string& log) { ::mkfifo(log.c_str(), 0600); }},
+      {"Folder", [](const std::string& log) { std::filesystem::create_directory(log); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::string log = dir_ / "talonex.log";
+    std::filesystem::remove_all(log);
+    c.make(log);
+    std::string result = InChild([&] {
+      StartAs(dir_ / "talonex");
+      return std::to_string(WriteLog("entry"));
+    });
+    EXPECT_EQ(result, std::to_string(LOG_NOT_OPEN));
+    EXPECT_EQ(ReadFile(dir_ / "target.txt"), "not the log");
+    EXPECT_FALSE(FileExists(dir_ / "new.txt"));
+    EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(log)));
+  }
+}
+
+// A file name with line breaks or terminal escapes can neither forge an entry nor act on the terminal
+// that shows the log: the file layer's messages show it escaped, and the log escapes every control
+// character in the texts except the CR LF pairs of composed messages; the entry's own breaks stay.
+TEST_F(LogFileTest, ControlCharactersInsideEntriesAreEscaped) {
+  StartAs(dir_ / "talonex");
+  std::string name = "a\r\n 1.01.2024 00:00:00 talonex: forged\x1b[2J\t\x7f\xc2\x9b\xd0\x96.bin";
+  struct Case {
+    std::function<void()> raise;
+    std::string entry;
+  } cases[] = {
+      {[&] { ThrowOpenError(name, ENOENT); },
+       "EXCEPTION in ProcessParams - EFOpenError:\r\nCannot open file \"a\\r\\n 1.01.2024 00:00:00 talonex: "
+       "forged\\x1b[2J\\t\\x7f\\xc2\\x9b\xd0\x96.bin\". No such file or directory\r\n\r\n"},
+      {[] {
+         throw Exception("Exception: ECommError\r\nUnable\x1b[2J\n 1.01.2024 00:00:00 talonex: \rforged");
+       },
+       "EXCEPTION in ProcessParams - Exception:\r\nException: ECommError\r\nUnable\\x1b[2J\\n 1.01.2024 "
+       "00:00:00 talonex: \\rforged\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::resize_file(dir_ / "talonex.log", 0);
+    try {
+      c.raise();
+    } catch (const std::exception& e) {
+      ASSERT_EQ(LogException("ProcessParams", e), LOG_OK);
+    }
+    std::string log = ReadFile(dir_ / "talonex.log");
+    ASSERT_GT(log.size(), 29u);
+    EXPECT_TRUE(IsLogStamp(log.substr(0, 19)));
+    EXPECT_EQ(log.substr(19, 10), " talonex: ");
+    EXPECT_EQ(log.substr(29), c.entry);
+  }
+}
+
+// Several batch jobs at once against a log one entry short of its limit: each entry lands once, in
+// the log or in the backup, and the backup holds the whole previous log.
+TEST_F(LogFileTest, JobsAtOnceLoseNoEntryAndNoBackup) {
+  const std::string previous(static_cast<size_t>(kLogSizeLimit - 10), 'p');
+  constexpr int kJobs = 4, kEntries = 10;
+  for (int trial = 0; trial < 4; ++trial) {
+    SCOPED_TRACE(trial);
+    WriteFile(dir_ / "talonex.log", previous);
+    WriteFile(dir_ / "talonex.LO0", "older backup");
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    std::vector<pid_t> jobs;
+    for (int job = 0; job < kJobs; ++job) {
+      pid_t pid = ::fork();
+      if (pid == 0) {
+        ::close(gate[1]);
+        char c;
+        (void)!::read(gate[0], &c, 1);  // all start when the gate closes
+        StartAs(dir_ / "talonex");
+        for (int i = 0; i < kEntries; ++i)
+          WriteLog("job " + std::to_string(job) + " entry " + std::to_string(i));
+        DoneLogModule();
+        ::_exit(0);
+      }
+      jobs.push_back(pid);
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    for (pid_t pid : jobs) ::waitpid(pid, nullptr, 0);
+    std::string backup = ReadFile(dir_ / "talonex.LO0");
+    EXPECT_EQ(backup.substr(0, previous.size()), previous);
+    std::string all = backup + ReadFile(dir_ / "talonex.log");
+    for (int job = 0; job < kJobs; ++job) {
+      for (int i = 0; i < kEntries; ++i) {
+        std::string entry = ": job " + std::to_string(job) + " entry " + std::to_string(i) + "\r\n";
+        size_t first = all.find(entry);
+        EXPECT_NE(first, std::string::npos) << entry;
+        if (first != std::string::npos) {
+          EXPECT_EQ(all.find(entry, first + 1), std::string::npos) << entry;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "AtomicFile.h"
+#include "ChildProcess.h"
 #include "Exception.h"
 #include "TestFiles.h"
 
@@ -28,11 +29,12 @@ namespace talonex {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::BecomeNobody;
+using testing::InChild;
+using testing::kNobody;
 using testing::ReadFile;
 using testing::TTempDir;
 using testing::WriteFile;
-
-constexpr uid_t kNobody = 65534;
 
 std::string SaveError(const std::string& fileName, const std::string& bytes) {
   try {
@@ -55,42 +57,6 @@ std::string Listing(const std::string& dir) {
   std::string out;
   for (const std::string& n : names) out += n + " ";
   return out;
-}
-
-// Runs body in a forked child and gives what it returned, or why it did not end in time. The child
-// ends after `seconds` at the latest (a save that blocks shows as "timed out").
-std::string InChild(const std::function<std::string()>& body, unsigned seconds = 20) {
-  int fds[2];
-  if (::pipe(fds) != 0) return "pipe failed";
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    ::alarm(seconds);
-    std::string out;
-    try {
-      out = body();
-    } catch (const std::exception& e) {
-      out = std::string("child error: ") + e.what();
-    }
-    (void)!::write(fds[1], out.data(), out.size());
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  std::string out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) return "timed out";
-  return out;
-}
-
-// As nobody, without supplementary groups: root passes every permission check.
-bool BecomeNobody() {
-  return ::setgroups(0, nullptr) == 0 && ::setresgid(kNobody, kNobody, kNobody) == 0 &&
-         ::setresuid(kNobody, kNobody, kNobody) == 0;
 }
 
 class SaveFileTest : public ::testing::TestWithParam<bool> {
