@@ -1,8 +1,19 @@
 // Records per second of the version-0 walk alone and of the receipt text export, over an archive of
-// 1,000,000 records made of realistic receipts (sales with Cyrillic names, discounts, payments).
+// 1,000,000 records made of realistic receipts (sales with Cyrillic names, discounts, payments): the
+// export into a memory stream, the export streamed into a file through the save routine (fsync
+// included), and the whole program's batch export of the same archive (CPU time, records per CPU
+// second and peak memory of the child process).
+// Goals: in-process decode + export >= 20 M records/s; the batch export >= 6 M records per CPU
+// second with a peak of at most the archive's size + 32 MiB.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "ArchiveBuilder.h"
+#include "AtomicFile.h"
 #include "DecodeJournalMainToRCP.h"
 #include "DecodeJournalVer0.h"
 
@@ -28,6 +39,69 @@ receipt ZReportNo=141 PluClearNo=3 EcrLogNo=1 OperatorNo=2 DecPoint=3 BonNo=2 Do
 sale Code=305 Name="КАФЕ ЕСПРЕСО" St=1 Vat=2 Group=5 Price=1.805 Quantity=2
 payment NotLast=0 PayType=2 Date=29.02.2024 Time=23:59 TotalSum=3.61 EnteredSum=3.61
 )";
+
+// A scratch folder for the benchmark's files, removed at the end.
+class TScratch {
+ public:
+  TScratch() {
+    char tmpl[] = "/tmp/bench_decode.XXXXXX";
+    if (::mkdtemp(tmpl)) path_ = tmpl;
+  }
+  ~TScratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// The program in batch mode: LOADFROM the archive, SAVETO the export, without a display. Registered
+// first, so that it runs before this process holds the archive of the other benchmarks.
+void BM_BatchExportProcess(benchmark::State& state) {
+  TScratch dir;
+  {
+    // Written piece by piece: this process stays small, since the child's peak counts what it
+    // inherited from the fork.
+    std::vector<uint8_t> block = BuildArchive(kReceipts);
+    TSaveFile file(dir / "big.bin");
+    std::vector<uint8_t> header = BuildArchive("header ArchiveNo=12 EcrId=40117723");
+    file.Write(header.data(), header.size());
+    for (size_t size = header.size(); size < kRecords * kRecordSize;) {
+      size_t n = std::min(kRecords * kRecordSize - size, block.size());
+      file.Write(block.data(), n);
+      size += n;
+    }
+    file.Commit();
+  }
+  double cpu = 0, peak = 0;
+  for (auto _ : state) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::unsetenv("DISPLAY");
+      ::unsetenv("WAYLAND_DISPLAY");
+      ::unsetenv("QT_QPA_PLATFORM");
+      std::string load = "LOADFROM:" + (dir / "big.bin"), save = "SAVETO:" + (dir / "big.rcp");
+      ::execl(TALONEX_PROGRAM, TALONEX_PROGRAM, load.c_str(), save.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the batch export failed");
+      return;
+    }
+    cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    peak = static_cast<double>(usage.ru_maxrss) * 1024;
+  }
+  state.counters["cpu_s"] = cpu;
+  state.counters["records_per_cpu_s"] = static_cast<double>(kRecords) / cpu;
+  state.counters["peak_MiB"] = peak / (1 << 20);
+  state.counters["archive_MiB"] = static_cast<double>(kRecords * kRecordSize) / (1 << 20);
+}
+BENCHMARK(BM_BatchExportProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 const std::vector<uint8_t>& Archive() {
   static const std::vector<uint8_t> archive = [] {
@@ -96,6 +170,23 @@ void BM_DecodeAndExport(benchmark::State& state) {
   state.counters["allocs_per_run"] = static_cast<double>(allocations);
 }
 BENCHMARK(BM_DecodeAndExport)->Unit(benchmark::kMillisecond);
+
+// As the workspace exports: straight into the save routine's temporary file, committed at the end.
+void BM_DecodeAndExportToFile(benchmark::State& state) {
+  TScratch dir;
+  TByteStream in(Archive());
+  for (auto _ : state) {
+    in.Seek(0);
+    TSaveFile file(dir / "out.rcp");
+    TDecodeJournalMainToRCP converter;
+    converter.InStream = &in;
+    converter.OutFile = &file;
+    converter.Convert();
+    file.Commit();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kRecords));
+}
+BENCHMARK(BM_DecodeAndExportToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace talonex

@@ -178,13 +178,17 @@ void TMainLogic::ExportJournal(const std::string& fileName) {
   if (JournalStream.Empty()) throw Exception("No data!");
   CheckSaveTarget(fileName, false);
   JournalStream.Seek(0);
-  ExportStream.Clear();
+  // The export streams straight into the save routine's temporary file: a large export is never held
+  // in memory (ExportStream stays empty, and gives back any room it had). The target is replaced only
+  // by the Commit after the whole conversion succeeded; a failing conversion leaves it as it was and
+  // no file behind.
+  ExportStream = TByteStream();
+  TSaveFile file(fileName);
   TDecodeJournalMainToRCP converter;
   converter.InStream = &JournalStream;
-  converter.OutStream = &ExportStream;
+  converter.OutFile = &file;
   converter.Convert();
-  // The file is touched only now, after the whole conversion succeeded, and replaced whole.
-  ExportStream.SaveToFile(fileName);
+  file.Commit();
 }
 
 void TMainLogic::NewJournal() {

@@ -11,6 +11,7 @@ TDecodeJournalMainToRCP::TDecodeJournalMainToRCP() {
 void TDecodeJournalMainToRCP::SetupDecoder(TDecodeJournalBase& decoder) {
   decoder.InStream = InStream;
   decoder.OutStream = OutStream;
+  if (auto* rcp = dynamic_cast<TDecodeJouralVer0ToRCP*>(&decoder)) rcp->OutFile = OutFile;
 }
 
 }  // namespace talonex

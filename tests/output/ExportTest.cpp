@@ -7,6 +7,7 @@
 #include "AtomicFile.h"
 #include "DecodeJournalMainToRCP.h"
 #include "DecodeJournalVer0ToRCP.h"
+#include "TestFiles.h"
 
 namespace talonex {
 namespace {
@@ -167,6 +168,33 @@ TEST(Export, AppendsAtTheOutputPosition) {
   converter.OutStream = &out;
   converter.Convert();
   EXPECT_EQ(AsText(out), "KEEP10;0;0;1;\r\n");
+}
+
+// Into a file, the lines pass through the renderer's buffer many times over; the file holds exactly
+// what the stream gets, and only once the owner commits it.
+TEST(Export, IntoAFileTheSameBytesAsIntoAStream) {
+  std::string description = "header ArchiveNo=3 EcrId=77\n";
+  for (int i = 0; i < 5000; ++i)
+    description += "receipt DecPoint=2 BonNo=" + std::to_string(i) + "\nsale Code=" + std::to_string(i) +
+                   " Name=\"ХЛЯБ;" + std::to_string(i % 10) +
+                   "\" Price=1.20 Quantity=2\ndiscount TotalSum=2.40 Value=0.10\n"
+                   "payment PayType=9 Date=14.12.2005 Time=10:15 TotalSum=2.30 EnteredSum=5\n";
+  std::vector<uint8_t> archive = BuildArchive(description);
+  std::string expected = Export(archive);
+  ASSERT_GT(expected.size(), size_t{512} * 1024);
+
+  testing::TTempDir dir;
+  TByteStream in(archive);
+  {
+    TSaveFile file(dir / "out.rcp");
+    TDecodeJournalMainToRCP converter;
+    converter.InStream = &in;
+    converter.OutFile = &file;
+    converter.Convert();
+    EXPECT_FALSE(testing::FileExists(dir / "out.rcp"));
+    file.Commit();
+  }
+  EXPECT_EQ(testing::ReadFile(dir / "out.rcp"), expected);
 }
 
 // The sample of examples/: its description rebuilds the archive byte for byte, and its export
