@@ -2,10 +2,6 @@
 
 namespace talonex {
 
-namespace {
-constexpr int64_t kPow10[] = {1, 10, 100, 1000, 10000};
-}
-
 int64_t DivRoundHalfEven(int64_t value, int64_t divisor) {
   // Work on the magnitude in unsigned arithmetic, so that no value overflows.
   bool negative = value < 0;
@@ -18,27 +14,86 @@ int64_t DivRoundHalfEven(int64_t value, int64_t divisor) {
   return negative ? -static_cast<int64_t>(q) : static_cast<int64_t>(q);
 }
 
+namespace {
+
+// The magnitude divided by 10^(4 - decimals), rounded half to even; a constant divisor per case, so
+// that the division is a multiplication.
+template <uint64_t kDivisor>
+inline uint64_t RoundMagnitude(uint64_t mag) noexcept {
+  if constexpr (kDivisor == 1) {
+    return mag;
+  } else {
+    uint64_t q = mag / kDivisor;
+    uint64_t twice = (mag - q * kDivisor) * 2;
+    if (twice > kDivisor || (twice == kDivisor && (q & 1))) ++q;
+    return q;
+  }
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+}  // namespace
+
 char* AppendFixed(char* out, TMoney value, int decimals, char separator) noexcept {
   if (decimals < 0) decimals = 0;
   if (decimals > 4) decimals = 4;
-  int64_t scaled = DivRoundHalfEven(value.Raw, kPow10[4 - decimals]);
-  bool negative = scaled < 0;
-  uint64_t mag = negative ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
+  bool negative = value.Raw < 0;
+  uint64_t raw = negative ? 0 - static_cast<uint64_t>(value.Raw) : static_cast<uint64_t>(value.Raw);
+  uint64_t mag;
+  switch (decimals) {
+    case 0:
+      mag = RoundMagnitude<10000>(raw);
+      break;
+    case 1:
+      mag = RoundMagnitude<1000>(raw);
+      break;
+    case 2:
+      mag = RoundMagnitude<100>(raw);
+      break;
+    case 3:
+      mag = RoundMagnitude<10>(raw);
+      break;
+    default:
+      mag = RoundMagnitude<1>(raw);
+      break;
+  }
+  // A value that rounds to zero carries no sign.
+  if (mag == 0) negative = false;
 
-  // At most 19 digits, the separator and the sign: kMaxFixedLength is enough.
+  // At most 20 digits, the separator and the sign: kMaxFixedLength is enough. Written from the end,
+  // two digits at a time.
   char buf[kMaxFixedLength];
-  int len = 0;
-  // Digits from the least significant, the separator after `decimals` of them.
+  char* end = buf + kMaxFixedLength;
+  char* p = end;
   int digits = 0;
-  do {
-    if (decimals > 0 && digits == decimals) buf[len++] = separator;
-    buf[len++] = static_cast<char>('0' + mag % 10);
+  // The decimals first, then at least one digit before the separator.
+  while (digits < decimals) {
+    *--p = static_cast<char>('0' + mag % 10);
     mag /= 10;
     ++digits;
-  } while (mag != 0 || digits <= decimals);
-  if (negative) buf[len++] = '-';  // scaled != 0 here, so a zero never carries a sign
-  for (int i = len - 1; i >= 0; --i) *out++ = buf[i];
-  return out;
+  }
+  if (decimals > 0) *--p = separator;
+  while (mag >= 100) {
+    p -= 2;
+    const char* pair = kDigitPairs + 2 * (mag % 100);
+    p[0] = pair[0];
+    p[1] = pair[1];
+    mag /= 100;
+  }
+  if (mag >= 10) {
+    p -= 2;
+    p[0] = kDigitPairs[2 * mag];
+    p[1] = kDigitPairs[2 * mag + 1];
+  } else {
+    *--p = static_cast<char>('0' + mag);
+  }
+  if (negative) *--p = '-';
+  auto len = static_cast<size_t>(end - p);
+  for (size_t i = 0; i < len; ++i) out[i] = p[i];
+  return out + len;
 }
 
 void AppendFixed(std::string& out, TMoney value, int decimals, char separator) {

@@ -1,5 +1,7 @@
 #include "DecodeJournalVer0.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "BcdFuncs.h"
@@ -14,12 +16,39 @@ std::span<const uint8_t> Field(TRecordBody body, size_t recordOffset, size_t siz
   return body.subspan(recordOffset - 1, size);
 }
 
-int32_t U(TRecordBody body, size_t recordOffset, size_t size) {
-  return BcdToInt(Field(body, recordOffset, size), static_cast<int>(size));
+// The value of each BCD byte, as BcdToInt counts it (a nibble above 9 counts with its own value).
+constexpr auto kBcdByte = [] {
+  std::array<uint8_t, 256> t{};
+  for (int b = 0; b < 256; ++b) t[static_cast<size_t>(b)] = static_cast<uint8_t>((b >> 4) * 10 + (b & 0x0F));
+  return t;
+}();
+
+// The fields of the record have fixed offsets and sizes, so their BCD digits are read here without
+// the size checks of BcdToInt (the same values).
+template <size_t kSize>
+inline int64_t Bcd(TRecordBody body, size_t recordOffset, int64_t* power = nullptr) {
+  static_assert(kSize >= 1 && kSize <= 8);
+  const uint8_t* p = body.data() + (recordOffset - 1);
+  int64_t r = 0, pw = 1;
+  for (size_t i = 0; i < kSize; ++i) {
+    r = r * 100 + kBcdByte[p[i]];
+    pw *= 100;
+  }
+  if (power) *power = pw;
+  return r;
 }
 
-int64_t S(TRecordBody body, size_t recordOffset) {
-  return SignedBcdToInt64(Field(body, recordOffset, 5), 5);
+template <size_t kSize>
+inline int32_t U(TRecordBody body, size_t recordOffset) {
+  static_assert(kSize <= 4);
+  return static_cast<int32_t>(Bcd<kSize>(body, recordOffset));
+}
+
+// A signed money field of five bytes: a first byte of 0x80 or more makes it negative.
+inline int64_t S(TRecordBody body, size_t recordOffset) {
+  int64_t power;
+  int64_t r = Bcd<5>(body, recordOffset, &power);
+  return body[recordOffset - 1] >= 0x80 ? r - power : r;
 }
 
 }  // namespace
@@ -34,22 +63,22 @@ TMoney ScaleMoney(int64_t s, int32_t scale) {
 }
 
 void ParseHeader(TRecordBody body, RJHeader& rec) {
-  rec.ArchiveNo = static_cast<uint16_t>(U(body, 1, 2));
-  rec.EcrId = U(body, 28, 4);
+  rec.ArchiveNo = static_cast<uint16_t>(U<2>(body, 1));
+  rec.EcrId = U<4>(body, 28);
 }
 
 void ParseBonHeader(TRecordBody body, RJBonHeader& rec) {
-  rec.ZReportNo = static_cast<uint16_t>(U(body, 1, 2));
-  rec.PluClearNo = static_cast<uint16_t>(U(body, 3, 2));
-  rec.EcrLogNo = static_cast<uint8_t>(U(body, 5, 1));
-  rec.OperatorNo = static_cast<uint16_t>(U(body, 6, 2));
-  rec.DecPoint = static_cast<uint8_t>(U(body, 8, 1));
-  rec.BonNo = static_cast<uint16_t>(U(body, 23, 2));
-  rec.DocNo = U(body, 29, 3);
+  rec.ZReportNo = static_cast<uint16_t>(U<2>(body, 1));
+  rec.PluClearNo = static_cast<uint16_t>(U<2>(body, 3));
+  rec.EcrLogNo = static_cast<uint8_t>(U<1>(body, 5));
+  rec.OperatorNo = static_cast<uint16_t>(U<2>(body, 6));
+  rec.DecPoint = static_cast<uint8_t>(U<1>(body, 8));
+  rec.BonNo = static_cast<uint16_t>(U<2>(body, 23));
+  rec.DocNo = U<3>(body, 29);
 }
 
 void ParseItemSell(TRecordBody body, int32_t langIndex, int32_t scale, RJItemSell& rec) {
-  rec.Code = BcdToInt64(Field(body, 1, 7), 7);
+  rec.Code = Bcd<7>(body, 1);
 
   // Bytes 8-19: the name up to the first zero byte, translated byte by byte.
   std::span<const uint8_t> name = Field(body, 8, 12);
@@ -62,7 +91,7 @@ void ParseItemSell(TRecordBody body, int32_t langIndex, int32_t scale, RJItemSel
   uint8_t b20 = body[20 - 1];
   rec.St = static_cast<uint8_t>(b20 & 0x0F);
   rec.Vat = static_cast<uint8_t>(b20 >> 4);
-  rec.Group = static_cast<uint8_t>(U(body, 21, 1));
+  rec.Group = static_cast<uint8_t>(U<1>(body, 21));
   rec.Price = ScaleMoney(S(body, 22), scale);
   rec.Quantity = TMoney{S(body, 27) * 10};  // thousandths to ten-thousandths
 }
@@ -79,8 +108,8 @@ void ParsePayment(TRecordBody body, int32_t scale, RJPayment& rec) {
   rec.NotLast = body[1 - 1];
   rec.PayType = body[2 - 1];
   // A date or time the calendar does not have gives the zero value; the record is still delivered.
-  rec.DateTime = TDateTime::TryEncode(2000 + U(body, 5, 1), U(body, 4, 1), U(body, 3, 1), U(body, 6, 1),
-                                      U(body, 7, 1), 0)
+  rec.DateTime = TDateTime::TryEncode(2000 + U<1>(body, 5), U<1>(body, 4), U<1>(body, 3), U<1>(body, 6),
+                                      U<1>(body, 7), 0)
                      .value_or(TDateTime{});
   rec.TotalSum2 = ScaleMoney(S(body, 12), scale);
   rec.EnteredSum2 = ScaleMoney(S(body, 17), scale);
@@ -100,14 +129,19 @@ void TDecodeJournalVer0::Decode() {
   RJDiscountSurcharge discountSurcharge;
   RJPayment payment;
 
-  uint8_t record[kRecordSize];
-  TRecordBody body(record + 1, kRecordSize - 1);
-  for (;;) {
-    size_t got = InStream->Read(record, kRecordSize);
-    if (got == 0) break;
+  // The records are read in place from the stream's memory; the position follows each record, as if
+  // it had been read.
+  const uint8_t* const data = InStream->Data();
+  const size_t size = InStream->Size();
+  for (size_t pos = InStream->Position(); pos < size;) {
+    size_t got = std::min(kRecordSize, size - pos);
+    const uint8_t* record = data + pos;
+    pos += got;
+    InStream->Seek(static_cast<int64_t>(pos));
     if (got < kRecordSize)
       throw Exception(
           Format("Incomplete record at the end of the archive ! Bytes: %d", static_cast<int>(got)));
+    TRecordBody body(record + 1, kRecordSize - 1);
 
     uint8_t commandType = record[0];
     // Money needs the decimal point of a receipt header; there is none before the first one.
