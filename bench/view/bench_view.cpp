@@ -1,27 +1,37 @@
-// bench_view: 100,000 records rendered into the window's view (goal: under 2 s, and within 3 times
-// the time the same view takes to take the same text as plain text). Runs offscreen by default.
+// bench_view: the journal view with large journals, offscreen, in the real widget at the window's
+// size. Goals: 100,000 records rendered with the first screen painted and the whole journal
+// scrollable in <= 0.3 s, 500,000 in <= 1 s, 2,000,000 in <= 4 s; the view's memory <= 120 bytes per
+// record; scrolling to the end, a find over the whole journal and save as .txt of 500,000 records
+// each <= 1 s. For comparison, the other way a view could go: a QPlainTextEdit that takes the same
+// lines with per-line formats (laid out by Qt's document). Runs offscreen by default.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
 
 #include "ArchiveBuilder.h"
 #include "DecodeJournalToRichText.h"
 #include "MemoryRichView.h"
 #include "QtRichView.h"
+#include "ViewFiles.h"
 
 namespace talonex {
 namespace {
 
-constexpr int kRecords = 100'000;
-
 // One archive header and receipts of five records: receipt header, two sales, a discount, a payment.
-const std::vector<uint8_t>& Archive() {
-  static const std::vector<uint8_t> archive = [] {
-    std::string d = "header ArchiveNo=7 EcrId=123\n";
-    for (int i = 0; (i + 1) * 5 < kRecords + 1; ++i) {
+const std::vector<uint8_t>& Archive(int64_t records) {
+  static std::map<int64_t, std::vector<uint8_t>> archives;
+  auto& archive = archives[records];
+  if (archive.empty()) {
+    std::string d;
+    for (int i = 0; i < 1000; ++i) {
       d += "receipt ZReportNo=15 EcrLogNo=1 OperatorNo=2 DecPoint=2 BonNo=" + std::to_string(i % 10000) +
            " DocNo=" + std::to_string(i) + "\n";
       d += "sale Code=" + std::to_string(100000 + i) +
@@ -31,8 +41,15 @@ const std::vector<uint8_t>& Archive() {
       d += "payment NotLast=0 PayType=" + std::to_string(i % 10) +
            " Date=14.12.2005 Time=10:15 TotalSum=5.33 EnteredSum=10.00\n";
     }
-    return BuildArchive(d);
-  }();
+    std::vector<uint8_t> block = BuildArchive(d);
+    archive = BuildArchive("header ArchiveNo=7 EcrId=123");
+    size_t size = static_cast<size_t>(records) * kRecordSize;
+    archive.reserve(size);
+    while (archive.size() < size)
+      archive.insert(
+          archive.end(), block.begin(),
+          block.begin() + static_cast<std::ptrdiff_t>(std::min(size - archive.size(), block.size())));
+  }
   return archive;
 }
 
@@ -43,8 +60,8 @@ TRegionalSettings Settings() {
   return s;
 }
 
-void Render(TRichView& view) {
-  TByteStream stream(Archive());
+void Render(TRichView& view, int64_t records) {
+  TByteStream stream(Archive(records));
   TDecodeJournalVer0ToRichText renderer;
   renderer.InStream = &stream;
   renderer.OutEdit = &view;
@@ -52,13 +69,7 @@ void Render(TRichView& view) {
   renderer.Decode();
 }
 
-// Until the view has painted its first page (the view lays the rest out while the user reads it),
-// or, with fullLayout, until every line is laid out.
-void Settle(TQtRichView& view, bool fullLayout) {
-  QApplication::processEvents();
-  if (fullLayout) benchmark::DoNotOptimize(view.document()->documentLayout()->documentSize());
-}
-
+// The view as the window shows it: 780 by 480 pixels.
 TQtRichView& ShownView() {
   static TQtRichView* view = [] {
     auto* v = new TQtRichView;
@@ -70,53 +81,134 @@ TQtRichView& ShownView() {
   return *view;
 }
 
-void BM_RenderIntoQtView(benchmark::State& state) {
-  TQtRichView& view = ShownView();
-  for (auto _ : state) {
-    Render(view);
-    Settle(view, state.range(0) != 0);
-  }
-  state.counters["records"] = static_cast<double>(Archive().size() / kRecordSize);
-  state.counters["chars"] = static_cast<double>(view.TextLength());
+// Until the first screen is painted: the pending events run and the viewport paints now.
+void FirstPaint(QWidget& view) {
+  QApplication::processEvents();
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(&view)) area->viewport()->repaint();
 }
 
-void BM_SetPlainTextIntoQtView(benchmark::State& state) {
-  TQtRichView& view = ShownView();
-  TMemoryRichView memory;
-  Render(memory);
-  const QString text = QString::fromStdString(memory.PlainText());
-  for (auto _ : state) {
-    view.Clear();
-    view.setPlainText(text);
-    Settle(view, state.range(0) != 0);
-  }
-  state.counters["chars"] = static_cast<double>(view.TextLength());
+size_t PeakRss() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<size_t>(usage.ru_maxrss) * 1024;
 }
+
+// Argument: records. The render into the window's view until its first screen is painted; the
+// whole journal is then scrollable (the scroll range is set, nothing is laid out later).
+void BM_RenderAndFirstPaint(benchmark::State& state) {
+  TQtRichView& view = ShownView();
+  Archive(state.range(0));
+  view.Clear();
+  size_t peakBefore = PeakRss();
+  for (auto _ : state) {
+    Render(view, state.range(0));
+    FirstPaint(view);
+  }
+  auto records = static_cast<double>(state.range(0));
+  state.counters["lines"] = static_cast<double>(view.LineCount());
+  state.counters["store_B_per_record"] = static_cast<double>(view.Store().MemoryBytes()) / records;
+  state.counters["peak_growth_B_per_record"] = static_cast<double>(PeakRss() - peakBefore) / records;
+  state.counters["scroll_max"] = view.verticalScrollBar()->maximum();
+}
+BENCHMARK(BM_RenderAndFirstPaint)
+    ->ArgName("records")
+    ->Arg(100'000)
+    ->Arg(500'000)
+    ->Arg(2'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// Scrolling to the end of 500,000 records and painting the last screen, then back to the top.
+void BM_ScrollToEnd(benchmark::State& state) {
+  TQtRichView& view = ShownView();
+  Render(view, state.range(0));
+  FirstPaint(view);
+  for (auto _ : state) {
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    FirstPaint(view);
+    state.PauseTiming();
+    view.verticalScrollBar()->setValue(0);
+    FirstPaint(view);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ScrollToEnd)->ArgName("records")->Arg(500'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A find that looks at every line of 500,000 records (the text is not there: the search goes round).
+void BM_FindOverAll(benchmark::State& state) {
+  TQtRichView& view = ShownView();
+  Render(view, state.range(0));
+  for (auto _ : state) {
+    view.CaretToStart();
+    benchmark::DoNotOptimize(view.Find(QStringLiteral("хляб бял")));
+  }
+}
+BENCHMARK(BM_FindOverAll)->ArgName("records")->Arg(500'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Save as .txt and as .rtf of 500,000 records (the save routine's temporary file and fsync included).
+void BM_Save(benchmark::State& state) {
+  TQtRichView& view = ShownView();
+  Render(view, 500'000);
+  std::string dir = std::filesystem::temp_directory_path() / "bench_view_save";
+  std::filesystem::create_directories(dir);
+  std::string name = dir + (state.range(0) == 0 ? "/v.txt" : "/v.rtf");
+  for (auto _ : state) {
+    if (state.range(0) == 0)
+      SaveViewAsText(view, name);
+    else
+      SaveViewAsRtf(view, name);
+  }
+  state.counters["MiB"] = static_cast<double>(std::filesystem::file_size(name)) / (1 << 20);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_Save)->ArgName("rtf")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The other idea: a QPlainTextEdit fed the same lines with their formats, until its first screen is
+// painted.
+void BM_PlainTextEditWithFormats(benchmark::State& state) {
+  TMemoryRichView memory;
+  Render(memory, state.range(0));
+  std::vector<TStyledRun> runs = memory.StyledRuns();
+  static QPlainTextEdit* edit = [] {
+    auto* e = new QPlainTextEdit;
+    e->setReadOnly(true);
+    e->setLineWrapMode(QPlainTextEdit::NoWrap);
+    e->setFont(TQtRichView::ViewFont());
+    e->resize(780, 480);
+    e->show();
+    return e;
+  }();
+  for (auto _ : state) {
+    edit->clear();
+    QTextCursor cursor(edit->document());
+    cursor.beginEditBlock();
+    for (const TStyledRun& run : runs) {
+      QTextCharFormat f;
+      f.setForeground(QColor(run.Color.R, run.Color.G, run.Color.B));
+      f.setFontWeight(run.Style.Bold ? QFont::Bold : QFont::Normal);
+      cursor.insertText(QString::fromStdString(run.Text), f);
+    }
+    cursor.endEditBlock();
+    FirstPaint(*edit);
+  }
+  state.counters["lines"] = edit->document()->blockCount();
+}
+BENCHMARK(BM_PlainTextEditWithFormats)
+    ->ArgName("records")
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 void BM_RenderIntoMemoryView(benchmark::State& state) {
   for (auto _ : state) {
     TMemoryRichView view;
-    Render(view);
+    Render(view, state.range(0));
     benchmark::DoNotOptimize(view.TextLength());
   }
 }
-
-// Argument: 0 = until the first page is painted, 1 = until the whole text is laid out.
-BENCHMARK(BM_RenderIntoQtView)
-    ->ArgName("fullLayout")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
-BENCHMARK(BM_SetPlainTextIntoQtView)
-    ->ArgName("fullLayout")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
-BENCHMARK(BM_RenderIntoMemoryView)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_RenderIntoMemoryView)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 }  // namespace talonex

@@ -1,6 +1,20 @@
 #include "RichView.h"
 
+#include <algorithm>
+
 namespace talonex {
+
+void TRichView::ForEachPiece(const TPieceFn& f) const {
+  for (const TStyledRun& run : StyledRuns()) f(run.Text, run.Color, run.Style);
+}
+
+std::vector<TColor> TRichView::Colors() const {
+  std::vector<TColor> colors;
+  ForEachPiece([&colors](std::string_view, TColor color, TCharStyle) {
+    if (std::find(colors.begin(), colors.end(), color) == colors.end()) colors.push_back(color);
+  });
+  return colors;
+}
 
 std::string NormalizeLineBreaks(std::string_view text) {
   std::string out;

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,14 @@ class TRichView {
   // The content: as runs of one colour and style (adjacent runs differ), and as plain text.
   virtual std::vector<TStyledRun> StyledRuns() const = 0;
   virtual std::string PlainText() const = 0;
+
+  // The content piece by piece, in order, without a copy of the whole: pieces of one colour and
+  // style with "\n" line breaks (pieces that follow each other may share a style). The default walks
+  // StyledRuns().
+  using TPieceFn = std::function<void(std::string_view text, TColor color, TCharStyle style)>;
+  virtual void ForEachPiece(const TPieceFn& f) const;
+  // The colours of the content in the order of their first use.
+  virtual std::vector<TColor> Colors() const;
 };
 
 // "\r\n" and a lone "\r" become "\n".

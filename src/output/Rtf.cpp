@@ -73,55 +73,65 @@ std::string RunsToRtf(const std::vector<TStyledRun>& runs) {
   std::vector<TColor> colors;
   for (const auto& run : runs)
     if (std::find(colors.begin(), colors.end(), run.Color) == colors.end()) colors.push_back(run.Color);
-  if (colors.empty()) colors.push_back(kColorBlack);
-
-  std::string out;
+  TRtfWriter writer(std::move(colors));
   size_t textBytes = 0;
   for (const auto& run : runs) textBytes += run.Text.size();
-  out.reserve(256 + textBytes * 2);
-  out +=
+  writer.Text().reserve(writer.Text().size() + textBytes * 2);
+  for (const auto& run : runs) writer.Run(run.Text, run.Color, run.Style);
+  writer.End();
+  return std::move(writer.Text());
+}
+
+TRtfWriter::TRtfWriter(std::vector<TColor> colors) : colors_(std::move(colors)) {
+  if (colors_.empty()) colors_.push_back(kColorBlack);
+  out_ +=
       "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1026"
       "{\\fonttbl{\\f0\\fmodern\\fprq1\\fcharset204 Courier New;}}\r\n{\\colortbl ;";
-  for (const auto& c : colors) {
-    out += "\\red";
-    AppendRtfNumber(out, c.R);
-    out += "\\green";
-    AppendRtfNumber(out, c.G);
-    out += "\\blue";
-    AppendRtfNumber(out, c.B);
-    out += ";";
+  for (const auto& c : colors_) {
+    out_ += "\\red";
+    AppendRtfNumber(out_, c.R);
+    out_ += "\\green";
+    AppendRtfNumber(out_, c.G);
+    out_ += "\\blue";
+    AppendRtfNumber(out_, c.B);
+    out_ += ";";
   }
-  out += "}\r\n\\viewkind4\\uc1\\pard\\f0\\fs20";
+  out_ += "}\r\n\\viewkind4\\uc1\\pard\\f0\\fs20";
+}
 
-  long color = -1;
-  TCharStyle style;
-  for (const auto& run : runs) {
-    auto index = static_cast<long>(std::find(colors.begin(), colors.end(), run.Color) - colors.begin()) + 1;
-    bool changed = false;
-    if (index != color) {
-      out += "\\cf";
-      AppendRtfNumber(out, index);
-      color = index;
-      changed = true;
-    }
-    if (run.Style.Bold != style.Bold) {
-      out += run.Style.Bold ? "\\b" : "\\b0";
-      changed = true;
-    }
-    if (run.Style.Italic != style.Italic) {
-      out += run.Style.Italic ? "\\i" : "\\i0";
-      changed = true;
-    }
-    if (run.Style.Underline != style.Underline) {
-      out += run.Style.Underline ? "\\ul" : "\\ulnone";
-      changed = true;
-    }
-    style = run.Style;
-    if (changed) out.push_back(' ');
-    AppendRtfText(out, run.Text);
+void TRtfWriter::Run(std::string_view utf8, TColor color, TCharStyle style) {
+  auto found = std::find(colors_.begin(), colors_.end(), color);
+  if (found == colors_.end()) {
+    // A colour the table lacks (the caller's list was short): the nearest thing is the first one.
+    found = colors_.begin();
   }
-  out += "}\r\n";
-  return out;
+  auto index = static_cast<long>(found - colors_.begin()) + 1;
+  bool changed = false;
+  if (index != color_) {
+    out_ += "\\cf";
+    AppendRtfNumber(out_, index);
+    color_ = index;
+    changed = true;
+  }
+  if (style.Bold != style_.Bold) {
+    out_ += style.Bold ? "\\b" : "\\b0";
+    changed = true;
+  }
+  if (style.Italic != style_.Italic) {
+    out_ += style.Italic ? "\\i" : "\\i0";
+    changed = true;
+  }
+  if (style.Underline != style_.Underline) {
+    out_ += style.Underline ? "\\ul" : "\\ulnone";
+    changed = true;
+  }
+  style_ = style;
+  if (changed) out_.push_back(' ');
+  AppendRtfText(out_, utf8);
+}
+
+void TRtfWriter::End() {
+  out_ += "}\r\n";
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -16,6 +16,22 @@ namespace talonex {
 
 std::string RunsToRtf(const std::vector<TStyledRun>& runs);
 
+// The same rich text made piece by piece: the colour table first (every colour of the pieces to
+// come), then the pieces in order; Text() may be drained between pieces.
+class TRtfWriter {
+ public:
+  explicit TRtfWriter(std::vector<TColor> colors);
+  void Run(std::string_view utf8, TColor color, TCharStyle style);
+  void End();
+  std::string& Text() { return out_; }
+
+ private:
+  std::vector<TColor> colors_;
+  std::string out_;
+  long color_ = -1;
+  TCharStyle style_;
+};
+
 // Whether the bytes begin like rich text ("{\rtf", after blanks or a UTF-8 byte-order mark).
 bool LooksLikeRtf(std::string_view bytes);
 // The text of the document as runs of one colour and style (adjacent runs differ; "\n" line breaks).

@@ -51,19 +51,58 @@ void FillView(TRichView& view, const std::vector<TStyledRun>& runs) {
 
 }  // namespace
 
+// The view's files are written piece by piece through the save routine, in parts of about this size:
+// a large view is never copied whole.
+constexpr size_t kWriteChunk = 256 * 1024;
+
 void SaveViewAsRtf(const TRichView& view, const std::string& fileName) {
-  WriteFileAtomic(fileName, RunsToRtf(view.StyledRuns()));
+  TSaveFile file(fileName);
+  TRtfWriter rtf(view.Colors());
+  view.ForEachPiece([&](std::string_view text, TColor color, TCharStyle style) {
+    rtf.Run(text, color, style);
+    if (rtf.Text().size() >= kWriteChunk) {
+      file.Write(rtf.Text());
+      rtf.Text().clear();
+    }
+  });
+  rtf.End();
+  file.Write(rtf.Text());
+  file.Commit();
 }
 
 void SaveViewAsText(const TRichView& view, const std::string& fileName) {
-  std::string text = view.PlainText();
-  std::string crlf;
-  crlf.reserve(text.size() + text.size() / 16);
-  for (char c : text) {
-    if (c == '\n') crlf.push_back('\r');
-    crlf.push_back(c);
-  }
-  WriteFileAtomic(fileName, Utf8ToCp1251(crlf));
+  TSaveFile file(fileName);
+  std::string out;
+  out.reserve(kWriteChunk + 1024);
+  view.ForEachPiece([&](std::string_view utf8, TColor, TCharStyle) {
+    // Lines end CR LF; the text is Windows-1251, "?" for a character it lacks, and a byte that is no
+    // UTF-8 passes unchanged.
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+      char c = utf8[pos];
+      if (static_cast<uint8_t>(c) < 0x80) {
+        if (c == '\n') out.push_back('\r');
+        out.push_back(c);
+        ++pos;
+        continue;
+      }
+      size_t start = pos;
+      bool valid = true;
+      char32_t ch = DecodeUtf8(utf8, pos, &valid);
+      if (!valid) {
+        out.push_back(utf8[start]);
+        continue;
+      }
+      int b = UnicodeToCp1251(ch);
+      out.push_back(b < 0 ? '?' : static_cast<char>(b));
+    }
+    if (out.size() >= kWriteChunk) {
+      file.Write(out);
+      out.clear();
+    }
+  });
+  file.Write(out);
+  file.Commit();
 }
 
 void LoadRtfIntoView(TRichView& view, const std::string& fileName) {

@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -135,7 +137,14 @@ void TfmMain::CreateControls() {
 
   RichEdit = new TQtRichView(client);
   RichEdit->setObjectName(QStringLiteral("RichEdit"));
+  RichEdit->SetBusyHook([this] { RenderProgress(); });
   layout->addWidget(RichEdit, 1);
+
+  pbRender = new QProgressBar(Panel1);
+  pbRender->setObjectName(QStringLiteral("pbRender"));
+  pbRender->setGeometry(420, 7, 200, 18);
+  pbRender->setRange(0, 1000);
+  pbRender->hide();
   setCentralWidget(client);
 
   dlgOpen = new QFileDialog(this);
@@ -204,7 +213,36 @@ void TfmMain::btnReadElectronicJournalClick() {
   }
   RichEdit->Clear();
   TBusyCursor busy;
+  ShowJournalWithProgress();
+}
+
+void TfmMain::ShowJournalWithProgress() {
+  struct TDone {
+    TfmMain& Form;
+    ~TDone() {
+      Form.rendering_ = false;
+      Form.pbRender->hide();
+    }
+  } done{*this};
+  rendering_ = true;
   logic_->ShowJournal();
+}
+
+void TfmMain::RenderProgress() {
+  const TByteStream& journal = logic_->JournalStream;
+  if (journal.Size() > 0)
+    pbRender->setValue(static_cast<int>(static_cast<uint64_t>(journal.Position()) * 1000 / journal.Size()));
+  pbRender->show();
+  // The window repaints (and shows the bar); the user's input waits until the render is done.
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfmMain::closeEvent(QCloseEvent* e) {
+  if (rendering_) {
+    e->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(e);
 }
 
 void TfmMain::cbPortChange() {
@@ -225,6 +263,8 @@ void TfmMain::Open1Click() {
   request.Filter = kOpenFilter;
   std::string fileName;
   if (!ExecuteFileDialog(*dlgOpen, request, fileName)) return;
+  // The dialog is gone from the screen and the window repainted before the file is read.
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   TBusyCursor busy;
   logic_->JournalStream.Clear();
   std::string ext = UpperCaseAscii(ExtractFileExt(fileName));
@@ -238,7 +278,7 @@ void TfmMain::Open1Click() {
     LoadTextIntoView(*RichEdit, fileName);
   } else {
     logic_->LoadJournal(fileName);
-    logic_->ShowJournal();
+    ShowJournalWithProgress();
   }
   logic_->CurrentFileName = ChangeFileExt(ExtractFileName(fileName), "");
   setWindowTitle(QString::fromStdString(title_ + " - " + ExtractFileName(fileName)));

@@ -22,6 +22,7 @@ class QComboBox;
 class QFileDialog;
 class QLabel;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 
 namespace talonex {
@@ -54,6 +55,8 @@ class TfmMain : public QMainWindow, public TMainHost {
   QLabel* Label1 = nullptr;
   QComboBox* cbSpeed = nullptr;
   TQtRichView* RichEdit = nullptr;
+  // Shown in the panel while a long render runs.
+  QProgressBar* pbRender = nullptr;
   QFileDialog* dlgOpen = nullptr;
   QFileDialog* dlgSave = nullptr;
 
@@ -93,6 +96,8 @@ class TfmMain : public QMainWindow, public TMainHost {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  // The window is not closed in the middle of a render (which lets the window repaint meanwhile).
+  void closeEvent(QCloseEvent* e) override;
 
  private:
   void CreateControls();
@@ -101,6 +106,9 @@ class TfmMain : public QMainWindow, public TMainHost {
   void FitPortList();
   // Runs the dialog; a name typed without extension gets the request's default one.
   bool ExecuteFileDialog(QFileDialog& dialog, const TFileDialogRequest& request, std::string& fileName);
+  // ShowJournal with the render's progress in pbRender once it takes long, the window repainting.
+  void ShowJournalWithProgress();
+  void RenderProgress();
 
   TSystemPortList systemPorts_;
   std::unique_ptr<TComboSettingList> speedList_;
@@ -110,6 +118,7 @@ class TfmMain : public QMainWindow, public TMainHost {
   std::string title_;
   bool terminated_ = false;
   bool placed_ = false;
+  bool rendering_ = false;
 };
 
 }  // namespace talonex

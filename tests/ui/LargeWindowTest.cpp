@@ -54,7 +54,7 @@ TEST_F(LargeJournalWindow, HalfAMillionRecordsRenderUnderABusyCursorAndStayUsabl
   };
   QScrollBar* bar = form.RichEdit->verticalScrollBar();
   QObject::connect(bar, &QScrollBar::rangeChanged, watch);
-  QObject::connect(form.RichEdit, &QTextEdit::textChanged, watch);
+  QObject::connect(form.RichEdit, &TQtRichView::textChanged, watch);
 
   answers = {dir_ / "big.bin"};
   form.Open1Click();
@@ -62,7 +62,7 @@ TEST_F(LargeJournalWindow, HalfAMillionRecordsRenderUnderABusyCursorAndStayUsabl
   EXPECT_EQ(busyChanges, changes);
   EXPECT_FALSE(Busy());
   // One line per record and an empty line after each receipt.
-  EXPECT_GE(form.RichEdit->document()->blockCount(), static_cast<int>(kRecords));
+  EXPECT_GE(form.RichEdit->LineCount(), kRecords);
 
   // Scrolling to the end and back.
   QApplication::processEvents();
