@@ -54,6 +54,21 @@ inline int64_t S(TRecordBody body, size_t recordOffset) {
 }  // namespace
 
 TMoney ScaleMoney(int64_t s, int32_t scale) {
+  // The decimal points of receipts, without a division.
+  switch (scale) {
+    case 1:
+      return TMoney{s * 10000};
+    case 10:
+      return TMoney{s * 1000};
+    case 100:
+      return TMoney{s * 100};
+    case 1000:
+      return TMoney{s * 10};
+    case 10000:
+      return TMoney{s};
+    default:
+      break;
+  }
   if (scale <= 0) throw Exception(Format("Invalid money scale ! Scale: %d", scale));
   if (TMoney::One % scale == 0) return TMoney{s * (TMoney::One / scale)};
   if (scale % TMoney::One == 0) return TMoney{DivRoundHalfEven(s, scale / TMoney::One)};
