@@ -1,6 +1,7 @@
 #include "LineStore.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Cp1251.h"
 #include "Exception.h"
@@ -131,6 +132,17 @@ void TLineStore::MakeRoom(size_t n) {
   blockFirstLine_.push_back(lastLine);
 }
 
+namespace {
+
+// UTF-16 units of UTF-8 text: every byte that starts a sequence counts one, a four-byte one two.
+inline size_t CountUtf16(const char* p, size_t n) noexcept {
+  size_t units = 0;
+  for (size_t i = 0; i < n; ++i) units += Utf16Units(static_cast<uint8_t>(p[i]));
+  return units;
+}
+
+}  // namespace
+
 void TLineStore::Append(std::string_view utf8) {
   if (utf8.empty()) return;
   MakeRoom(utf8.size());
@@ -138,33 +150,29 @@ void TLineStore::Append(std::string_view utf8) {
   TBlock& b = blocks_.back();
   if (marks_.empty() || marks_.back().Style != style)
     marks_.push_back(TMark{static_cast<uint32_t>(b.Used), static_cast<uint16_t>(blocks_.size() - 1), style});
-  char* out = b.Data.get() + b.Used;
+  char* const data = b.Data.get();
+  char* out = data + b.Used;
   char* const begin = out;
-  size_t units = 0;
-  auto endLine = [&] {
+  const char* src = utf8.data();
+  const size_t n = utf8.size();
+  size_t i = 0;
+  for (;;) {
+    // The text up to the next line break is copied whole.
+    size_t j = i;
+    while (j < n && (static_cast<uint8_t>(src[j]) > '\r' || (src[j] != '\n' && src[j] != '\r'))) ++j;
+    std::memcpy(out, src + i, j - i);
+    out += j - i;
+    currentLine_ += CountUtf16(src + i, j - i);
+    if (j == n) break;
+    // "\r\n", "\n" and a lone "\r" each end the line.
     *out++ = '\n';
-    currentLine_ += units;
-    utf16Length_ += units + 1;
-    units = 0;
+    utf16Length_ += currentLine_ + 1;
     longestLine_ = std::max(longestLine_, currentLine_);
     currentLine_ = 0;
-    lineStart_.push_back(static_cast<uint32_t>(out - b.Data.get()));
-  };
-  const size_t n = utf8.size();
-  for (size_t i = 0; i < n; ++i) {
-    char c = utf8[i];
-    if (c == '\n') {
-      endLine();
-    } else if (c == '\r') {
-      endLine();
-      if (i + 1 < n && utf8[i + 1] == '\n') ++i;
-    } else {
-      *out++ = c;
-      units += Utf16Units(static_cast<uint8_t>(c));
-    }
+    lineStart_.push_back(static_cast<uint32_t>(out - data));
+    i = j + 1;
+    if (src[j] == '\r' && i < n && src[i] == '\n') ++i;
   }
-  currentLine_ += units;
-  utf16Length_ += units;
   longestLine_ = std::max(longestLine_, currentLine_);
   size_t written = static_cast<size_t>(out - begin);
   b.Used += written;

@@ -66,7 +66,7 @@ class TLineStore {
   // The text of a line, without its line break.
   std::string_view Line(size_t line) const noexcept;
   // Length of the whole text in UTF-16 units (a line break counts as one).
-  size_t Utf16Length() const noexcept { return utf16Length_; }
+  size_t Utf16Length() const noexcept { return utf16Length_ + currentLine_; }
   // The most UTF-16 units of any line.
   size_t LongestLine() const noexcept { return longestLine_; }
   size_t TextBytes() const noexcept { return textBytes_; }
@@ -118,8 +118,8 @@ class TLineStore {
   TChunkedArray<TMark> marks_;
   std::vector<TTextStyle> styles_;  // the distinct styles, by index
   TTextStyle style_;
-  int lastStyle_ = -1;  // index of style_ when it was last looked up
-  size_t utf16Length_ = 0;
+  int lastStyle_ = -1;      // index of style_ when it was last looked up
+  size_t utf16Length_ = 0;  // UTF-16 units of the finished lines, their breaks included
   size_t longestLine_ = 0;
   size_t currentLine_ = 0;  // UTF-16 units of the last line so far
   size_t textBytes_ = 0;

@@ -26,6 +26,9 @@ class TMemoryRichView : public TRichView {
 
   std::vector<TStyledRun> StyledRuns() const override { return runs_; }
   std::string PlainText() const override;
+  void ForEachPiece(const TPieceFn& f) const override {
+    for (const auto& run : runs_) f(run.Text, run.Color, run.Style);
+  }
 
   // What a window would show.
   bool PaintingSuspended() const { return suspendDepth_ > 0; }
