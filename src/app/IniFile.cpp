@@ -34,15 +34,15 @@ enum class TLoad { Loaded, Missing, Unreadable };
 // A settings file that is no regular file (a FIFO, a device) is not read, and counts as unreadable: it
 // is never written either. A missing one (also the missing file of a symbolic link) is no error.
 TLoad LoadText(const std::string& fileName, TIniText& text) {
-  std::vector<uint8_t> bytes;
+  std::string all;
   try {
     TReadFile file(fileName);
     if (!file.IsRegular()) return TLoad::Unreadable;
-    bytes = ReadWholeFile(fileName);
+    all.resize(static_cast<size_t>(file.Size()));
+    all.resize(file.Read(all.data(), all.size()));
   } catch (const EFOpenError&) {
     return FileIdOf(fileName) ? TLoad::Unreadable : TLoad::Missing;
   }
-  std::string all(bytes.begin(), bytes.end());
   if (all.rfind("\xEF\xBB\xBF", 0) == 0) {
     text.bom = true;
     all.erase(0, 3);

@@ -141,17 +141,16 @@ void SetUnnamedTemporaryFiles(bool allowed) noexcept {
 TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName) {
   if (fileName.empty()) ThrowCreateError(fileName, ENOENT);
   TSaveFile::TImplPtr impl(new TSaveFile::TImpl);
-  impl->Target = ResolveTarget(fileName);
-  impl->Dir = DirOf(impl->Target);
-
+  // What the name leads to, as the system follows it (also through the links of /proc and /dev/fd, which
+  // name pipes and terminals that no path names).
   struct stat st {};
-  bool exists = ::stat(impl->Target.c_str(), &st) == 0;
+  bool exists = ::stat(fileName.c_str(), &st) == 0;
   if (!exists && errno != ENOENT) ThrowCreateError(fileName, errno);
   if (exists && S_ISDIR(st.st_mode)) ThrowCreateError(fileName, EISDIR);
   if (exists && !S_ISREG(st.st_mode)) {
     // Written in place; O_NONBLOCK keeps a FIFO without reader from hanging the program (it fails with
     // ENXIO), and is taken off again for the writes.
-    int fd = ::open(impl->Target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int fd = ::open(fileName.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) ThrowCreateError(fileName, errno);
     int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -159,6 +158,9 @@ TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName) {
     impl->Direct = true;
     return impl;
   }
+  impl->Target = ResolveTarget(fileName);
+  impl->Dir = DirOf(impl->Target);
+
   // The rename would replace a file that the user may not write: refused as opening it would be.
   if (exists && ::faccessat(AT_FDCWD, impl->Target.c_str(), W_OK, AT_EACCESS) != 0) {
     ThrowCreateError(fileName, errno);

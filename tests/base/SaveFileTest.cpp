@@ -146,6 +146,15 @@ TEST_P(SaveFileTest, FifoIsWrittenInPlace) {
             CreateError(fifo, "No such device or address"));
   EXPECT_TRUE(fs::is_fifo(fifo));
   EXPECT_EQ(Listing(dir_.Path()), "pipe.rcp ");
+
+  // A pipe that only the links of /proc name (as SAVETO:/dev/stdout into a pipe).
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  EXPECT_EQ(SaveError("/proc/self/fd/" + std::to_string(fds[1]), "down the pipe"), "");
+  ::close(fds[1]);
+  EXPECT_EQ(::read(fds[0], buf, sizeof buf), 13);
+  EXPECT_EQ(std::string(buf, 13), "down the pipe");
+  ::close(fds[0]);
 }
 
 TEST_P(SaveFileTest, SocketIsNotReplaced) {
