@@ -63,36 +63,28 @@ char* AppendFixed(char* out, TMoney value, int decimals, char separator) noexcep
   // A value that rounds to zero carries no sign.
   if (mag == 0) negative = false;
 
-  // At most 20 digits, the separator and the sign: kMaxFixedLength is enough. Written from the end,
-  // two digits at a time.
-  char buf[kMaxFixedLength];
-  char* end = buf + kMaxFixedLength;
-  char* p = end;
-  int digits = 0;
-  // The decimals first, then at least one digit before the separator.
-  while (digits < decimals) {
+  // At most 20 digits, the separator and the sign: kMaxFixedLength is enough. The length first, then
+  // the text written from its end, two digits at a time.
+  int digits = 1;
+  for (uint64_t v = mag; v >= 10; v /= 10) ++digits;
+  if (digits < decimals + 1) digits = decimals + 1;  // at least one digit before the separator
+  int len = digits + (decimals > 0 ? 1 : 0) + (negative ? 1 : 0);
+  char* p = out + len;
+  for (int i = 0; i < decimals; ++i) {
     *--p = static_cast<char>('0' + mag % 10);
     mag /= 10;
-    ++digits;
   }
   if (decimals > 0) *--p = separator;
-  while (mag >= 100) {
+  int rest = digits - decimals;
+  for (; rest >= 2; rest -= 2) {
     p -= 2;
     const char* pair = kDigitPairs + 2 * (mag % 100);
     p[0] = pair[0];
     p[1] = pair[1];
     mag /= 100;
   }
-  if (mag >= 10) {
-    p -= 2;
-    p[0] = kDigitPairs[2 * mag];
-    p[1] = kDigitPairs[2 * mag + 1];
-  } else {
-    *--p = static_cast<char>('0' + mag);
-  }
+  if (rest == 1) *--p = static_cast<char>('0' + mag);
   if (negative) *--p = '-';
-  auto len = static_cast<size_t>(end - p);
-  for (size_t i = 0; i < len; ++i) out[i] = p[i];
   return out + len;
 }
 
