@@ -230,9 +230,9 @@ void TfmMain::ShowJournalWithProgress() {
 
 void TfmMain::RenderProgress() {
   const TByteStream& journal = logic_->JournalStream;
+  pbRender->show();
   if (journal.Size() > 0)
     pbRender->setValue(static_cast<int>(static_cast<uint64_t>(journal.Position()) * 1000 / journal.Size()));
-  pbRender->show();
   // The window repaints (and shows the bar); the user's input waits until the render is done.
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProgressBar>
 #include <QScrollBar>
 
 #include "MainFixture.h"
@@ -56,10 +57,20 @@ TEST_F(LargeJournalWindow, HalfAMillionRecordsRenderUnderABusyCursorAndStayUsabl
   QObject::connect(bar, &QScrollBar::rangeChanged, watch);
   QObject::connect(form.RichEdit, &TQtRichView::textChanged, watch);
 
+  // A render that takes long shows its progress (how often depends on the machine's speed), always
+  // under the busy cursor, and the bar is gone afterwards.
+  int progress = 0, busyProgress = 0;
+  QObject::connect(form.pbRender, &QProgressBar::valueChanged, [&] {
+    ++progress;
+    if (Busy() && form.pbRender->isVisible()) ++busyProgress;
+  });
+
   answers = {dir_ / "big.bin"};
   form.Open1Click();
   EXPECT_GT(changes, 0);
   EXPECT_EQ(busyChanges, changes);
+  EXPECT_EQ(busyProgress, progress);
+  EXPECT_FALSE(form.pbRender->isVisible());
   EXPECT_FALSE(Busy());
   // One line per record and an empty line after each receipt.
   EXPECT_GE(form.RichEdit->LineCount(), kRecords);
