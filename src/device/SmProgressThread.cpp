@@ -1,8 +1,33 @@
 #include "SmProgressThread.h"
 
+#include <new>
 #include <stdexcept>
 
 namespace talonex {
+
+namespace {
+
+std::thread LaunchThread(std::function<void()> body) {
+  return std::thread(std::move(body));
+}
+
+std::atomic<TSmProgressThread::TThreadLauncher> gLauncher{&LaunchThread};
+
+std::string Composed(const std::exception* error) {
+  if (!error) return "Exception: Exception\r\nUnknown error";
+  return "Exception: " + ExceptionClassName(*error) + "\r\n" + ExceptionMessage(*error);
+}
+
+// What a failure is captured as when there is no memory left to compose it.
+const std::bad_alloc kOutOfMemory;
+
+}  // namespace
+
+TSmProgressThread::TThreadLauncher TSmProgressThread::SetThreadLauncher(TThreadLauncher launcher) noexcept {
+  return gLauncher.exchange(launcher ? launcher : &LaunchThread);
+}
+
+TSmProgressThread::TSmProgressThread() : spareError_(std::make_unique<Exception>(Composed(&kOutOfMemory))) {}
 
 TSmProgressThread::~TSmProgressThread() {
   EndWorker();
@@ -10,20 +35,49 @@ TSmProgressThread::~TSmProgressThread() {
 
 void TSmProgressThread::Start() {
   if (started_.exchange(true)) throw std::logic_error("worker started twice");
-  thread_ = std::thread([this] { Execute(); });
+  try {
+    thread_ = gLauncher.load()([this] { Execute(); });
+  } catch (const std::exception& e) {
+    // No thread: the work never runs, and the refusal is the worker's result.
+    Capture(&e);
+    Finish();
+  } catch (...) {
+    Capture(nullptr);
+    Finish();
+  }
 }
 
-void TSmProgressThread::Execute() {
+void TSmProgressThread::Execute() noexcept {
   try {
     DoWork();
   } catch (const std::exception& e) {
-    capturedError_ =
-        std::make_unique<Exception>("Exception: " + ExceptionClassName(e) + "\r\n" + ExceptionMessage(e));
+    Capture(&e);
   } catch (...) {
-    capturedError_ = std::make_unique<Exception>("Exception: Exception\r\nUnknown error");
+    Capture(nullptr);
   }
+  Finish();
+}
+
+void TSmProgressThread::Capture(const std::exception* error) noexcept {
+  try {
+    capturedError_ = std::make_unique<Exception>(Composed(error));
+  } catch (...) {
+    capturedError_ = std::move(spareError_);
+  }
+}
+
+void TSmProgressThread::Finish() noexcept {
   done_.store(true);
-  if (onDone_ && !terminated_.load()) onDone_(*this);
+  if (onDone_ && !terminated_.load()) {
+    try {
+      onDone_(*this);
+    } catch (const std::exception& e) {
+      // The end is still announced below; the work's own failure, if any, is the one reported.
+      if (!capturedError_) Capture(&e);
+    } catch (...) {
+      if (!capturedError_) Capture(nullptr);
+    }
+  }
   {
     std::lock_guard lock(mutex_);
     ended_ = true;

@@ -25,7 +25,7 @@ class TSmProgressThread {
   using TStatusEvent = std::function<void(TSmProgressThread& sender, const std::string& text)>;
 
   // Created not started.
-  TSmProgressThread() = default;
+  TSmProgressThread();
   // A started worker that has not ended is stopped and waited for; one never started is discarded
   // without running its work.
   virtual ~TSmProgressThread();
@@ -33,7 +33,9 @@ class TSmProgressThread {
   TSmProgressThread& operator=(const TSmProgressThread&) = delete;
 
   // Runs the thread body on a new thread. A worker runs once: a second start is a programming error
-  // (std::logic_error).
+  // (std::logic_error). When the system refuses the thread (a process or thread limit), nothing
+  // runs: the worker has ended at once with the system's refusal as its captured error, OnDone
+  // has been called, and no wait waits for it.
   void Start();
   bool Started() const noexcept { return started_.load(); }
   // Sets the stop flag, which the work tests where it can stop. Does not wait.
@@ -69,6 +71,12 @@ class TSmProgressThread {
   // Forgets the captured error (a cancelled work's failure is not reported).
   void ClearCapturedError() noexcept { capturedError_.reset(); }
 
+  // Creates the thread that runs `body`, raising std::system_error when the system refuses it.
+  // Tests install one that refuses, where they cannot lower the system's own limit.
+  using TThreadLauncher = std::thread (*)(std::function<void()> body);
+  // Installs the launcher that Start uses (nullptr: std::thread); returns the previous one.
+  static TThreadLauncher SetThreadLauncher(TThreadLauncher launcher) noexcept;
+
  protected:
   // The work itself. Reports failure by raising; tests Terminated() where it can stop.
   virtual void DoWork() = 0;
@@ -80,7 +88,11 @@ class TSmProgressThread {
   void EndWorker();
 
  private:
-  void Execute();
+  void Execute() noexcept;
+  // Stores the failure as the captured error; when even that fails (memory), the spare one.
+  void Capture(const std::exception* error) noexcept;
+  // Done, OnDone, and the end of the thread body that every wait waits for.
+  void Finish() noexcept;
   bool WaitUntil(const std::chrono::steady_clock::time_point* deadline);
 
   std::atomic<bool> started_{false};
@@ -90,6 +102,8 @@ class TSmProgressThread {
   TStatusEvent onStatus_;
   std::function<void()> stepNotifier_;
   std::unique_ptr<Exception> capturedError_;
+  // Made with the worker, so that a failure can be captured when nothing more can be allocated.
+  std::unique_ptr<Exception> spareError_;
   std::string statusText_;
 
   // The hand-over of one status step at a time, and the end of the thread body.
