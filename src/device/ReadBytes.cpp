@@ -82,6 +82,9 @@ void TReadBytes::Download() {
     ptrdiff_t n = port_.Read(chunk.data(), chunk.size());
     if (n < 0) throw ECommError(Format("Read error: %d !", port_.LastError()));
     if (n > 0) {
+      if (stream.Size() + static_cast<size_t>(n) > timings_.MaxBytes)
+        throw ECommError(Format("Too many bytes: more than %zu bytes received, no journal is that long !",
+                                timings_.MaxBytes));
       for (ptrdiff_t i = 0; i < n; ++i) sum += chunk[static_cast<size_t>(i)];
       stream.Write(chunk.data(), static_cast<size_t>(n));
       SetStatus(Format("Read bytes %zu", stream.Size()));
@@ -117,6 +120,7 @@ void TReadBytes::Download() {
     default:
       throw ECommError("Invalid check sum size !");
   }
+  verified_ = true;
 }
 
 }  // namespace talonex

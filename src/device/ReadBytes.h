@@ -19,12 +19,18 @@ namespace talonex {
 // Every failure of the download.
 TALONEX_DECLARE_EXCEPTION(ECommError, Exception);
 
-// The protocol's waits. Only tests shorten them.
+// The most a transmission may bring: a real journal is a few MiB, so a sender that goes on beyond
+// this is no register sending its journal (a wrong device, a loop), and is not read into memory.
+inline constexpr size_t kMaxTransmissionBytes = size_t{256} << 20;
+
+// The protocol's waits and the transmission's limit. Only tests shorten them.
 struct TReadBytesTimings {
   // How long the register may take to send its first bytes.
   std::chrono::milliseconds FirstByteWait{10000};
   // The silence after data that ends the transmission.
   std::chrono::milliseconds EndSilence{1000};
+  // More bytes than this end the download with an error.
+  size_t MaxBytes = kMaxTransmissionBytes;
 };
 
 class TReadBytes : public TSmProgressThread {
@@ -50,6 +56,10 @@ class TReadBytes : public TSmProgressThread {
   void OpenPort();
   void ClosePort() noexcept;
   bool PortOpen() const noexcept { return port_.IsOpen(); }
+  // Whether the whole transmission arrived and its check sum matched. Read it after the end: a
+  // download stopped by the user ends without an error but unverified, its stream holding the bytes
+  // that had arrived.
+  bool Verified() const noexcept { return verified_; }
 
  protected:
   void DoWork() override;
@@ -64,6 +74,7 @@ class TReadBytes : public TSmProgressThread {
   int32_t checkSumSize_ = 0;
   TByteStream* stream_ = nullptr;
   TReadBytesTimings timings_;
+  bool verified_ = false;
 };
 
 }  // namespace talonex

@@ -198,6 +198,21 @@ TEST(ReadBytes, AStopWhileReceivingKeepsWhatCame) {
   EXPECT_FALSE(worker.PortOpen());
 }
 
+// A sender that never stops (a wrong device, a loop) is cut off at the limit instead of filling memory;
+// the limit is lowered here so that the test need not send 256 MiB.
+TEST(ReadBytes, ASenderThatNeverStopsIsCutOffAtTheLimit) {
+  TDownloadSetup setup;
+  setup.transmission = Pattern(64 * 1024);
+  setup.options = Chunks(512, 1ms);
+  setup.timings.MaxBytes = 8 * 1024;
+  TDownloadResult r = RunSimulatedDownload(setup);
+  EXPECT_EQ(r.error, CommError("Too many bytes: more than 8192 bytes received, no journal is that long !"));
+  EXPECT_LE(r.stream.size(), 8u * 1024);
+  EXPECT_TRUE(std::equal(r.stream.begin(), r.stream.end(), setup.transmission.begin()));
+  EXPECT_TRUE(r.portFree);
+  EXPECT_LT(r.sent, setup.transmission.size());
+}
+
 // Ports that cannot be had: refused at once, the target stream untouched.
 struct TRefusedCase {
   const char* name;
