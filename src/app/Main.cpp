@@ -1,9 +1,13 @@
 #include "Main.h"
 
+#include <csignal>
+#include <optional>
+
 #include "AtomicFile.h"
 #include "DecodeJournalMainToRCP.h"
 #include "DecodeJournalToRichText.h"
 #include "Exception.h"
+#include "Interrupt.h"
 #include "LogFile.h"
 #include "Platform.h"
 #include "RunWithStatusWindow.h"
@@ -16,6 +20,14 @@ namespace {
 
 // Room reserved in the archive before every load; no limit.
 constexpr size_t kJournalReserve = 0x8000F;
+
+// The note under the records of a stopped download.
+constexpr TColor kColorRed{255, 0, 0};
+
+// The first `size` bytes of `stream`, rewound.
+TByteStream Prefix(const TByteStream& stream, size_t size) {
+  return TByteStream(std::vector<uint8_t>(stream.Bytes().begin(), stream.Bytes().begin() + size));
+}
 
 constexpr char kSection[] = "CONFIG";
 constexpr char kSpeedKey[] = "Speed";
@@ -78,13 +90,16 @@ void TMainLogic::FormDestroy() {
 void TMainLogic::LoadJournal(const std::string& fileName) {
   sourceId_.reset();
   JournalStream.Clear();
+  journalIncomplete_ = false;
   JournalStream.Reserve(kJournalReserve);
   if (fileName.empty()) {
     ReadJournalFromEcr();
   } else {
     LoadJournalFromFile(fileName);
   }
-  // An empty result (a file of 0 bytes, a download stopped before the first byte) is no error.
+  // An empty result (a file of 0 bytes, a download stopped before the first byte) is no error; nor is
+  // a stopped download that brought less than its header record.
+  if (journalIncomplete_ && WholeRecordsSize() == 0) return;
   if (!JournalStream.Empty()) CheckJournal();
 }
 
@@ -123,7 +138,13 @@ void TMainLogic::ReadJournalFromEcr() {
   worker.SetSpeed(Settings.Speed);
   worker.SetCheckSumSize(4);
   RunWithStatusWindow(worker, "Read receipt archive");
+  // No error and yet not verified: the user stopped it.
+  journalIncomplete_ = !worker.Verified();
   JournalStream.Seek(0);
+}
+
+size_t TMainLogic::WholeRecordsSize() const {
+  return JournalStream.Size() / kRecordSize * kRecordSize;
 }
 
 void TMainLogic::CheckJournal() {
@@ -137,9 +158,28 @@ void TMainLogic::CheckJournal() {
 void TMainLogic::ShowJournal() {
   JournalStream.Seek(0);
   TDecodeJournalVer0ToRichText renderer;
-  renderer.InStream = &JournalStream;
   renderer.OutEdit = &view_;
+  if (!journalIncomplete_) {
+    renderer.InStream = &JournalStream;
+    renderer.Decode();
+    return;
+  }
+  // A stopped download: its whole records, then what the journal lacks.
+  TByteStream whole = Prefix(JournalStream, WholeRecordsSize());
+  renderer.InStream = &whole;
   renderer.Decode();
+  view_.SuspendPainting();
+  view_.SetColor(kColorRed);
+  view_.SetBold(true);
+  view_.AppendText("[Incomplete]");
+  view_.SetBold(false);
+  view_.AppendText(
+      Format(" Download cancelled after %zu bytes: the journal is incomplete and its check sum "
+             "was not verified.\r\n",
+             JournalStream.Size()));
+  view_.ResumePainting();
+  view_.CaretToStart();
+  view_.Repaint();
 }
 
 void TMainLogic::CheckSaveTarget(const std::string& fileName, bool sameArchive) const {
@@ -178,6 +218,12 @@ void TMainLogic::ExportJournal(const std::string& fileName) {
   if (JournalStream.Empty()) throw Exception("No data!");
   CheckSaveTarget(fileName, false);
   JournalStream.Seek(0);
+  // Of a stopped download, the whole records only.
+  TByteStream whole;
+  if (journalIncomplete_) {
+    whole = Prefix(JournalStream, WholeRecordsSize());
+    if (whole.Empty()) throw Exception("No data!");
+  }
   // The export streams straight into the save routine's temporary file: a large export is never held
   // in memory (ExportStream stays empty, and gives back any room it had). The target is replaced only
   // by the Commit after the whole conversion succeeded; a failing conversion leaves it as it was and
@@ -185,7 +231,7 @@ void TMainLogic::ExportJournal(const std::string& fileName) {
   ExportStream = TByteStream();
   TSaveFile file(fileName);
   TDecodeJournalMainToRCP converter;
-  converter.InStream = &JournalStream;
+  converter.InStream = journalIncomplete_ ? &whole : &JournalStream;
   converter.OutFile = &file;
   converter.Convert();
   file.Commit();
@@ -194,6 +240,7 @@ void TMainLogic::ExportJournal(const std::string& fileName) {
 void TMainLogic::NewJournal() {
   sourceId_.reset();
   JournalStream.Clear();
+  journalIncomplete_ = false;
   ExportStream.Clear();
   view_.Clear();
 }
@@ -297,14 +344,46 @@ void TMainLogic::ProcessParams() {
 #endif
     }
   }
+  // Ctrl-C or SIGTERM during the load stops it, and so does Cancel in the status window. An
+  // interrupted job exports nothing: what arrived of a download is cut inside a receipt and
+  // unverified.
+  int stopSignal = 0;
+  const char* by = "Cancel";
+  auto stopped = [&](std::optional<TInterruptGuard>& guard) {
+    stopSignal = InterruptSignal();
+    if (stopSignal == SIGINT) by = "Ctrl-C (SIGINT)";
+    if (stopSignal == SIGTERM) by = "SIGTERM";
+    guard.reset();
+    return stopSignal != 0;
+  };
+  std::optional<TInterruptGuard> interrupt(std::in_place);
   try {
     LoadJournal(loadFrom);
-    ExportJournal(saveTo);
-    batchResult_ = TBatchResult::Succeeded;
+    if (!stopped(interrupt) && journalIncomplete_) stopSignal = SIGINT;  // Cancel counts as Ctrl-C
+    if (stopSignal == 0) {
+      ExportJournal(saveTo);
+      batchResult_ = TBatchResult::Succeeded;
+    }
   } catch (const std::exception& e) {
-    LogException("ProcessParams", e);
+    if (!interrupt || !stopped(interrupt)) LogException("ProcessParams", e);
+  }
+  if (stopSignal != 0) {
+    batchResult_ = TBatchResult::Interrupted;
+    interruptSignal_ = stopSignal;
+    WriteLog(Format("Cancelled by %s: nothing exported.", by));
   }
   host_.Terminate();
+}
+
+int TMainLogic::ExitCode() const {
+  switch (batchResult_) {
+    case TBatchResult::Failed:
+      return 1;
+    case TBatchResult::Interrupted:
+      return 128 + interruptSignal_;
+    default:
+      return 0;
+  }
 }
 
 }  // namespace talonex

@@ -82,6 +82,13 @@ class TMainLogic {
   // the archive itself is saved: the same bytes), the program, its settings file or its log.
   void CheckSaveTarget(const std::string& fileName, bool sameArchive) const;
 
+  // Whether the archive is what arrived of a download stopped by the user: it may end inside a
+  // record and its check sum was never verified. The view then shows its whole records and says so;
+  // a .bin save keeps every byte; an export writes the whole records only (the window asks first).
+  bool JournalIncomplete() const { return journalIncomplete_; }
+  // The length of the archive's whole records.
+  size_t WholeRecordsSize() const;
+
   // The communication settings.
   TSettings Settings;
   std::unique_ptr<TIniFile> IniFile;
@@ -97,10 +104,12 @@ class TMainLogic {
 
   // Batch mode: runs the job of the command line, if there is one, and asks the application to end.
   void ProcessParams();
-  enum class TBatchResult { None, Succeeded, Failed };
+  // Interrupted: Ctrl-C, SIGTERM or Cancel stopped the job's download; nothing was exported.
+  enum class TBatchResult { None, Succeeded, Failed, Interrupted };
   TBatchResult BatchResult() const { return batchResult_; }
-  // The program's exit status: 1 after a failed batch job, 0 otherwise.
-  int ExitCode() const { return batchResult_ == TBatchResult::Failed ? 1 : 0; }
+  // The program's exit status: 1 after a failed batch job; after an interrupted one 128 plus the
+  // signal (130 for SIGINT and for Cancel in the status window, 143 for SIGTERM); 0 otherwise.
+  int ExitCode() const;
 
   const std::string& Title() const { return title_; }
   TRichView& View() { return view_; }
@@ -122,7 +131,9 @@ class TMainLogic {
   // The file the journal was loaded from: no save may write over it.
   std::optional<TFileId> sourceId_;
   bool created_ = false;
+  bool journalIncomplete_ = false;
   TBatchResult batchResult_ = TBatchResult::None;
+  int interruptSignal_ = 0;
 };
 
 }  // namespace talonex

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Exception.h"
+#include "Interrupt.h"
 #include "LogFile.h"
 #include "Main.h"
 #include "MemoryRichView.h"
@@ -53,6 +54,8 @@ int RunWithoutDisplay() {
 
 int main(int argc, char** argv) {
   using namespace talonex;
+  // Status and error texts to a standard error that is gone are dropped; the job goes on.
+  IgnoreBrokenPipe();
   TLogModule log;
   ParamList.ParseCommandLine(argc, argv);
   try {

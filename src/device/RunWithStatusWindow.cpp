@@ -1,9 +1,10 @@
 #include "RunWithStatusWindow.h"
 
 #include <atomic>
-#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
+
+#include "Interrupt.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -25,56 +26,14 @@ void RunConsole(TSmProgressThread& worker, const std::string& caption) {
 
 std::atomic<TStatusWindowRunner> gRunner{&RunConsole};
 
-// Ctrl-C during a console run: the handler only raises this flag (lock-free, so safe in a signal
-// handler); the waiting thread sees it.
-std::atomic<bool> gInterrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-extern "C" void OnInterrupt(int) {
-  gInterrupted.store(true);
-}
-
-// SIGINT means Cancel while it exists; the previous handling comes back afterwards.
-class TInterruptAsCancel {
- public:
-  TInterruptAsCancel() {
-    gInterrupted.store(false);
-#ifdef _WIN32
-    previous_ = std::signal(SIGINT, OnInterrupt);
-#else
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previous_);
-#endif
-  }
-  ~TInterruptAsCancel() {
-#ifdef _WIN32
-    std::signal(SIGINT, previous_);
-#else
-    sigaction(SIGINT, &previous_, nullptr);
-#endif
-  }
-  TInterruptAsCancel(const TInterruptAsCancel&) = delete;
-  TInterruptAsCancel& operator=(const TInterruptAsCancel&) = delete;
-  bool Interrupted() const noexcept {
-    return gInterrupted.load();
-  }
-
- private:
-#ifdef _WIN32
-  void (*previous_)(int);
-#else
-  struct sigaction previous_ {};
-#endif
-};
-
 // The status line on the console.
 class TConsoleStatus {
  public:
   TConsoleStatus(std::FILE* out, const std::string& caption)
       : out_(out), caption_(caption), terminal_(TALONEX_ISATTY(TALONEX_FILENO(out)) != 0) {}
 
+  // A text that cannot be written (standard error closed, its reader gone) is dropped; the work
+  // goes on.
   void Show(const std::string& text) {
     std::string line = caption_.empty() ? text : caption_ + ": " + text;
     if (terminal_) {
@@ -136,11 +95,11 @@ void RunWithConsoleStatus(TSmProgressThread& worker, const std::string& caption,
   if (worker.Started()) throw std::logic_error("worker started twice");
   TConsoleStatus status(out, caption);
   worker.SetOnStatus([&status](TSmProgressThread&, const std::string& text) { status.Show(text); });
-  TInterruptAsCancel interrupt;
+  TInterruptGuard interrupt;
   worker.Start();
   bool cancelled = false;
   while (!worker.WaitFor(std::chrono::milliseconds(50))) {
-    if (!cancelled && interrupt.Interrupted() && !worker.Done()) {
+    if (!cancelled && InterruptSignal() != 0 && !worker.Done()) {
       cancelled = true;
       worker.Stop();
     }

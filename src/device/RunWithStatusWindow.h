@@ -27,7 +27,8 @@ TStatusWindowRunner SetStatusWindowRunner(TStatusWindowRunner runner);
 
 // The console runner: each status text is written to `out` (standard error by default) after the
 // caption; on a terminal one line is rewritten in place, otherwise one line per text. Ctrl-C
-// (SIGINT) acts as Cancel; the previous SIGINT handling is restored afterwards.
+// (SIGINT) and SIGTERM act as Cancel (InterruptSignal tells which came); the previous handling is
+// restored afterwards.
 void RunWithConsoleStatus(TSmProgressThread& worker, const std::string& caption);
 void RunWithConsoleStatus(TSmProgressThread& worker, const std::string& caption, std::FILE* out);
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 #include <exception>
 
@@ -13,6 +14,7 @@
 #include <sanitizer/tsan_interface.h>
 #endif
 
+#include "Interrupt.h"
 #include "RunWithStatusWindow.h"
 #include "WindowGeometry.h"
 
@@ -188,6 +190,12 @@ void RunInStatusWindow(TSmProgressThread& worker, const std::string& caption) {
   form.setWindowTitle(QString::fromStdString(caption));
   form.Worker = &worker;
   form.CenterOver(mainWindow);
+  // Ctrl-C or SIGTERM, where a batch job turned them into requests (TInterruptGuard), act as Cancel.
+  QTimer interrupt;
+  QObject::connect(&interrupt, &QTimer::timeout, &form, [&form] {
+    if (InterruptSignal() != 0 && form.isVisible()) form.reject();
+  });
+  interrupt.start(50);
   form.exec();
   worker.WaitFor();
 }

@@ -2,13 +2,16 @@
 // folder of its own, so that its settings file and log land there.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "MainFixture.h"
 #include "PortList.h"
@@ -79,11 +82,44 @@ class TChild {
   int Wait() {
     char buf[4096];
     ssize_t n;
-    while ((n = ::read(err_, buf, sizeof buf)) > 0) stderr_.append(buf, static_cast<size_t>(n));
+    while (err_ >= 0 && (n = ::read(err_, buf, sizeof buf)) > 0) stderr_.append(buf, static_cast<size_t>(n));
     int status = 0;
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // Reads standard error until it holds `text`; false when it ended or 20 s passed first.
+  bool WaitForStderr(const std::string& text) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (stderr_.find(text) == std::string::npos) {
+      auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd pfd{err_, POLLIN, 0};
+      if (left.count() <= 0 || ::poll(&pfd, 1, static_cast<int>(left.count())) <= 0) return false;
+      char buf[4096];
+      ssize_t n = ::read(err_, buf, sizeof buf);
+      if (n <= 0) return false;
+      stderr_.append(buf, static_cast<size_t>(n));
+    }
+    return true;
+  }
+  // Nobody reads the child's standard error any more (as when `| head -c 30` has had its bytes).
+  void CloseStderr() {
+    ::close(err_);
+    err_ = -1;
+  }
+  void Signal(int signal) { ::kill(pid_, signal); }
+  // Waits until the child holds `path` open; false after 20 s.
+  bool WaitUntilOpen(const std::string& path) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const std::string fds = "/proc/" + std::to_string(pid_) + "/fd";
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::error_code ec;
+      for (const auto& fd : std::filesystem::directory_iterator(fds, ec))
+        if (std::filesystem::read_symlink(fd.path(), ec) == path) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
   }
   const std::string& Stderr() const { return stderr_; }
 
@@ -305,6 +341,59 @@ TEST_F(DownloadEndToEndTest, ReadsFromTheRegisterAndExports) {
     // The port and speed of the command line are the settings now.
     EXPECT_NE(ReadFile(dir_ / "talonex.INI").find("Speed=9600\r\nComPortName=" + port_ + "\r\n"),
               std::string::npos);
+    simulator.Wait();
+  }
+}
+
+// The job stopped while it downloads: by Ctrl-C or SIGTERM nothing is exported (what arrived is cut
+// inside a receipt and unverified), the log says so and the exit status tells the signal; a standard
+// error whose reader is gone drops the status texts and the job goes on to its export.
+TEST_F(DownloadEndToEndTest, InterruptedOrUnheardJobs) {
+  struct Case {
+    const char* title;
+    int signal;  // 0: none; the reader of standard error goes away instead
+    const TEnv& env;
+    int status;
+    std::string entry;
+  } cases[] = {
+      {"CtrlC", SIGINT, kNoDisplay, 130, "@Cancelled by Ctrl-C (SIGINT): nothing exported.\r\n"},
+      {"SigTerm", SIGTERM, kNoDisplay, 143, "@Cancelled by SIGTERM: nothing exported.\r\n"},
+      {"SigTermWithDisplay", SIGTERM, kDisplay, 143, "@Cancelled by SIGTERM: nothing exported.\r\n"},
+      {"StandardErrorGone", 0, kNoDisplay, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::filesystem::remove(dir_ / "talonex.log");
+    std::filesystem::remove(dir_ / "out.rcp");
+    // Slowly: 164 bytes in chunks of 20, a fifth of a second apart.
+    TChild simulator({kEcrSim, "--wait", "30", "--chunk", "20", "--chunk-pause", "200", dir_ / "day.bin"}, {},
+                     dir_.Path());
+    std::string pty = simulator.ReadLine();
+    ASSERT_EQ(pty.substr(0, 9), "/dev/pts/") << pty;
+    TChild program({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+                    "mount --bind \"$0\" \"$1\" && exec \"$2\" SAVETO:out.rcp \"COMPORTNAME:$1\" SPEED:9600",
+                    pty, port_, program_},
+                   c.env, dir_.Path());
+    if (&c.env == &kDisplay) {
+      // The status window reports nothing on standard error: wait until the download has the port.
+      ASSERT_TRUE(program.WaitUntilOpen(port_));
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    } else {
+      ASSERT_TRUE(program.WaitForStderr("Read bytes")) << program.Stderr();
+    }
+    if (c.signal != 0)
+      program.Signal(c.signal);
+    else
+      program.CloseStderr();
+    int status = program.Wait();
+    EXPECT_EQ(status, c.status) << program.Stderr();
+    if (c.status == 0) {
+      EXPECT_EQ(ReadFile(dir_ / "out.rcp"), kIllustrationRcp);
+    } else {
+      EXPECT_FALSE(FileExists(dir_ / "out.rcp"));
+    }
+    EXPECT_EQ(Entries(), c.entry);
+    simulator.Signal(SIGTERM);
     simulator.Wait();
   }
 }

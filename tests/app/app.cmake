@@ -12,8 +12,10 @@ talonex_add_test(talonex_app_tests
     ${CMAKE_CURRENT_LIST_DIR}/WorkspaceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BatchTest.cpp
-  LIBS talonex_app talonex_archive_builder)
+  LIBS talonex_app talonex_archive_builder talonex_ecrsim)
 add_dependencies(talonex_app_tests talonex_version_fixture)
+# Batch downloads borrow the download tests' simulated register.
+target_include_directories(talonex_app_tests PRIVATE ${TALONEX_SOURCE_DIR}/tests/device)
 
 # The real program, end to end: batch conversions, failures, and a download from tools/ecr-sim.
 talonex_add_test(talonex_app_e2e_tests

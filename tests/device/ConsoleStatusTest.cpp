@@ -2,12 +2,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
 
 #include "DownloadHarness.h"
+#include "Interrupt.h"
 #include "RunWithStatusWindow.h"
 
 namespace talonex::testing {
@@ -102,40 +104,92 @@ void OwnHandler(int) {
   ++gOwnHandlerCalls;
 }
 
-// Ctrl-C during a download without a display: the download is cancelled soon, without an error,
-// with the port closed, and the program's own SIGINT handling comes back.
-TEST(ConsoleStatus, CtrlCCancelsADownloadAndRestoresTheHandler) {
+// Ctrl-C or SIGTERM during a download without a display: the download is cancelled soon, without an
+// error, with the port closed; InterruptSignal tells which signal came, and the program's own
+// handling comes back.
+class ConsoleInterrupt : public ::testing::TestWithParam<int> {};
+
+TEST_P(ConsoleInterrupt, CancelsADownloadAndRestoresTheHandler) {
+  const int signal = GetParam();
+  gOwnHandlerCalls = 0;
   struct sigaction own {};
   own.sa_handler = OwnHandler;
   sigemptyset(&own.sa_mask);
   struct sigaction before {};
-  ASSERT_EQ(sigaction(SIGINT, &own, &before), 0);
+  ASSERT_EQ(sigaction(signal, &own, &before), 0);
 
   ecrsim::TPseudoTerminal pty;
   TByteStream stream;
   TReadBytes worker;  // the protocol's ten-second wait
   SetUpDownload(worker, stream, pty.SlaveName());
   std::thread user([&] {
-    // The user presses Ctrl-C once the port is open and the worker waits.
+    // The user presses Ctrl-C (or the system asks the program to end) once the port is open and the
+    // worker waits.
     ASSERT_TRUE(pty.WaitForReceiver(10s));
     std::this_thread::sleep_for(100ms);
-    ::kill(::getpid(), SIGINT);
+    ::kill(::getpid(), signal);
   });
   SetStatusWindowRunner(nullptr);
+  int seen = 0;
   auto start = std::chrono::steady_clock::now();
-  EXPECT_NO_THROW(RunWithStatusWindow(worker, "Read receipt archive"));
+  {
+    TInterruptGuard job;  // as a batch job holds one: the signal stays readable after the run
+    EXPECT_NO_THROW(RunWithStatusWindow(worker, "Read receipt archive"));
+    seen = InterruptSignal();
+  }
   auto elapsed = std::chrono::steady_clock::now() - start;
   user.join();
 
   EXPECT_LT(elapsed, 5s);
+  EXPECT_EQ(seen, signal);
+  EXPECT_EQ(InterruptSignal(), 0);  // no guard, no record
   EXPECT_TRUE(worker.Terminated());
   EXPECT_FALSE(worker.PortOpen());
+  EXPECT_FALSE(worker.Verified());
   EXPECT_EQ(worker.CapturedError(), nullptr);
   EXPECT_EQ(gOwnHandlerCalls, 0);
   struct sigaction after {};
-  ASSERT_EQ(sigaction(SIGINT, nullptr, &after), 0);
+  ASSERT_EQ(sigaction(signal, nullptr, &after), 0);
   EXPECT_EQ(after.sa_handler, &OwnHandler);
-  sigaction(SIGINT, &before, nullptr);
+  sigaction(signal, &before, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ConsoleInterrupt, ::testing::Values(SIGINT, SIGTERM),
+                         [](const auto& p) { return std::string(p.param == SIGINT ? "CtrlC" : "SigTerm"); });
+
+// Standard error whose reader has gone (talonex ... 2>&1 | head -c 30): the status texts are
+// dropped and the download goes on to its end. In a child process, which a SIGPIPE would end.
+TEST(ConsoleStatus, StatusToAPipeWithoutReaderIsDroppedAndTheDownloadGoesOn) {
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(20);
+    ::close(pipeFds[0]);  // nobody reads the status any more
+    IgnoreBrokenPipe();   // as the program does at start
+    std::FILE* out = ::fdopen(pipeFds[1], "w");
+    ecrsim::TPseudoTerminal pty;
+    TByteStream stream;
+    TReadBytes worker(TReadBytesTimings{3000ms, 300ms});
+    SetUpDownload(worker, stream, pty.SlaveName());
+    std::vector<uint8_t> archive = Pattern(3000);
+    TRegister ecr(pty, ecrsim::MakeTransmission(archive, 4), Chunks(500, 20ms));
+    try {
+      RunWithConsoleStatus(worker, "Read receipt archive", out);
+    } catch (...) {
+      ::_exit(3);
+    }
+    bool whole = !worker.CapturedError() && worker.Verified() &&
+                 std::vector<uint8_t>(stream.Bytes().begin(), stream.Bytes().end()) == archive;
+    ::_exit(whole ? 0 : 1);
+  }
+  ::close(pipeFds[0]);
+  ::close(pipeFds[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(ConsoleStatus, ADownloadThroughTheConsoleRunner) {
