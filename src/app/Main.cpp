@@ -348,11 +348,11 @@ void TMainLogic::ProcessParams() {
   // interrupted job exports nothing: what arrived of a download is cut inside a receipt and
   // unverified.
   int stopSignal = 0;
-  const char* by = "Cancel";
+  const char* by = "in the status window";
   auto stopped = [&](std::optional<TInterruptGuard>& guard) {
     stopSignal = InterruptSignal();
-    if (stopSignal == SIGINT) by = "Ctrl-C (SIGINT)";
-    if (stopSignal == SIGTERM) by = "SIGTERM";
+    if (stopSignal == SIGINT) by = "by SIGINT (Ctrl-C)";
+    if (stopSignal == SIGTERM) by = "by SIGTERM";
     guard.reset();
     return stopSignal != 0;
   };
@@ -370,7 +370,7 @@ void TMainLogic::ProcessParams() {
   if (stopSignal != 0) {
     batchResult_ = TBatchResult::Interrupted;
     interruptSignal_ = stopSignal;
-    WriteLog(Format("Cancelled by %s: nothing exported.", by));
+    WriteLog(Format("Cancelled %s: nothing exported.", by));
   }
   host_.Terminate();
 }

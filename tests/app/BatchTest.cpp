@@ -182,7 +182,7 @@ TEST_P(BatchInterrupt, ExportsNothingLogsAndExitsWithTheSignal) {
 INSTANTIATE_TEST_SUITE_P(
     Signals, BatchInterrupt,
     ::testing::Values(
-        TInterruptCase{"CtrlC", SIGINT, 130, "@Cancelled by Ctrl-C (SIGINT): nothing exported.\r\n"},
+        TInterruptCase{"CtrlC", SIGINT, 130, "@Cancelled by SIGINT (Ctrl-C): nothing exported.\r\n"},
         TInterruptCase{"SigTerm", SIGTERM, 143, "@Cancelled by SIGTERM: nothing exported.\r\n"}),
     [](const auto& p) { return std::string(p.param.name); });
 

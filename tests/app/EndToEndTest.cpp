@@ -356,7 +356,7 @@ TEST_F(DownloadEndToEndTest, InterruptedOrUnheardJobs) {
     int status;
     std::string entry;
   } cases[] = {
-      {"CtrlC", SIGINT, kNoDisplay, 130, "@Cancelled by Ctrl-C (SIGINT): nothing exported.\r\n"},
+      {"CtrlC", SIGINT, kNoDisplay, 130, "@Cancelled by SIGINT (Ctrl-C): nothing exported.\r\n"},
       {"SigTerm", SIGTERM, kNoDisplay, 143, "@Cancelled by SIGTERM: nothing exported.\r\n"},
       {"SigTermWithDisplay", SIGTERM, kDisplay, 143, "@Cancelled by SIGTERM: nothing exported.\r\n"},
       {"StandardErrorGone", 0, kNoDisplay, 0, ""},
