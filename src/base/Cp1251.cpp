@@ -1,30 +1,17 @@
 #include "Cp1251.h"
 
+#include "CodePages.h"
+
 namespace talonex {
 
-namespace {
-// 0x80-0xBF; 0xC0-0xFF are U+0410-U+044F in order.
-constexpr char16_t kHigh[64] = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A,
-    0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0xFFFD, 0x2122,
-    0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6,
-    0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
-    0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
-}  // namespace
-
 char32_t Cp1251ToUnicode(uint8_t byte) {
-  if (byte < 0x80) return byte;
-  if (byte >= 0xC0) return 0x0410 + (byte - 0xC0);
-  return kHigh[byte - 0x80];
+  return CodePageToUnicode(1251, byte);
 }
 
 int UnicodeToCp1251(char32_t ch) {
-  if (ch < 0x80) return static_cast<int>(ch);
+  // The letters U+0410-U+044F are 0xC0-0xFF in order; the rest is looked up.
   if (ch >= 0x0410 && ch <= 0x044F) return static_cast<int>(0xC0 + (ch - 0x0410));
-  if (ch == 0xFFFD) return -1;
-  for (int i = 0; i < 64; ++i)
-    if (kHigh[i] == ch) return 0x80 + i;
-  return -1;
+  return UnicodeToCodePage(1251, ch);
 }
 
 void AppendUtf8(std::string& out, char32_t ch) {
@@ -100,6 +87,20 @@ char32_t DecodeUtf8(std::string_view s, size_t& pos, bool* valid) {
     return bad();
   pos += static_cast<size_t>(len);
   return cp;
+}
+
+bool FitsCp1251(std::string_view utf8) {
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    if (static_cast<uint8_t>(utf8[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
+    bool valid = true;
+    char32_t ch = DecodeUtf8(utf8, pos, &valid);
+    if (valid && UnicodeToCp1251(ch) < 0) return false;
+  }
+  return true;
 }
 
 std::string Utf8ToCp1251(std::string_view utf8, char replacement) {

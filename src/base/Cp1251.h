@@ -1,5 +1,6 @@
 // Windows-1251, the code page of item names once they are translated from the register's own
-// character set, and of the .txt and .rtf files of the view.
+// character set, and of the .txt and .rtf files of the view; and UTF-8. The tables of every code page
+// are in CodePages.h.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,8 @@ std::string Cp1251ToUtf8(std::string_view cp1251);
 // UTF-8 to Windows-1251; a character the code page lacks becomes `replacement`. Invalid UTF-8
 // bytes are taken as Windows-1251 bytes themselves.
 std::string Utf8ToCp1251(std::string_view utf8, char replacement = '?');
+// Whether Utf8ToCp1251 keeps every character of the text (invalid UTF-8 bytes count as kept).
+bool FitsCp1251(std::string_view utf8);
 
 // Decodes one UTF-8 character at text[pos]; advances pos. Returns U+FFFD and advances by one byte
 // on an invalid sequence. `valid` (optional) reports whether the sequence was valid.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "CodePages.h"
 #include "Cp1251.h"
 
 namespace talonex {
@@ -144,28 +145,10 @@ constexpr size_t kMaxWordLength = 32;  // longer control words are cut (and so n
 constexpr int64_t kMaxParam = 1'000'000'000;
 constexpr int kMaxUc = 16;
 
-// Windows-1252 for 0x80-0x9F; 0xA0-0xFF are Latin-1.
-constexpr char16_t kCp1252High[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-                                      0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
-char32_t CodePageToUnicode(int codePage, uint8_t b) {
-  if (b < 0x80) return b;
-  if (codePage == 1251) return Cp1251ToUnicode(b);
-  if (b < 0xA0) return kCp1252High[b - 0x80];
-  return b;
-}
-
-int CharsetToCodePage(long charset, int documentCodePage) {
-  switch (charset) {
-    case 0:
-      return 1252;  // ANSI (Western)
-    case 204:
-      return 1251;  // Cyrillic
-    default:
-      return documentCodePage;
-  }
+// The code page of a font's \fcharset; one that is not known takes the document's.
+int FontCodePage(long charset, int documentCodePage) {
+  int codePage = charset >= 0 && charset <= 255 ? talonex::CharsetToCodePage(static_cast<int>(charset)) : 0;
+  return codePage ? codePage : documentCodePage;
 }
 
 enum class TDest : uint8_t { Text, FontTable, ColorTable, Skip };
@@ -507,8 +490,8 @@ class TRtfReader {
         fontNumber_ = p;
         fontCodePage_ = 0;
       } else if (w == "fcharset") {
-        fontCodePage_ = CharsetToCodePage(p, 0);
-      } else if (w == "cpg" && (p == 1251 || p == 1252)) {
+        fontCodePage_ = FontCodePage(p, 0);
+      } else if (w == "cpg" && IsKnownCodePage(static_cast<int>(p))) {
         fontCodePage_ = static_cast<int>(p);
       }
       return i;
@@ -545,7 +528,7 @@ class TRtfReader {
 
     // Document settings.
     if (w == "ansicpg") {
-      if (p == 1251 || p == 1252) codePage_ = static_cast<int>(p);
+      if (IsKnownCodePage(static_cast<int>(p))) codePage_ = static_cast<int>(p);
       return i;
     }
     if (w == "deff") {

@@ -1,7 +1,8 @@
 // Rich Text Format as the view writes and reads it. The writer gives text with a colour table, \cf
 // and \b/\i/\ul runs and \par line ends in the Windows-1251 code page (\'hh for its non-ASCII
-// characters, \uN for characters outside it). The reader takes RTF written by word processors:
-// text, colours, bold, italic and underline; everything else is skipped. It reads any input in one
+// characters, \uN for characters outside it). The reader takes RTF written by word processors in
+// any code page of CodePages.h (\ansicpg, \fcharset, \cpg): text, colours, bold, italic and
+// underline; everything else is skipped. It reads any input in one
 // pass without recursion, so a malformed or hostile file gives its readable text, never a crash or a
 // hang.
 #pragma once

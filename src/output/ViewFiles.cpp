@@ -71,12 +71,18 @@ void SaveViewAsRtf(const TRichView& view, const std::string& fileName) {
 }
 
 void SaveViewAsText(const TRichView& view, const std::string& fileName) {
+  // Windows-1251 as always where it holds every character of the view; otherwise UTF-8 marked as
+  // such, so that no character becomes "?". A first walk decides.
+  bool cp1251 = true;
+  view.ForEachPiece([&](std::string_view utf8, TColor, TCharStyle) {
+    if (cp1251 && !FitsCp1251(utf8)) cp1251 = false;
+  });
   TSaveFile file(fileName);
   std::string out;
   out.reserve(kWriteChunk + 1024);
+  if (!cp1251) out = "\xEF\xBB\xBF";
   view.ForEachPiece([&](std::string_view utf8, TColor, TCharStyle) {
-    // Lines end CR LF; the text is Windows-1251, "?" for a character it lacks, and a byte that is no
-    // UTF-8 passes unchanged.
+    // Lines end CR LF; a byte that is no UTF-8 passes unchanged.
     size_t pos = 0;
     while (pos < utf8.size()) {
       char c = utf8[pos];
@@ -89,8 +95,8 @@ void SaveViewAsText(const TRichView& view, const std::string& fileName) {
       size_t start = pos;
       bool valid = true;
       char32_t ch = DecodeUtf8(utf8, pos, &valid);
-      if (!valid) {
-        out.push_back(utf8[start]);
+      if (!valid || !cp1251) {
+        out.append(utf8.substr(start, pos - start));
         continue;
       }
       int b = UnicodeToCp1251(ch);

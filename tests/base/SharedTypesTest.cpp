@@ -8,6 +8,7 @@
 
 #include "AtomicFile.h"
 #include "ByteStream.h"
+#include "CodePages.h"
 #include "Cp1251.h"
 #include "DateTime.h"
 #include "Exception.h"
@@ -238,6 +239,66 @@ TEST(Cp1251, Conversions) {
   EXPECT_EQ(Utf8ToCp1251("日"), "?");                    // not in the code page
   EXPECT_EQ(Utf8ToCp1251("a\xFFz"), "a\xFFz");           // invalid UTF-8 taken as the byte itself
   EXPECT_EQ(Utf8ToCp1251("\xC0\x80", '#'), "\xC0\x80");  // overlong form is invalid
+}
+
+TEST(Cp1251, FitsTellsWhetherEveryCharacterIsKept) {
+  EXPECT_TRUE(FitsCp1251("ХЛЯБ № 1 € \xC2\xA0"));
+  EXPECT_TRUE(FitsCp1251("a\xFFz"));  // invalid UTF-8 is kept as its bytes
+  EXPECT_FALSE(FitsCp1251("Müller"));
+  EXPECT_FALSE(FitsCp1251("Škoda"));
+  EXPECT_FALSE(FitsCp1251("日"));
+}
+
+// Known characters of each code page at their published places, both ways.
+TEST(CodePages, KnownCharactersBothWays) {
+  struct {
+    int CodePage;
+    uint8_t Byte;
+    char32_t Ch;
+  } cases[] = {
+      {1250, 0xC8, U'Č'}, {1250, 0x8A, U'Š'}, {1250, 0xB3, U'ł'}, {1250, 0x9F, U'ź'}, {1250, 0xFF, U'˙'},
+      {1250, 0x80, U'€'}, {1251, 0xC0, U'А'}, {1251, 0xFF, U'я'}, {1251, 0xB9, U'№'}, {1251, 0x88, U'€'},
+      {1251, 0xA5, U'Ґ'}, {1252, 0xE9, U'é'}, {1252, 0x8C, U'Œ'}, {1252, 0x80, U'€'}, {1252, 0x9F, U'Ÿ'},
+      {1253, 0xC1, U'Α'}, {1253, 0xD3, U'Σ'}, {1253, 0xF9, U'ω'}, {1253, 0xA2, U'Ά'}, {1254, 0xDD, U'İ'},
+      {1254, 0xFE, U'ş'}, {1254, 0xF0, U'ğ'}, {1254, 0xD0, U'Ğ'}, {1257, 0xD0, U'Š'}, {1257, 0xE0, U'ą'},
+      {1257, 0xEB, U'ė'}, {1257, 0xF5, U'õ'}, {1257, 0xC8, U'Č'}, {1257, 0xFF, U'˙'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.CodePage << " " << int{c.Byte});
+    EXPECT_EQ(CodePageToUnicode(c.CodePage, c.Byte), c.Ch);
+    EXPECT_EQ(UnicodeToCodePage(c.CodePage, c.Ch), c.Byte);
+  }
+}
+
+TEST(CodePages, EveryAssignedByteRoundTripsAndUnassignedOnesGiveTheReplacement) {
+  for (int codePage : {1250, 1251, 1252, 1253, 1254, 1257}) {
+    ASSERT_TRUE(IsKnownCodePage(codePage));
+    for (int b = 0; b < 256; ++b) {
+      char32_t ch = CodePageToUnicode(codePage, static_cast<uint8_t>(b));
+      if (ch == 0xFFFD) {
+        EXPECT_GE(b, 0x80);
+        continue;
+      }
+      EXPECT_EQ(UnicodeToCodePage(codePage, ch), b) << codePage << " " << b;
+    }
+  }
+  // Unassigned as published: 0x98 in 1251, 0x81 in 1252, 0xAA in 1253, 0xA1 in 1257.
+  EXPECT_EQ(CodePageToUnicode(1251, 0x98), U'\uFFFD');
+  EXPECT_EQ(CodePageToUnicode(1252, 0x81), U'\uFFFD');
+  EXPECT_EQ(CodePageToUnicode(1253, 0xAA), U'\uFFFD');
+  EXPECT_EQ(CodePageToUnicode(1257, 0xA1), U'\uFFFD');
+  // A code page not known reads as Windows-1252 and writes nothing.
+  EXPECT_FALSE(IsKnownCodePage(437));
+  EXPECT_EQ(CodePageToUnicode(437, 0xE9), U'é');
+  EXPECT_EQ(UnicodeToCodePage(437, U'é'), -1);
+  // The character sets of rich text.
+  EXPECT_EQ(CharsetToCodePage(238), 1250);
+  EXPECT_EQ(CharsetToCodePage(204), 1251);
+  EXPECT_EQ(CharsetToCodePage(0), 1252);
+  EXPECT_EQ(CharsetToCodePage(161), 1253);
+  EXPECT_EQ(CharsetToCodePage(162), 1254);
+  EXPECT_EQ(CharsetToCodePage(186), 1257);
+  EXPECT_EQ(CharsetToCodePage(2), 0);
 }
 
 TEST(Cp1251, DecodeUtf8ReportsInvalidSequences) {

@@ -135,6 +135,27 @@ TEST(RtfReader, CharactersAndDestinations) {
   for (const auto& c : cases) EXPECT_EQ(PlainOf(RtfToRuns(c.Rtf)), c.Text) << c.Rtf;
 }
 
+// Every single-byte Windows code page that the register's languages use, named for the document
+// (\ansicpg), for a font (\fcharset) or both (\cpg): the letters of its language, not Windows-1252's.
+TEST(RtfReader, ReadsTheCodePagesOfTheRegistersLanguages) {
+  struct {
+    const char* Rtf;
+    const char* Text;
+  } cases[] = {
+      {R"({\rtf1\ansi\ansicpg1250 \'c8ech \'8akoda \'b3\'f3d\'9f})", "Čech Škoda łódź"},
+      {R"({\rtf1\ansi{\fonttbl{\f0\fcharset238 X;}}\f0\'c8ech})", "Čech"},
+      {R"({\rtf1\ansi\ansicpg1253 \'c1\'e8\'de\'ed\'e1})", "Αθήνα"},
+      {R"({\rtf1\ansi{\fonttbl{\f0\fcharset161 X;}}\f0\'d3})", "Σ"},
+      {R"({\rtf1\ansi\ansicpg1254 \'dd\'fe\'f0\'dd})", "İşğİ"},
+      {R"({\rtf1\ansi{\fonttbl{\f0\fcharset162 X;}}\f0\'de})", "Ş"},
+      {R"({\rtf1\ansi\ansicpg1257 \'d0\'e0\'f0\'f5})", "Šąšõ"},
+      {R"({\rtf1\ansi{\fonttbl{\f0\fcharset186 X;}}\f0\'eb\'e9})", "ėé"},
+      {R"({\rtf1\ansi{\fonttbl{\f0\fcharset0\cpg1250 X;}}\f0\'c8})", "Č"},
+      {R"({\rtf1\ansi\ansicpg1250{\fonttbl{\f0\fcharset204 X;}{\f1 Y;}}\f0\'c0\f1\'c0})", "АŔ"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlainOf(RtfToRuns(c.Rtf)), c.Text) << c.Rtf;
+}
+
 TEST(RtfReader, HostileInputGivesItsReadableText) {
   std::string deep = "{\\rtf1 a" + std::string(100000, '{') + "b" + std::string(100000, '}') + "c}";
   std::string longWord = "{\\rtf1 a\\" + std::string(100000, 'x') + " b}";

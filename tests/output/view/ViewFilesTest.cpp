@@ -14,13 +14,29 @@ TEST(ViewFiles, TextFileIsCrLfWindows1251) {
   Render(view, "header ArchiveNo=1\nreceipt\nsale Name=\"ХЛЯБ\"");
   view.AppendText(
       "\xC2\xA0"
-      "Σ\n");  // a no-break space, and a letter Windows-1251 lacks
+      "€\n");  // a no-break space and the euro sign, both in Windows-1251
   SaveViewAsText(view, dir / "v.txt");
   std::string bytes = ReadFile(dir / "v.txt");
   EXPECT_EQ(bytes.rfind("[Header] Archive No: 1  Ecr ID: 0\r\n[BonHeader]", 0), 0u);
   EXPECT_NE(bytes.find("        \xD5\xCB\xDF\xC1  "), std::string::npos);
-  EXPECT_EQ(bytes.substr(bytes.size() - 4), "\xA0?\r\n");
+  EXPECT_EQ(bytes.substr(bytes.size() - 4), "\xA0\x88\r\n");
   EXPECT_EQ(bytes.find("\n\n"), std::string::npos);
+}
+
+// A view holding a character that Windows-1251 lacks is written as UTF-8 with a byte-order mark
+// instead of turning that character into "?"; it reads back as it was.
+TEST(ViewFiles, TextOutsideWindows1251IsWrittenAsMarkedUtf8) {
+  TTempDir dir;
+  for (std::string text : {"Müller €", "Škoda", "Čech Σ ХЛЯБ", "日本"}) {
+    SCOPED_TRACE(text);
+    TMemoryRichView view;
+    view.AppendText(text + "\nline 2\n");
+    SaveViewAsText(view, dir / "v.txt");
+    EXPECT_EQ(ReadFile(dir / "v.txt"), "\xEF\xBB\xBF" + text + "\r\nline 2\r\n");
+    TMemoryRichView back;
+    LoadTextIntoView(back, dir / "v.txt");
+    EXPECT_EQ(back.PlainText(), text + "\nline 2\n");
+  }
 }
 
 TEST(ViewFiles, TextFileEncodingIsGuessed) {
@@ -71,9 +87,8 @@ TEST(ViewFiles, RoundTripsKeepWhatTheyShould) {
   SaveViewAsText(fromRtf, dir / "v.txt");
   TMemoryRichView fromText;
   LoadTextIntoView(fromText, dir / "v.txt");
-  std::string expected = view.PlainText();
-  expected.replace(expected.find("Σ"), std::string("Σ").size(), "?");  // Windows-1251 has no sigma
-  EXPECT_EQ(fromText.PlainText(), expected);
+  // Windows-1251 has no sigma: the text file is UTF-8 and keeps it.
+  EXPECT_EQ(fromText.PlainText(), view.PlainText());
 }
 
 TEST(ViewFiles, NotRichTextIsAClearErrorAndTheViewIsKept) {
