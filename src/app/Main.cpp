@@ -108,7 +108,7 @@ void TMainLogic::LoadJournalFromFile(const std::string& fileName) {
   TReadFile file(fileName);
   if (file.IsTerminal()) {
     throw EFOpenError(
-        Format("Cannot open file \"%s\". It is a serial port; to read the journal from the "
+        Format("Cannot open file \"%s\". It is a serial port or terminal; to read the journal from the "
                "register, leave LOADFROM empty.",
                EscapeControlCharacters(fileName).c_str()));
   }

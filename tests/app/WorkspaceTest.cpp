@@ -195,7 +195,8 @@ TEST_F(WorkspaceTest, ArchivesThatAreNoRegularFile) {
          if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return std::string("no pty");
          return std::string(::ptsname(master));
        },
-       "Cannot open file \"PORT\". It is a serial port; to read the journal from the register, leave "
+       "Cannot open file \"PORT\". It is a serial port or terminal; to read the journal from the register, "
+       "leave "
        "LOADFROM "
        "empty.|0"},
   };

@@ -247,8 +247,10 @@ TEST_P(SaveFileTest, OwnerGroupAndPermissionsAreKept) {
 }
 
 // A signal that ends the program in the middle of a save: the earlier file stays, no temporary file.
+// An unnamed temporary file leaves nothing behind even after SIGKILL.
 TEST_P(SaveFileTest, TerminatingSignalLeavesTheEarlierFileAndNoTemporaryFile) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+    if (sig == SIGKILL && !GetParam()) continue;
     SCOPED_TRACE(strsignal(sig));
     std::string target = dir_ / "journal.rcp";
     WriteFile(target, "the earlier file");
