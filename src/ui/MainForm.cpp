@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -18,6 +19,7 @@
 
 #include "About.h"
 #include "Application.h"
+#include "DecodeJournalVer0.h"
 #include "Exception.h"
 #include "Platform.h"
 #include "ViewFiles.h"
@@ -205,6 +207,8 @@ void TfmMain::showEvent(QShowEvent* e) {
 
 void TfmMain::btnReadElectronicJournalClick() {
   setWindowTitle(QString::fromStdString(title_));
+  // The journal is no longer what the file named in CurrentFileName holds: Save asks.
+  saveTarget_ = false;
   try {
     logic_->LoadJournal("");
   } catch (...) {
@@ -255,6 +259,7 @@ void TfmMain::cbSpeedChange() {
 
 void TfmMain::New1Click() {
   TBusyCursor busy;
+  saveTarget_ = false;
   logic_->NewJournal();
 }
 
@@ -266,6 +271,9 @@ void TfmMain::Open1Click() {
   // The dialog is gone from the screen and the window repainted before the file is read.
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   TBusyCursor busy;
+  // From here on the journal's bytes are replaced: Save no longer writes to the last saved file
+  // without asking.
+  saveTarget_ = false;
   logic_->JournalStream.Clear();
   std::string ext = UpperCaseAscii(ExtractFileExt(fileName));
   if (ext == ".RTF") {
@@ -278,19 +286,33 @@ void TfmMain::Open1Click() {
     LoadTextIntoView(*RichEdit, fileName);
   } else {
     logic_->LoadJournal(fileName);
-    ShowJournalWithProgress();
+    // The journal and the view are the file's now, also when showing it fails half-way: the caption
+    // names it.
+    try {
+      ShowJournalWithProgress();
+    } catch (...) {
+      ShowOpenedName(fileName);
+      throw;
+    }
   }
+  ShowOpenedName(fileName);
+}
+
+void TfmMain::ShowOpenedName(const std::string& fileName) {
   logic_->CurrentFileName = ChangeFileExt(ExtractFileName(fileName), "");
+  openedName_ = true;
   setWindowTitle(QString::fromStdString(title_ + " - " + ExtractFileName(fileName)));
 }
 
 void TfmMain::Save1Click() {
-  if (ExtractFileExt(logic_->CurrentFileName).empty()) {
+  // Only the file this journal was last saved to is written again without asking; a name that came
+  // from Open has lost its extension (and a dot in it is no extension).
+  if (!saveTarget_ || ExtractFileExt(logic_->CurrentFileName).empty()) {
     SaveAs1Click();
     return;
   }
   TBusyCursor busy;
-  logic_->SaveJournal(logic_->CurrentFileName);
+  SaveTo(logic_->CurrentFileName);
 }
 
 void TfmMain::SaveAs1Click() {
@@ -300,18 +322,31 @@ void TfmMain::SaveAs1Click() {
   request.Title = "Save receipt archive to file";
   request.InitialDir = ExtractFileDir(current);
   request.FileName = current;
-  std::string ext = ExtractFileExt(current);
+  std::string ext = openedName_ ? std::string() : ExtractFileExt(current);
   request.DefaultExt = ext.empty() ? "bin" : ext.substr(1);
   request.Filter = kSaveAsFilter;
   request.ConfirmOverwrite = true;
   std::string fileName;
   if (!ExecuteFileDialog(*dlgSave, request, fileName)) return;
+  // A name whose extension is none that Save writes (the offered "15.12.2024" of an opened
+  // 15.12.2024.bin) gets the default extension rather than failing with "Unknown file format!".
+  std::string chosenExt = UpperCaseAscii(ExtractFileExt(fileName));
+  if (chosenExt != ".BIN" && chosenExt != ".RTF" && chosenExt != ".TXT") fileName += "." + request.DefaultExt;
   TBusyCursor busy;
+  SaveTo(fileName);
+}
+
+// Saves and names the file in the caption: Save writes to no file the user cannot see named.
+void TfmMain::SaveTo(const std::string& fileName) {
   logic_->SaveJournal(fileName);
+  saveTarget_ = true;
+  openedName_ = false;
+  setWindowTitle(QString::fromStdString(title_ + " - " + ExtractFileName(fileName)));
 }
 
 void TfmMain::Exportresult1Click() {
   if (logic_->JournalStream.Empty()) throw Exception("No data!");
+  if (logic_->JournalIncomplete() && !AskExportIncomplete()) return;
   TFileDialogRequest request;
   request.Save = true;
   request.Title = "Export receipt archive to file";
@@ -326,6 +361,19 @@ void TfmMain::Exportresult1Click() {
   logic_->ExportJournal(fileName);
   // The next export offers this name again.
   logic_->ExportFileName = fileName;
+}
+
+bool TfmMain::AskExportIncomplete() {
+  size_t records = logic_->WholeRecordsSize() / kRecordSize;
+  QMessageBox box(QMessageBox::Question, QString::fromStdString(title_),
+                  QString::fromStdString(Format(
+                      "The journal is incomplete: its download was cancelled, and its check sum was not "
+                      "verified.\n\nExport its %zu whole records?",
+                      records)),
+                  QMessageBox::Yes | QMessageBox::No, this);
+  box.setObjectName(QStringLiteral("IncompleteExportBox"));
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
 }
 
 void TfmMain::Exit1Click() {

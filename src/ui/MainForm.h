@@ -100,6 +100,12 @@ class TfmMain : public QMainWindow, public TMainHost {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  // The caption and CurrentFileName for a file opened into the window.
+  void ShowOpenedName(const std::string& fileName);
+  // SaveJournal, then the saved file is what Save writes again and what the caption names.
+  void SaveTo(const std::string& fileName);
+  // Asks whether to export the whole records of a journal whose download was cancelled.
+  bool AskExportIncomplete();
   void CreateControls();
   void CreateMenu();
   // Widens cbPort where a port's name would not fit (device paths), moving the speed list along.
@@ -117,6 +123,12 @@ class TfmMain : public QMainWindow, public TMainHost {
   TFileDialogExecutor executeDialog_;
   std::string title_;
   bool terminated_ = false;
+  // CurrentFileName is the file this journal was last saved to: Save writes it again without asking.
+  // Anything that replaces the journal's bytes (Open, Read electronic journal, New) clears it.
+  bool saveTarget_ = false;
+  // CurrentFileName is an opened file's name without folder and extension: a dot in it is no
+  // extension.
+  bool openedName_ = false;
   bool placed_ = false;
   bool rendering_ = false;
 };

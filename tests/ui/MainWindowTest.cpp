@@ -5,13 +5,18 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <cerrno>
 #include <chrono>
+#include <system_error>
 #include <thread>
 
 #include "About.h"
+#include "DownloadHarness.h"
 #include "EcrSim.h"
+#include "QtStatusEnvironment.h"
 #include "WindowFixture.h"
 
 namespace talonex::testing {
@@ -57,7 +62,8 @@ TEST_F(MainWindowTest, OpenOfAnArchiveShowsItAndSaveThenAsksForANameOfferingTheB
   // The name typed without extension got the default one.
   EXPECT_EQ(ReadFile(dir_ / "copy.bin"), Archive(kIllustration));
   EXPECT_EQ(Form().Logic().CurrentFileName, dir_ / "copy.bin");
-  EXPECT_EQ(Caption(), Title() + " - day1.bin");
+  // The caption names the file that Save now writes to.
+  EXPECT_EQ(Caption(), Title() + " - copy.bin");
   EXPECT_TRUE(TakeErrors().empty());
 }
 
@@ -213,7 +219,9 @@ TEST_F(MainWindowTest, AFailedDownloadShowsItsErrorAndLeavesTheViewEmpty) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-TEST_F(MainWindowTest, ReadElectronicJournalThenSaveWritesTheNewJournalToTheFileSavedBefore) {
+// The journal read from the register is not what the file saved before holds: Save asks, offering that
+// file, and writes the new journal there once the user confirms.
+TEST_F(MainWindowTest, ReadElectronicJournalThenSaveAsksOfferingTheFileSavedBefore) {
   ecrsim::TPseudoTerminal pty;
   ports_.List = {"/dev/ttyS0", pty.SlaveName()};
   WriteFile(dir_ / "day1.bin", Archive(kIllustration));
@@ -243,9 +251,13 @@ TEST_F(MainWindowTest, ReadElectronicJournalThenSaveWritesTheNewJournalToTheFile
   EXPECT_FALSE(Contains(ViewText(), "BREAD"));
 
   size_t asked = requests_.size();
+  Answer(dir_ / "x/a.bin");
   Form().Save1->trigger();
-  EXPECT_EQ(requests_.size(), asked);
+  ASSERT_EQ(requests_.size(), asked + 1);
+  EXPECT_EQ(requests_.back().FileName, dir_ / "x/a.bin");
+  EXPECT_EQ(requests_.back().DefaultExt, "bin");
   EXPECT_EQ(ReadFile(dir_ / "x/a.bin"), other);
+  EXPECT_EQ(Caption(), Title() + " - a.bin");
 }
 
 TEST_F(MainWindowTest, ControlsCarryTheirNamesCaptionsAndPlaces) {
@@ -397,6 +409,167 @@ TEST_F(MainWindowTest, NoErrorCrossesTheEventLoop) {
   QCoreApplication::postEvent(&widget, new QEvent(QEvent::User));
   QCoreApplication::processEvents();
   EXPECT_EQ(TakeErrors(), std::vector<std::string>{"From an event handler"});
+}
+
+// Opens that replace the journal and then fail leave no way for Save to write over the file saved
+// before without asking: a copy cut short inside a record (loaded, then failing while it is shown),
+// a file that is no archive, a file that is not there.
+TEST_F(MainWindowTest, AfterAnOpenThatFailsSaveAsksInsteadOfWritingOverTheFileSavedBefore) {
+  const std::string day1 = Archive(kIllustration);
+  WriteFile(dir_ / "day1.bin", day1);
+  WriteFile(dir_ / "cut.bin", Archive(kOtherDay).substr(0, 2 * 32 + 10));
+  WriteFile(dir_ / "junk.bin", std::string(64, '\x55'));
+  struct TCase {
+    const char* name;
+    const char* opened;
+    std::string caption;  // after the failed open
+    std::string offered;  // the name Save then offers
+  } cases[] = {
+      {"CutShort", "cut.bin", " - cut.bin", "cut"},
+      {"NoArchive", "junk.bin", " - a.bin", dir_ / "a.bin"},
+      {"Missing", "missing.bin", " - a.bin", dir_ / "a.bin"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Answer(dir_ / "day1.bin");
+    Form().Open1->trigger();
+    Answer(dir_ / "a.bin");
+    Form().SaveAs1->trigger();
+    ASSERT_EQ(Caption(), Title() + " - a.bin");  // the file Save writes to is the one named
+    Answer(dir_ / c.opened);
+    Form().Open1->trigger();
+    EXPECT_EQ(TakeErrors().size(), 1u);
+    EXPECT_EQ(Caption(), Title() + c.caption);
+    size_t asked = requests_.size();
+    Answer(std::nullopt);  // Save asks; the user cancels
+    Form().Save1->trigger();
+    ASSERT_EQ(requests_.size(), asked + 1);
+    EXPECT_EQ(requests_.back().Title, "Save receipt archive to file");
+    EXPECT_EQ(requests_.back().FileName, c.offered);
+    EXPECT_EQ(ReadFile(dir_ / "a.bin"), day1);
+  }
+}
+
+// A name that came from Open is the file's name without its extension; its dots are part of it. Save
+// then asks, offering that whole name with "bin" as the default extension, and writes where the
+// user says: never "15.12.2024" as a name with the extension ".2024", nor "x.txt" in the current
+// folder for an opened x.txt.rcp.
+TEST_F(MainWindowTest, AnOpenedNameWithDotsIsOfferedWholeAndSavedWithTheDefaultExtension) {
+  std::filesystem::create_directory(dir_ / "out");
+  WriteFile(dir_ / "15.12.2024.bin", Archive(kIllustration));
+  WriteFile(dir_ / "x.txt.rcp", kIllustrationRcp);
+  struct TCase {
+    const char* opened;
+    const char* bare;
+    const char* answer;  // typed into the save dialog, in dir_/out
+    const char* written;
+    const char* begins;
+  } cases[] = {
+      {"15.12.2024.bin", "15.12.2024", "15.12.2024", "15.12.2024.bin", "\x10"},
+      {"x.txt.rcp", "x.txt", "x.txt", "x.txt", "10;0;7;123;"},
+      {"15.12.2024.bin", "15.12.2024", "15.12.rtf", "15.12.rtf", "{\\rtf"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.opened);
+    Answer(dir_ / c.opened);
+    Form().Open1->trigger();
+    EXPECT_EQ(Form().Logic().CurrentFileName, c.bare);
+    Answer(dir_ / (std::string("out/") + c.answer));
+    Form().Save1->trigger();
+    EXPECT_EQ(requests_.back().Title, "Save receipt archive to file");
+    EXPECT_EQ(requests_.back().FileName, c.bare);
+    EXPECT_EQ(requests_.back().DefaultExt, "bin");
+    EXPECT_EQ(ReadFile(dir_ / (std::string("out/") + c.written)).rfind(c.begins, 0), 0u);
+    EXPECT_EQ(Caption(), Title() + " - " + c.written);
+    EXPECT_FALSE(FileExists(c.bare));  // nothing in the current folder
+    EXPECT_TRUE(TakeErrors().empty());
+  }
+}
+
+// Cancel while the journal arrives: the view shows the whole records that came and says that the
+// journal is incomplete and unverified, without an error box for the record cut short; Save as .bin
+// keeps every byte that came; Export asks first and writes the whole records only.
+TEST_F(MainWindowTest, CancelShowsTheWholeRecordsThatCameAndExportAsksFirst) {
+  ecrsim::TPseudoTerminal pty;
+  ports_.List = {pty.SlaveName()};
+  Form();
+  Pick(Form().cbPort, pty.SlaveName());
+  std::string archive = Archive(kIllustration);
+  // 40 bytes (one record and a piece of the next), then a long pause in which the user cancels.
+  TRegister ecr(pty, ecrsim::MakeTransmission(std::vector<uint8_t>(archive.begin(), archive.end()), 4),
+                Chunks(40, 3000ms));
+  QTimer::singleShot(0, [&] {
+    auto* form = qobject_cast<TSmallProgressForm*>(QApplication::activeModalWidget());
+    if (!form) return;
+    ProcessEventsUntil([&] { return form->eStat->text() == "Read bytes 40"; });
+    form->btnCancel->click();
+  });
+  Form().btnReadElectronicJournal->click();
+  ecr.Cancel();
+  EXPECT_TRUE(TakeErrors().empty());
+  ASSERT_TRUE(Form().Logic().JournalIncomplete());
+  ASSERT_EQ(Form().Logic().JournalStream.Size(), 40u);
+  EXPECT_EQ(ViewText(),
+            "[Header] Archive No: 7  Ecr ID: 123\n"
+            "[Incomplete] Download cancelled after 40 bytes: the journal is incomplete and its check sum "
+            "was not verified.\n");
+
+  Answer(dir_ / "part.bin");
+  Form().SaveAs1->trigger();
+  EXPECT_EQ(ReadFile(dir_ / "part.bin"), archive.substr(0, 40));
+
+  size_t asked = requests_.size();
+  questionAnswers_.push_back(QMessageBox::No);
+  Form().Exportresult1->trigger();
+  ASSERT_EQ(questions_.size(), 1u);
+  EXPECT_NE(questions_[0].find("incomplete"), std::string::npos) << questions_[0];
+  EXPECT_NE(questions_[0].find("1 whole records"), std::string::npos) << questions_[0];
+  EXPECT_EQ(requests_.size(), asked);  // no: no dialog, nothing written
+  questionAnswers_.push_back(QMessageBox::Yes);
+  Answer(dir_ / "part.rcp");
+  Form().Exportresult1->trigger();
+  EXPECT_EQ(ReadFile(dir_ / "part.rcp"), "10;0;7;123;\r\n");
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
+// Batch mode with a display: Cancel in the status window is an interrupted job like Ctrl-C; and a
+// download whose worker the system cannot start fails at once with the system's message, logged,
+// without any box on the screen.
+TEST_F(MainWindowTest, BatchDownloadsCancelledOrNeverStartedShowNoBox) {
+  ecrsim::TPseudoTerminal pty;
+  ports_.List = {pty.SlaveName()};
+  std::string archive = Archive(kIllustration);
+  TRegister ecr(pty, ecrsim::MakeTransmission(std::vector<uint8_t>(archive.begin(), archive.end()), 4),
+                Chunks(40, 3000ms));
+  QTimer::singleShot(0, [&] {
+    auto* form = qobject_cast<TSmallProgressForm*>(QApplication::activeModalWidget());
+    if (!form) return;
+    ProcessEventsUntil([&] { return form->eStat->text() == "Read bytes 40"; });
+    form->btnCancel->click();
+  });
+  params_.ParseCommandLine({"SAVETO:" + (dir_ / "out.rcp"), "COMPORTNAME:" + pty.SlaveName()});
+  {
+    TfmMain form(params_, &ports_);
+    EXPECT_TRUE(form.Terminated());
+    EXPECT_EQ(form.Logic().ExitCode(), 130);
+  }
+  ecr.Cancel();
+  EXPECT_FALSE(FileExists(dir_ / "out.rcp"));
+  EXPECT_EQ(StripStamps(Log()), "@Cancelled in the status window: nothing exported.\r\n");
+
+  TSmProgressThread::TThreadLauncher previous = TSmProgressThread::SetThreadLauncher(
+      [](std::function<void()>) -> std::thread { throw std::system_error(EAGAIN, std::generic_category()); });
+  {
+    TfmMain form(params_, &ports_);
+    EXPECT_EQ(form.Logic().ExitCode(), 1);
+  }
+  TSmProgressThread::SetThreadLauncher(previous);
+  EXPECT_EQ(StripStamps(Log()),
+            "@Cancelled in the status window: nothing exported.\r\n"
+            "@EXCEPTION in ProcessParams - Exception:\r\nException: EOSError\r\n" +
+                std::string(std::system_error(EAGAIN, std::generic_category()).what()) + "\r\n\r\n");
+  EXPECT_TRUE(TakeErrors().empty());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 }  // namespace

@@ -101,11 +101,27 @@ class MainWindowTest : public MainLogicTest {
   std::vector<std::string> dialogs_;
   std::deque<std::optional<std::string>> answers_;
   std::vector<TShownBox> boxes_;
+  // The questions the window asked (their texts), and the buttons the user answers them with.
+  std::vector<std::string> questions_;
+  std::deque<QMessageBox::StandardButton> questionAnswers_;
 
  private:
   void AnswerErrorBox() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || box->objectName() != QStringLiteral("ErrorBox") || !box->isVisible()) return;
+    if (!box || !box->isVisible()) return;
+    if (box->icon() == QMessageBox::Question) {
+      questions_.push_back(box->text().toStdString());
+      if (questionAnswers_.empty()) {
+        ADD_FAILURE() << "a question nobody expected: " << questions_.back();
+        box->button(QMessageBox::No)->click();
+        return;
+      }
+      QMessageBox::StandardButton answer = questionAnswers_.front();
+      questionAnswers_.pop_front();
+      box->button(answer)->click();
+      return;
+    }
+    if (box->objectName() != QStringLiteral("ErrorBox")) return;
     boxes_.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->icon(),
                       box->standardButtons(), QApplication::overrideCursor() != nullptr});
     box->button(QMessageBox::Ok)->click();
