@@ -106,6 +106,8 @@ void TLineStore::MakeRoom(size_t n) {
   size_t partial = last.Used - partialStart;
   if (partial + n > kMaxBlockSize) throw Exception("The text is too large for the view.");
   size_t capacity = std::max(kBlockSize, partial + n);
+  // A line that keeps growing past blocks gets room to grow, so that it is not copied at every append.
+  if (partial > kBlockSize / 2) capacity = std::min(kMaxBlockSize, capacity + capacity / 2);
   if (last.Used == 0) {
     // Nothing in the block yet: it grows in place.
     last.Data = std::make_unique<char[]>(capacity);
@@ -120,6 +122,11 @@ void TLineStore::MakeRoom(size_t n) {
   std::copy(last.Data.get() + partialStart, last.Data.get() + last.Used, next.Data.get());
   next.Used = partial;
   last.Used = partialStart;
+  if (last.Used == 0) {
+    // The block held only the line that moved on: its room is given back.
+    last.Data.reset();
+    last.Capacity = 0;
+  }
   auto newBlock = static_cast<uint16_t>(blocks_.size());
   for (size_t i = marks_.size(); i-- > 0;) {
     TMark& m = marks_[i];

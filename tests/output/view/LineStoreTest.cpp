@@ -78,6 +78,12 @@ TEST(LineStore, SameContentAsTheMemoryView) {
   for (int i = 0; i < 80000; ++i) big += "line " + std::to_string(i) + " ХЛЯБ\r\n";
   cases.push_back(
       {{kColorBlack, false, "before "}, {kColorBlack, false, big}, {kColorMaroon, true, "after"}});
+  // A line that grows past several blocks in small pieces, after a short one.
+  std::vector<TAppend> longLine{{kColorBlack, false, "short\r\n"}};
+  for (int i = 0; i < 400; ++i)
+    longLine.push_back({i % 2 ? kColorBlue : kColorGreen, i % 3 == 0, kilo + kilo + kilo + kilo + kilo});
+  longLine.push_back({kColorBlack, false, "\r\nend"});
+  cases.push_back(longLine);
   for (const auto& c : cases) Check(c);
 }
 
