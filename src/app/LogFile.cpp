@@ -6,6 +6,7 @@
 #include "Exception.h"
 #include "LogFileIo.h"
 #include "Platform.h"
+#include "ProgramFiles.h"
 
 namespace talonex {
 namespace {
@@ -73,7 +74,7 @@ int OpenLog() noexcept {
   try {
     std::string program = ProgramFileName();
     if (program.empty()) return LOG_NO_NAMES;
-    gLogFileName = ChangeFileExt(program, ".log");
+    gLogFileName = ErrorLogFileName();
     std::string name = ExtractFileName(gLogFileName);
     size_t dot = name.find('.');
     if (dot != std::string::npos) name.resize(dot);

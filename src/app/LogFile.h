@@ -2,7 +2,8 @@
 // for runs in which nobody watches the screen. It never raises: every operation gives a small result
 // code, and a log that cannot be written stays silent.
 //
-// The log file is the program's path with its extension replaced by ".log" (one backup, ".LO0"),
+// The log file is the program's path with its extension replaced by ".log" (one backup, ".LO0"), or
+// the same name in the user's folder where the program's folder is not writable (ProgramFiles.h),
 // rotated before an entry once it has reached 5,242,880 bytes. Every entry reads: time stamp,
 // " <program name>: ", the text, CR LF. Several processes may log at once: entries and rotations are
 // serialized by an advisory lock on the log. A log name that leads to a symbolic link or to no regular

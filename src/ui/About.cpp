@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "Application.h"
+#include "ProgramFiles.h"
 #include "WindowGeometry.h"
 
 namespace talonex {
@@ -54,6 +55,24 @@ TAboutBox::TAboutBox(QWidget* owner)
   ProdName->setGeometry(56, 8, kClientWidth - 56 - 8, 32);
   ProdName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   ProdName->setText(QString::fromStdString(TApplication::Title()));
+
+  // Long paths may break after any folder separator (a zero-width space there), not only at blanks.
+  TProgramFiles files = ProgramFiles();
+  auto breakable = [](const std::string& path) {
+    QString text = QString::fromStdString(path);
+    text.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\u200B"));
+    return text;
+  };
+  FileLocations = new QLabel(this);
+  FileLocations->setObjectName(QStringLiteral("FileLocations"));
+  FileLocations->setFont(DialogFont(11, false));
+  FileLocations->setGeometry(8, 56, kClientWidth - 16, 96);
+  FileLocations->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  FileLocations->setWordWrap(true);
+  FileLocations->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  FileLocations->setText(QStringLiteral("Settings: ") + breakable(files.Settings) +
+                         QStringLiteral("\nLog: ") + breakable(files.Log));
 
   Panel1 = new QFrame(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));

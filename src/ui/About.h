@@ -1,5 +1,6 @@
-// The About window: the application title in ProdName beside the program's icon, and OK in a strip
-// along the bottom. Fixed size, centred on the screen; Esc closes it like OK.
+// The About window: the application title in ProdName beside the program's icon, below them where the
+// settings file and the log are, and OK in a strip along the bottom. Fixed size, centred on the
+// screen; Esc closes it like OK.
 #pragma once
 
 #include <QDialog>
@@ -16,6 +17,7 @@ class TAboutBox : public QDialog {
 
   QLabel* ProgramIcon = nullptr;
   QLabel* ProdName = nullptr;
+  QLabel* FileLocations = nullptr;
   QFrame* Panel1 = nullptr;
   QPushButton* OKButton = nullptr;
 

@@ -12,6 +12,7 @@
 #include "LogFile.h"
 #include "Platform.h"
 #include "TempDir.h"
+#include "UserFolders.h"
 
 namespace talonex {
 namespace {
@@ -22,6 +23,7 @@ using testing::IsLogStamp;
 using testing::ReadFile;
 using testing::StripStamps;
 using testing::TTempDir;
+using testing::TUserFolders;
 using testing::WriteFile;
 
 // Points the program's path into a temporary folder for the length of a test; the log is closed and
@@ -38,6 +40,7 @@ class LogFileTest : public ::testing::Test {
     InitLogModule();
   }
   TTempDir dir_;
+  TUserFolders userFolders_{dir_ / "user-config", dir_ / "user-state"};
   std::string saved_;
 };
 
@@ -129,21 +132,28 @@ TEST_F(LogFileTest, RotatesAtTheLimitBeforeTheEntry) {
 }
 
 TEST_F(LogFileTest, UnwritableFolderLeavesTheLogSilent) {
-  // A regular file where the program's folder should be: nothing can be created in it, even by root.
+  // A regular file where the program's folder and the user's folder should be: nothing can be created
+  // in it, even by root.
   WriteFile(dir_ / "notadir", "");
+  TUserFolders nowhere(dir_ / "notadir", dir_ / "notadir");
   StartAs(dir_ / "notadir/talonex");
   EXPECT_EQ(WriteLog("lost"), LOG_NOT_OPEN);
   EXPECT_EQ(ReadFile(dir_ / "notadir"), "");
 }
 
-TEST_F(LogFileTest, ReadOnlyFolderCreatesNoLog) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; covered by UnwritableFolder";
+// An installed program: its folder is read-only, so the log lives in the user's folder instead.
+TEST_F(LogFileTest, ReadOnlyFolderKeepsTheLogInTheUsersFolder) {
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "root writes into read-only folders; the end-to-end test runs as nobody";
   std::filesystem::create_directory(dir_ / "ro");
   std::filesystem::permissions(dir_ / "ro",
                                std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   StartAs(dir_ / "ro/talonex");
-  EXPECT_EQ(WriteLog("lost"), LOG_NOT_OPEN);
+  EXPECT_EQ(LogFileName(), dir_ / "user-state/talonex/talonex.log");
+  EXPECT_EQ(LogPrefix(), " talonex: ");
+  EXPECT_EQ(WriteLog("kept"), LOG_OK);
   EXPECT_FALSE(FileExists(dir_ / "ro/talonex.log"));
+  EXPECT_EQ(StripStamps(ReadFile(dir_ / "user-state/talonex/talonex.log")), "@kept\r\n");
 }
 
 // A log name that leads to no regular file of its own (a symbolic link, a FIFO, a folder) is left

@@ -14,6 +14,7 @@
 #include "MemoryRichView.h"
 #include "Platform.h"
 #include "TempDir.h"
+#include "UserFolders.h"
 
 namespace talonex::testing {
 
@@ -105,6 +106,7 @@ class MainLogicTest : public ::testing::Test {
   std::string Log() const { return ReadFile(dir_ / "talonex.log"); }
 
   TTempDir dir_;
+  TUserFolders userFolders_{dir_ / "user-config", dir_ / "user-state"};
   std::string saved_;
   TMemoryRichView view_;
   TMemorySettingList speeds_, portList_;

@@ -378,6 +378,11 @@ TEST_F(MainWindowTest, AboutShowsTheTitleAndTheIconModallyAndEscClosesIt) {
     EXPECT_EQ(about->ProgramIcon->pixmap().size(), QSize(32, 32));
     EXPECT_EQ(about->OKButton->text(), "OK");
     EXPECT_GT(about->OKButton->y() + about->Panel1->y(), 381 - 41);
+    // Where the settings file and the log are, between the title and the strip.
+    QString files = about->FileLocations->text().remove(QChar(0x200B));
+    EXPECT_EQ(files.toStdString(),
+              "Settings: " + (dir_ / "talonex.INI") + "\nLog: " + (dir_ / "talonex.log"));
+    EXPECT_LT(about->FileLocations->geometry().bottom(), 381 - 41);
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(about, &esc);
   });

@@ -1,0 +1,99 @@
+// Where the settings file and the log live, and the one-line form of a log entry for the terminal.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "CommandLine.h"
+#include "Platform.h"
+#include "ProgramFiles.h"
+#include "TempDir.h"
+#include "UserFolders.h"
+
+namespace talonex {
+namespace {
+
+using namespace talonex::testing;
+
+class ProgramFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { saved_ = ProgramFileName(); }
+  void TearDown() override { SetProgramFileName(saved_); }
+  TTempDir dir_;
+  std::string saved_;
+};
+
+// Beside the program when its folder can be written; in the user's folders, under the same names,
+// when it cannot (here: it is not there, which stops root too).
+TEST_F(ProgramFilesTest, BesideTheProgramOrInTheUsersFolders) {
+  std::filesystem::create_directory(dir_ / "bin");
+  struct Case {
+    const char* title;
+    std::string program;
+    std::string config, state;  // the user's folders
+    std::string settings, log;
+  } cases[] = {
+      {"Writable", dir_ / "bin/talonex", dir_ / "cfg", dir_ / "st", dir_ / "bin/talonex.INI",
+       dir_ / "bin/talonex.log"},
+      {"WritableWithDots", dir_ / "bin/my.tool.exe", dir_ / "cfg", dir_ / "st", dir_ / "bin/my.tool.INI",
+       dir_ / "bin/my.tool.log"},
+      {"Unwritable", dir_ / "gone/talonex", dir_ / "cfg", dir_ / "st", dir_ / "cfg/talonex/talonex.INI",
+       dir_ / "st/talonex/talonex.log"},
+      {"UnwritableWithDots", dir_ / "gone/my.tool.exe", dir_ / "cfg/", dir_ / "st//",
+       dir_ / "cfg/talonex/my.tool.INI", dir_ / "st/talonex/my.tool.log"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    TUserFolders folders(c.config, c.state);
+    SetProgramFileName(c.program);
+    TProgramFiles files = ProgramFiles();
+    EXPECT_EQ(files.Settings, c.settings);
+    EXPECT_EQ(files.Log, c.log);
+    // Asking creates nothing; the names the files are opened under come with their folder.
+    EXPECT_FALSE(FileExists(dir_ / "cfg"));
+    EXPECT_EQ(SettingsFileName(), c.settings);
+    EXPECT_EQ(ErrorLogFileName(), c.log);
+    EXPECT_TRUE(std::filesystem::is_directory(ExtractFileDir(c.settings)));
+    EXPECT_TRUE(std::filesystem::is_directory(ExtractFileDir(c.log)));
+    std::filesystem::remove_all(dir_ / "cfg");
+    std::filesystem::remove_all(dir_ / "st");
+  }
+}
+
+TEST_F(ProgramFilesTest, UserFoldersAreMadeForTheUserAlone) {
+  TUserFolders folders(dir_ / "a/b", dir_ / "c");
+  SetProgramFileName(dir_ / "gone/talonex");
+  ::umask(022);
+  EXPECT_EQ(SettingsFileName(), dir_ / "a/b/talonex/talonex.INI");
+  for (const char* made : {"a", "a/b", "a/b/talonex"}) {
+    SCOPED_TRACE(made);
+    EXPECT_EQ(std::filesystem::status(dir_ / made).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all);
+  }
+}
+
+// Where no user folder can be made, the name stands and opening the file fails as anywhere else.
+TEST_F(ProgramFilesTest, UserFolderThatCannotBeMadeLeavesTheName) {
+  WriteFile(dir_ / "file", "");
+  TUserFolders folders(dir_ / "file", dir_ / "file");
+  SetProgramFileName(dir_ / "gone/talonex");
+  EXPECT_EQ(SettingsFileName(), dir_ / "file/talonex/talonex.INI");
+  EXPECT_EQ(ReadFile(dir_ / "file"), "");
+}
+
+TEST(OneLine, FoldsTheLineBreaksOfALogEntry) {
+  struct Case {
+    const char* text;
+    const char* line;
+  } cases[] = {
+      {"\r\n\"SAVETO\" parameter not found!", "\"SAVETO\" parameter not found!"},
+      {"Exception: ECommError\r\nInvalid check sum !\r\n", "Exception: ECommError; Invalid check sum !"},
+      {"a\n\nb\rc", "a; b; c"},
+      {"plain", "plain"},
+      {"\r\n", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OneLine(c.text), c.line) << c.text;
+}
+
+}  // namespace
+}  // namespace talonex
