@@ -4,12 +4,14 @@
 #include <optional>
 
 #include "AtomicFile.h"
+#include "CommandLine.h"
 #include "DecodeJournalMainToRCP.h"
 #include "DecodeJournalToRichText.h"
 #include "Exception.h"
 #include "Interrupt.h"
 #include "LogFile.h"
 #include "Platform.h"
+#include "ProgramFiles.h"
 #include "RunWithStatusWindow.h"
 #include "ViewFiles.h"
 #include "uFileVersion.h"
@@ -62,7 +64,7 @@ void TMainLogic::FormCreate() {
   if (program.empty()) {
     IniFile.reset();
   } else {
-    IniFile = std::make_unique<TIniFile>(ChangeFileExt(program, ".INI"));
+    IniFile = std::make_unique<TIniFile>(SettingsFileName());
   }
   JournalStream = TByteStream();
   ExportStream = TByteStream();
@@ -322,7 +324,8 @@ void TMainLogic::ProcessParams() {
     error += "\r\n" + Format("\"%s\" parameter not found!", "SAVETO");
   }
   if (!error.empty()) {
-    WriteLog(error);
+    batchResult_ = TBatchResult::UsageError;
+    ReportBatchFailure(error);
     host_.Terminate();
     return;
   }
@@ -365,12 +368,12 @@ void TMainLogic::ProcessParams() {
       batchResult_ = TBatchResult::Succeeded;
     }
   } catch (const std::exception& e) {
-    if (!interrupt || !stopped(interrupt)) LogException("ProcessParams", e);
+    if (!interrupt || !stopped(interrupt)) ReportBatchException("ProcessParams", e);
   }
   if (stopSignal != 0) {
     batchResult_ = TBatchResult::Interrupted;
     interruptSignal_ = stopSignal;
-    WriteLog(Format("Cancelled %s: nothing exported.", by));
+    ReportBatchFailure(Format("Cancelled %s: nothing exported.", by));
   }
   host_.Terminate();
 }
@@ -378,11 +381,13 @@ void TMainLogic::ProcessParams() {
 int TMainLogic::ExitCode() const {
   switch (batchResult_) {
     case TBatchResult::Failed:
-      return 1;
+      return kExitJobFailed;
+    case TBatchResult::UsageError:
+      return kExitUsageError;
     case TBatchResult::Interrupted:
       return 128 + interruptSignal_;
     default:
-      return 0;
+      return kExitSucceeded;
   }
 }
 

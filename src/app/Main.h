@@ -105,10 +105,12 @@ class TMainLogic {
   // Batch mode: runs the job of the command line, if there is one, and asks the application to end.
   void ProcessParams();
   // Interrupted: Ctrl-C, SIGTERM or Cancel stopped the job's download; nothing was exported.
-  enum class TBatchResult { None, Succeeded, Failed, Interrupted };
+  // UsageError: the command line lacked SAVETO; nothing was loaded.
+  enum class TBatchResult { None, Succeeded, Failed, UsageError, Interrupted };
   TBatchResult BatchResult() const { return batchResult_; }
-  // The program's exit status: 1 after a failed batch job; after an interrupted one 128 plus the
-  // signal (130 for SIGINT and for Cancel in the status window, 143 for SIGTERM); 0 otherwise.
+  // The program's exit status (CommandLine.h): 1 after a failed batch job, 2 when its command line
+  // lacked SAVETO; after an interrupted one 128 plus the signal (130 for SIGINT and for Cancel in the
+  // status window, 143 for SIGTERM); 0 otherwise.
   int ExitCode() const;
 
   const std::string& Title() const { return title_; }

@@ -1,9 +1,11 @@
 // The program: with parameters it runs the batch job of its command line and ends without showing a
-// window; without, it shows the main window. The file version lives in the executable itself.
+// window; without, it shows the main window. Alone, --help or --version print their text and end. The
+// file version lives in the executable itself.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "CommandLine.h"
 #include "Exception.h"
 #include "Interrupt.h"
 #include "LogFile.h"
@@ -54,6 +56,18 @@ int RunWithoutDisplay() {
 
 int main(int argc, char** argv) {
   using namespace talonex;
+  // The help and the version come before the log is opened: they write no file.
+  switch (InfoRequest(argc, argv)) {
+    case TInfoRequest::Help:
+      std::fputs(UsageText(ProgramFiles()).c_str(), stdout);
+      return std::fflush(stdout) == 0 ? kExitSucceeded : kExitJobFailed;
+    case TInfoRequest::Version:
+      std::printf("%s\n",
+                  VersionText(TALONEX_VERSION_MAJOR, TALONEX_VERSION_MINOR, TALONEX_VERSION_RELEASE).c_str());
+      return std::fflush(stdout) == 0 ? kExitSucceeded : kExitJobFailed;
+    case TInfoRequest::None:
+      break;
+  }
   // Status and error texts to a standard error that is gone are dropped; the job goes on.
   IgnoreBrokenPipe();
   TLogModule log;
@@ -64,7 +78,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "talonex: built without windows. Give the job on the command line: talonex "
                  "[LOADFROM:archive.bin] SAVETO:export.rcp\n");
-    return 1;
+    return kExitUsageError;
 #else
     bool display = HaveGraphicalDisplay() || std::getenv("QT_QPA_PLATFORM") != nullptr;
     if (ParamList.Count() > 0 && !HaveGraphicalDisplay()) return RunWithoutDisplay();
@@ -72,14 +86,14 @@ int main(int argc, char** argv) {
     if (!display) {
       std::fprintf(stderr,
                    "talonex: no display to show the window on. Without one, give the job on the command "
-                   "line: talonex [LOADFROM:archive.bin] SAVETO:export.rcp\n");
-      return 1;
+                   "line: talonex [LOADFROM:archive.bin] SAVETO:export.rcp (talonex --help tells more)\n");
+      return kExitUsageError;
     }
     return RunWithWindow(argc > 0 ? argv[0] : "talonex");
 #endif
   } catch (const std::exception& e) {
     LogException("main", e);
     std::fprintf(stderr, "talonex: %s\n", ExceptionMessage(e).c_str());
-    return 1;
+    return kExitJobFailed;
   }
 }

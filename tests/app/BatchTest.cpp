@@ -39,15 +39,17 @@ TEST_F(BatchTest, ConvertsAFileAndEnds) {
   EXPECT_EQ(view_.TextLength(), 0u);  // nothing is shown
 }
 
-TEST_F(BatchTest, FailuresAreLoggedAndEndTheJobWithStatusOne) {
+// A command line without SAVETO is a usage error (status 2); a job that fails, status 1.
+TEST_F(BatchTest, FailuresAreLoggedAndEndTheJobWithTheirStatus) {
   struct Case {
     const char* title;
     std::vector<std::string> args;
     std::string entries;
+    int status = 1;
   } cases[] = {
-      {"MissingSaveTo", {"LOADFROM:" + (dir_ / "day.bin")}, "@\r\n\"SAVETO\" parameter not found!\r\n"},
-      {"OneDashTooMany", {"--SAVETO:" + (dir_ / "x.rcp")}, "@\r\n\"SAVETO\" parameter not found!\r\n"},
-      {"BareFileName", {dir_ / "day.bin"}, "@\r\n\"SAVETO\" parameter not found!\r\n"},
+      {"MissingSaveTo", {"LOADFROM:" + (dir_ / "day.bin")}, "@\r\n\"SAVETO\" parameter not found!\r\n", 2},
+      {"OneDashTooMany", {"--SAVETO:" + (dir_ / "x.rcp")}, "@\r\n\"SAVETO\" parameter not found!\r\n", 2},
+      {"BareFileName", {dir_ / "day.bin"}, "@\r\n\"SAVETO\" parameter not found!\r\n", 2},
       {"MissingArchive",
        {"LOADFROM:" + (dir_ / "none.bin"), "SAVETO:" + (dir_ / "x.rcp")},
        "@EXCEPTION in ProcessParams - EFOpenError:\r\nCannot open file \"" + (dir_ / "none.bin") +
@@ -63,7 +65,7 @@ TEST_F(BatchTest, FailuresAreLoggedAndEndTheJobWithStatusOne) {
     host_ = TFakeHost();
     TMainLogic& logic = Create(c.args);
     EXPECT_TRUE(host_.Terminated);
-    EXPECT_EQ(logic.ExitCode(), 1);
+    EXPECT_EQ(logic.ExitCode(), c.status);
     EXPECT_EQ(Entries(), c.entries);
     EXPECT_FALSE(FileExists(dir_ / "x.rcp"));
     logic_.reset();

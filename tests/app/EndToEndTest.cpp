@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "MainFixture.h"
+#include "Platform.h"
 #include "PortList.h"
 #include "uFileVersion.h"
 
@@ -78,6 +79,14 @@ class TChild {
     while (::read(out_, &c, 1) == 1 && c != '\n') line += c;
     return line;
   }
+  // Standard output from here to its end.
+  std::string ReadOutput() {
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(out_, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    return out;
+  }
   // Reads standard error to its end and gives the exit status (-1 after a signal).
   int Wait() {
     char buf[4096];
@@ -132,12 +141,14 @@ class TChild {
 struct TRun {
   int status;
   std::string err;
+  std::string out;
 };
 
 TRun RunChild(const std::vector<std::string>& argv, const TEnv& env, const std::string& cwd) {
   TChild child(argv, env, cwd);
+  std::string out = child.ReadOutput();
   int status = child.Wait();
-  return {status, child.Stderr()};
+  return {status, child.Stderr(), out};
 }
 
 class EndToEndTest : public ::testing::Test {
@@ -190,40 +201,66 @@ TEST_F(EndToEndTest, ConvertsArchiveFilesWithAndWithoutDisplay) {
   }
 }
 
-TEST_F(EndToEndTest, FailuresAreLoggedWithExitStatusOne) {
+// Every failure is logged and told on standard error in one line; the exit status says which kind.
+TEST_F(EndToEndTest, FailuresAreLoggedAndToldOnStandardError) {
   WriteFile(dir_ / "bad.bin", "\x11" + Archive(kIllustration).substr(1));
   struct Case {
     const char* title;
     std::vector<std::string> args;
     const TEnv& env;
+    int status;
     std::string entry;
+    std::string err;
   } cases[] = {
       {"BadArchive",
        {"LOADFROM:bad.bin", "SAVETO:out.rcp"},
        kNoDisplay,
-       "@EXCEPTION in ProcessParams - Exception:\r\nInvalid header sign!\r\n\r\n"},
+       1,
+       "@EXCEPTION in ProcessParams - Exception:\r\nInvalid header sign!\r\n\r\n",
+       "talonex: Exception: Invalid header sign!\n"},
       {"BadArchiveWithDisplay",
        {"LOADFROM:bad.bin", "SAVETO:out.rcp"},
        kDisplay,
-       "@EXCEPTION in ProcessParams - Exception:\r\nInvalid header sign!\r\n\r\n"},
+       1,
+       "@EXCEPTION in ProcessParams - Exception:\r\nInvalid header sign!\r\n\r\n",
+       "talonex: Exception: Invalid header sign!\n"},
       {"MissingSaveTo",
        {"LOADFROM:day.bin", "--SAVETO:out.rcp"},
        kNoDisplay,
-       "@\r\n\"SAVETO\" parameter not found!\r\n"},
+       2,
+       "@\r\n\"SAVETO\" parameter not found!\r\n",
+       "talonex: \"SAVETO\" parameter not found!\n"},
+      {"BareFileName",
+       {"day.bin"},
+       kNoDisplay,
+       2,
+       "@\r\n\"SAVETO\" parameter not found!\r\n",
+       "talonex: \"SAVETO\" parameter not found!\n"},
+      // Help only alone: next to a job, -h is the parameter named H.
+      {"HelpNextToAJob",
+       {"-h", "LOADFROM:day.bin"},
+       kNoDisplay,
+       2,
+       "@\r\n\"SAVETO\" parameter not found!\r\n",
+       "talonex: \"SAVETO\" parameter not found!\n"},
       {"MissingArchive",
        {"LOADFROM:none.bin", "SAVETO:out.rcp"},
        kNoDisplay,
+       1,
        "@EXCEPTION in ProcessParams - EFOpenError:\r\nCannot open file \"none.bin\". No such file or "
-       "directory\r\n\r\n"},
+       "directory\r\n\r\n",
+       "talonex: EFOpenError: Cannot open file \"none.bin\". No such file or directory\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     std::filesystem::remove(dir_ / "talonex.log");
     TRun run = Talonex(c.args, c.env);
-    EXPECT_EQ(run.status, 1);
-    // Nothing of a failed job reaches the screen (Qt may talk about its own set-up).
+    EXPECT_EQ(run.status, c.status);
+    // Without a display the line is all there is; with one, Qt may talk about its own set-up.
     if (&c.env == &kNoDisplay) {
-      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.err, c.err);
+    } else {
+      EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
     }
     EXPECT_EQ(Entries(), c.entry);
     EXPECT_FALSE(FileExists(dir_ / "out.rcp"));
@@ -243,35 +280,117 @@ TEST_F(EndToEndTest, ExportOverItsOwnArchiveIsRefused) {
       "journal was loaded from; choose another name.\r\n\r\n");
 }
 
-// The program's folder is not writable (nobody runs a copy that root installed): the job runs, the
-// log stays silent, and the settings error goes to standard error since no box can be shown.
-TEST_F(EndToEndTest, ReadOnlyProgramFolder) {
-  std::filesystem::create_directory(dir_ / "out");
-  std::filesystem::permissions(dir_ / "out", std::filesystem::perms::all);
-  std::filesystem::permissions(dir_.Path(),
-                               std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                   std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                                   std::filesystem::perms::others_exec);
+// Help and version: alone on the command line, on standard output, status 0, and no file written
+// (neither log nor settings).
+TEST_F(EndToEndTest, HelpAndVersion) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> out;  // pieces the output holds, or the whole of it where it is one
+  } cases[] = {
+      {{"--help"},
+       {"Usage: talonex", "LOADFROM:", "SAVETO:", "SPEED:", "COMPORTNAME:", "Examples:", "Exit status:",
+        "  2    usage error", "  settings  " + (dir_ / "talonex.INI") + "\n",
+        "  log       " + (dir_ / "talonex.log") + " (the previous one: talonex.LO0)\n"}},
+      {{"-h"}, {"Usage: talonex", "Exit status:"}},
+      {{"-?"}, {"Usage: talonex", "Exit status:"}},
+      {{"--version"}, {"Talonex 1.0.5\n"}},
+      {{"-V"}, {"Talonex 1.0.5\n"}},
+  };
+  for (const TEnv* env : {&kNoDisplay, &kDisplay}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.args.front());
+      TRun run = Talonex(c.args, *env);
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.err, "");
+      if (c.out.size() == 1) {
+        EXPECT_EQ(run.out, c.out.front());
+      } else {
+        for (const std::string& piece : c.out)
+          EXPECT_NE(run.out.find(piece), std::string::npos) << piece << "\n" << run.out;
+      }
+    }
+  }
+  EXPECT_FALSE(FileExists(dir_ / "talonex.log"));
+  EXPECT_FALSE(FileExists(dir_ / "talonex.INI"));
+}
+
+// The program's folder is not writable (nobody runs a copy that root installed): the job runs, and
+// the settings file and the log live in the user's folders, under the same names; nothing is written
+// beside the program and no error is shown.
+TEST_F(EndToEndTest, ReadOnlyProgramFolderKeepsSettingsAndLogInTheUsersFolders) {
+  namespace fs = std::filesystem;
+  fs::create_directory(dir_ / "out");
+  fs::create_directory(dir_ / "home");
+  fs::permissions(dir_ / "out", fs::perms::all);
+  fs::permissions(dir_ / "home", fs::perms::all);
+  fs::permissions(dir_.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
   std::vector<std::string> prefix;
   if (::geteuid() == 0) {
     // Root writes anywhere: run the program as nobody.
     if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "running as root and setpriv is missing";
     prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
   } else {
-    std::filesystem::permissions(dir_.Path(), std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
+    fs::permissions(dir_.Path(), fs::perms::owner_write, fs::perm_options::remove);
   }
-  std::vector<std::string> args = prefix;
-  args.insert(args.end(), {program_, "LOADFROM:day.bin", "SAVETO:out/day.rcp"});
-  TRun run = RunChild(args, kNoDisplay, dir_.Path());
-  if (run.status == 127 || run.err.find("Permission denied") != std::string::npos) {
-    GTEST_SKIP() << "nobody cannot reach the temporary folder: " << run.err;
+  const std::string home = dir_ / "home";
+  const std::vector<std::string> noDisplay{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+  struct Case {
+    const char* title;
+    TEnv env;
+    std::string settings, log;
+  } cases[] = {
+      {"XdgFolders",
+       {noDisplay,
+        {{"HOME", home}, {"XDG_CONFIG_HOME", home + "/cfg"}, {"XDG_STATE_HOME", home + "/st/ate"}}},
+       home + "/cfg/talonex/talonex.INI",
+       home + "/st/ate/talonex/talonex.log"},
+      {"HomeDefaults",
+       {{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME", "XDG_STATE_HOME"},
+        {{"HOME", home}}},
+       home + "/.config/talonex/talonex.INI",
+       home + "/.local/state/talonex/talonex.log"},
+      // The rules ignore a relative path.
+      {"RelativeXdgFolders",
+       {noDisplay, {{"HOME", home}, {"XDG_CONFIG_HOME", "cfg"}, {"XDG_STATE_HOME", "st"}}},
+       home + "/.config/talonex/talonex.INI",
+       home + "/.local/state/talonex/talonex.log"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    for (const fs::directory_entry& e : fs::directory_iterator(home)) fs::remove_all(e.path());
+    std::vector<std::string> args = prefix;
+    args.insert(args.end(), {program_, "LOADFROM:day.bin", "SAVETO:out/day.rcp", "SPEED:9600"});
+    TRun run = RunChild(args, c.env, dir_.Path());
+    if (run.status == 127 || run.err.find("Permission denied") != std::string::npos) {
+      GTEST_SKIP() << "nobody cannot reach the temporary folder: " << run.err;
+    }
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadFile(dir_ / "out/day.rcp"), kIllustrationRcp);
+    EXPECT_FALSE(FileExists(dir_ / "talonex.log"));
+    EXPECT_FALSE(FileExists(dir_ / "talonex.INI"));
+    EXPECT_NE(ReadFile(c.settings).find("[CONFIG]\r\nSpeed=9600\r\n"), std::string::npos);
+    EXPECT_TRUE(FileExists(c.log));
+    EXPECT_EQ(ReadFile(c.log), "");
+    // The folders made for the user are the user's alone.
+    EXPECT_EQ(fs::status(ExtractFileDir(c.settings)).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(ExtractFileDir(c.log)).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    // A failure goes into that log, and the help names both files.
+    args.resize(prefix.size() + 1);
+    args.insert(args.end(), {"LOADFROM:none.bin", "SAVETO:out/none.rcp"});
+    run = RunChild(args, c.env, dir_.Path());
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(StripStamps(ReadFile(c.log)),
+              "@EXCEPTION in ProcessParams - EFOpenError:\r\nCannot open file \"none.bin\". No such file or "
+              "directory\r\n\r\n");
+    args.resize(prefix.size() + 1);
+    args.push_back("--help");
+    run = RunChild(args, c.env, dir_.Path());
+    EXPECT_NE(run.out.find("  settings  " + c.settings + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  log       " + c.log + " "), std::string::npos) << run.out;
   }
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(ReadFile(dir_ / "out/day.rcp"), kIllustrationRcp);
-  EXPECT_FALSE(FileExists(dir_ / "talonex.log"));
-  EXPECT_FALSE(FileExists(dir_ / "talonex.INI"));
-  EXPECT_NE(run.err.find("Unable to write to " + (dir_ / "talonex.INI")), std::string::npos) << run.err;
 }
 
 // A download from the simulated register. The port must be one that the program finds in its port

@@ -7,6 +7,7 @@ talonex_add_test(talonex_app_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PlatformTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LogFileTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProgramFilesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PrmProcTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileVersionTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WorkspaceTest.cpp

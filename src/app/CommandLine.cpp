@@ -1,0 +1,120 @@
+#include "CommandLine.h"
+
+#include <cstdio>
+
+#include "Exception.h"
+#include "LogFile.h"
+#include "Platform.h"
+#include "uFileVersion.h"
+
+namespace talonex {
+
+TInfoRequest InfoRequest(const std::vector<std::string>& args) {
+  if (args.size() != 1) return TInfoRequest::None;
+  const std::string& arg = args.front();
+  if (arg == "--help" || arg == "-h" || arg == "-?") return TInfoRequest::Help;
+  if (arg == "--version" || arg == "-V") return TInfoRequest::Version;
+  return TInfoRequest::None;
+}
+
+TInfoRequest InfoRequest(int argc, const char* const* argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return InfoRequest(args);
+}
+
+std::string VersionText(uint16_t major, uint16_t minor, uint16_t release) {
+  return std::string(kProductName) + " " + std::to_string(major) + "." + std::to_string(minor) + "." +
+         std::to_string(release);
+}
+
+std::string UsageText(const TProgramFiles& files) {
+  std::string text =
+      "Usage: talonex                    show the window\n"
+      "       talonex [LOADFROM:archive.bin] SAVETO:export.rcp [SPEED:n] [COMPORTNAME:port]\n"
+      "       talonex --help | --version\n"
+      "\n"
+      "Talonex reads the electronic journal of a fiscal cash register. With parameters it runs one job\n"
+      "without its window: it loads the receipt archive from a file or from the register, writes its\n"
+      "export in the receipt text format (.rcp) and ends.\n"
+      "\n"
+      "Parameters (NAME:value; the name in any case, with one optional leading \"-\" or \"/\"):\n"
+      "  LOADFROM:file     the receipt archive (.bin) to convert; without it, or empty, the journal is\n"
+      "                    read from the register over the serial line\n"
+      "  SAVETO:file       the export (.rcp) to write; required\n"
+      "  SPEED:n           the line speed of the download: 1200, 2400, 4800, 9600, 14400, 19200,\n"
+      "                    28800, 38400, 57600 or 115200\n"
+      "  COMPORTNAME:port  the serial port of the download, as the system lists it (/dev/ttyS0,\n"
+      "                    /dev/ttyUSB0)\n"
+      "  SPEED and COMPORTNAME are used for this job and written to the settings file, so later runs\n"
+      "  and the window use them too; a value that is not offered is ignored. A value with blanks goes\n"
+      "  in double quotes: SAVETO:\"my journal.rcp\".\n"
+      "\n"
+      "Options (alone on the command line):\n"
+      "  -h, -?, --help    show this help\n"
+      "  -V, --version     show the version\n"
+      "\n"
+      "Examples:\n"
+      "  talonex LOADFROM:journal.bin SAVETO:journal.rcp\n"
+      "  talonex SAVETO:/data/today.rcp COMPORTNAME:/dev/ttyUSB0 SPEED:115200\n"
+      "\n"
+      "Exit status:\n"
+      "  0    the export was written\n"
+      "  1    the job failed (the reason is in the log and on standard error)\n"
+      "  2    usage error: no SAVETO parameter, or no job where no window can be shown\n"
+      "  130  interrupted (Ctrl-C); 143 terminated (SIGTERM)\n"
+      "\n"
+      "Files:\n";
+  text += "  settings  " + files.Settings + "\n";
+  text += "  log       " + files.Log +
+          " (the previous one: " + ExtractFileName(ChangeFileExt(files.Log, ".LO0")) + ")\n";
+  return text;
+}
+
+std::string OneLine(const std::string& text) {
+  std::string out;
+  size_t begin = text.find_first_not_of("\r\n");
+  size_t end = text.find_last_not_of("\r\n");
+  if (begin == std::string::npos) return out;
+  for (size_t i = begin; i <= end;) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      // One break, CR LF or a lone CR or LF, or a run of them, becomes one separator.
+      while (i <= end && (text[i] == '\r' || text[i] == '\n')) ++i;
+      out += "; ";
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+namespace {
+
+void Echo(const std::string& line) noexcept {
+  try {
+    std::string out = "talonex: " + line + "\n";
+    std::fwrite(out.data(), 1, out.size(), stderr);
+    std::fflush(stderr);
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+void ReportBatchFailure(const std::string& text) noexcept {
+  WriteLog(text);
+  try {
+    Echo(OneLine(text));
+  } catch (...) {
+  }
+}
+
+void ReportBatchException(const std::string& context, const std::exception& error) noexcept {
+  LogException(context, error);
+  try {
+    Echo(ExceptionClassName(error) + ": " + OneLine(ExceptionMessage(error)));
+  } catch (...) {
+  }
+}
+
+}  // namespace talonex

@@ -1,0 +1,42 @@
+// What the program says on the terminal: its help and version, its exit statuses, and the one-line
+// echo of a batch job's failures on standard error.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "ProgramFiles.h"
+
+namespace talonex {
+
+// The program's exit statuses.
+inline constexpr int kExitSucceeded = 0;      // the export was written (or the window was closed)
+inline constexpr int kExitJobFailed = 1;      // the batch job failed; the reason is in the log
+inline constexpr int kExitUsageError = 2;     // no SAVETO, or no job where no window can be shown
+inline constexpr int kExitInterrupted = 130;  // SIGINT (Ctrl-C): 128 + the signal's number
+inline constexpr int kExitTerminated = 143;   // SIGTERM
+
+// A command line that asks for the help or the version instead of a job: exactly one argument,
+// "--help", "-h" or "-?", or "--version" or "-V". Any other command line is a job (or, empty, the
+// window), so "-h" next to other arguments stays the batch parameter named H.
+enum class TInfoRequest { None, Help, Version };
+TInfoRequest InfoRequest(const std::vector<std::string>& args);
+TInfoRequest InfoRequest(int argc, const char* const* argv);
+
+// "Talonex 1.0.5": the product name and the first three numbers of the version.
+std::string VersionText(uint16_t major, uint16_t minor, uint16_t release);
+// The help: parameters, examples, exit statuses and where the settings file and the log are.
+std::string UsageText(const TProgramFiles& files);
+
+// A log entry as one line for the terminal: line breaks inside become "; ", those at either end go.
+std::string OneLine(const std::string& text);
+
+// A failure of a batch job: written to the log and, as one line after "talonex: ", to standard error.
+void ReportBatchFailure(const std::string& text) noexcept;
+// The same for an error: the log entry "EXCEPTION in <context> - <class>:..." and on standard error
+// "talonex: <class>: <message>".
+void ReportBatchException(const std::string& context, const std::exception& error) noexcept;
+
+}  // namespace talonex
