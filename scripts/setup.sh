@@ -24,8 +24,13 @@ talonex_install_missing() {
   fi
 }
 
+# talonex_build DIR [CMAKE-ARGS...]: configures DIR and builds everything in it. With TALONEX_TARGETS
+# set (names separated by blanks), only those targets are built, with the same configuration, so
+# run.sh and test.sh share one build folder.
 talonex_build() {
   local dir="$1"; shift
   cmake -S "$TALONEX_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)"
+  local targets=()
+  for t in ${TALONEX_TARGETS:-}; do targets+=(--target "$t"); done
+  cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
 }
