@@ -16,6 +16,7 @@
 #include "MainFixture.h"
 #include "Platform.h"
 #include "PortList.h"
+#include "RunProgram.h"
 #include "uFileVersion.h"
 
 namespace talonex {
@@ -27,129 +28,12 @@ const std::string kProgram = TALONEX_BINARY_DIR "/talonex";
 const std::string kEcrSim = TALONEX_BINARY_DIR "/ecr-sim";
 const std::string kExamples = TALONEX_SOURCE_DIR "/examples";
 
-struct TEnv {
-  std::vector<std::string> unset;                        // names removed from the environment
-  std::vector<std::pair<std::string, std::string>> set;  // names set
-};
-
 // Without a display, and without any Qt platform either: the job needs none.
 const TEnv kNoDisplay{{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, {}};
 // A display (offscreen), so the program takes the road with the application object and the status window.
 const TEnv kDisplay{{"WAYLAND_DISPLAY"}, {{"DISPLAY", ":4711"}, {"QT_QPA_PLATFORM", "offscreen"}}};
 // A display named that nobody serves (the stale DISPLAY of an ended ssh session).
 const TEnv kUnreachableDisplay{{"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, {{"DISPLAY", ":4711"}}};
-
-// A started child process with its standard output and error read through pipes.
-class TChild {
- public:
-  TChild(const std::vector<std::string>& argv, const TEnv& env, const std::string& cwd) {
-    int out[2], err[2];
-    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(out[1], 1);
-      ::dup2(err[1], 2);
-      if (::chdir(cwd.c_str()) != 0) ::_exit(126);
-      for (const std::string& name : env.unset) ::unsetenv(name.c_str());
-      for (const auto& [name, value] : env.set) ::setenv(name.c_str(), value.c_str(), 1);
-      ::execv(args[0], args.data());
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    ::close(err[1]);
-    out_ = out[0];
-    err_ = err[0];
-  }
-  ~TChild() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      Wait();
-    }
-    if (out_ >= 0) ::close(out_);
-    if (err_ >= 0) ::close(err_);
-  }
-
-  // One line of standard output, without its line end ("" at the end of the output).
-  std::string ReadLine() {
-    std::string line;
-    char c;
-    while (::read(out_, &c, 1) == 1 && c != '\n') line += c;
-    return line;
-  }
-  // Standard output from here to its end.
-  std::string ReadOutput() {
-    std::string out;
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(out_, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-    return out;
-  }
-  // Reads standard error to its end and gives the exit status (-1 after a signal).
-  int Wait() {
-    char buf[4096];
-    ssize_t n;
-    while (err_ >= 0 && (n = ::read(err_, buf, sizeof buf)) > 0) stderr_.append(buf, static_cast<size_t>(n));
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  // Reads standard error until it holds `text`; false when it ended or 20 s passed first.
-  bool WaitForStderr(const std::string& text) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (stderr_.find(text) == std::string::npos) {
-      auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      pollfd pfd{err_, POLLIN, 0};
-      if (left.count() <= 0 || ::poll(&pfd, 1, static_cast<int>(left.count())) <= 0) return false;
-      char buf[4096];
-      ssize_t n = ::read(err_, buf, sizeof buf);
-      if (n <= 0) return false;
-      stderr_.append(buf, static_cast<size_t>(n));
-    }
-    return true;
-  }
-  // Nobody reads the child's standard error any more (as when `| head -c 30` has had its bytes).
-  void CloseStderr() {
-    ::close(err_);
-    err_ = -1;
-  }
-  void Signal(int signal) { ::kill(pid_, signal); }
-  // Waits until the child holds `path` open; false after 20 s.
-  bool WaitUntilOpen(const std::string& path) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    const std::string fds = "/proc/" + std::to_string(pid_) + "/fd";
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::error_code ec;
-      for (const auto& fd : std::filesystem::directory_iterator(fds, ec))
-        if (std::filesystem::read_symlink(fd.path(), ec) == path) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-  const std::string& Stderr() const { return stderr_; }
-
- private:
-  pid_t pid_ = -1;
-  int out_ = -1, err_ = -1;
-  std::string stderr_;
-};
-
-struct TRun {
-  int status;
-  std::string err;
-  std::string out;
-};
-
-TRun RunChild(const std::vector<std::string>& argv, const TEnv& env, const std::string& cwd) {
-  TChild child(argv, env, cwd);
-  std::string out = child.ReadOutput();
-  int status = child.Wait();
-  return {status, child.Stderr(), out};
-}
 
 class EndToEndTest : public ::testing::Test {
  protected:

@@ -18,9 +18,11 @@ add_dependencies(talonex_app_tests talonex_version_fixture)
 # Batch downloads borrow the download tests' simulated register.
 target_include_directories(talonex_app_tests PRIVATE ${TALONEX_SOURCE_DIR}/tests/device)
 
-# The real program, end to end: batch conversions, failures, and a download from tools/ecr-sim.
+# The real program, end to end: batch conversions, failures, and a download from tools/ecr-sim; and
+# the installation of this build ("cmake --install") into a temporary prefix.
 talonex_add_test(talonex_app_e2e_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/EndToEndTest.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/EndToEndTest.cpp ${CMAKE_CURRENT_LIST_DIR}/InstallTest.cpp
   LIBS talonex_app talonex_archive_builder)
+target_compile_definitions(talonex_app_e2e_tests PRIVATE TALONEX_CMAKE_COMMAND="${CMAKE_COMMAND}")
 add_dependencies(talonex_app_e2e_tests talonex ecr-sim)
 
