@@ -4,10 +4,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -22,6 +27,7 @@
 #include "DecodeJournalVer0.h"
 #include "Exception.h"
 #include "Platform.h"
+#include "UserSettings.h"
 #include "ViewFiles.h"
 #include "WindowGeometry.h"
 
@@ -72,11 +78,14 @@ QLabel* NewLabel(const char* name, const char* caption, int pixels, QWidget* par
   return label;
 }
 
-// The menu item's command, with its error going to the application's error handler.
+// The menu item's command, with its error going to the application's error handler, and the
+// platform's standard shortcut for it.
 template <class Handler>
-QAction* AddItem(QMenu* menu, const char* name, const char* caption, TfmMain* form, Handler handler) {
+QAction* AddItem(QMenu* menu, const char* name, const char* caption, TfmMain* form, Handler handler,
+                 QKeySequence::StandardKey key = QKeySequence::UnknownKey) {
   QAction* action = menu->addAction(QString::fromLatin1(caption));
   action->setObjectName(QString::fromLatin1(name));
+  if (key != QKeySequence::UnknownKey) action->setShortcuts(key);
   QObject::connect(action, &QAction::triggered, form,
                    [form, handler] { Guarded([&] { (form->*handler)(); }); });
   return action;
@@ -87,6 +96,7 @@ QAction* AddItem(QMenu* menu, const char* name, const char* caption, TfmMain* fo
 TfmMain::TfmMain(const TParamList& params, TPortListProvider* ports, QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("fmMain"));
   setWindowIcon(ApplicationIcon());
+  setAcceptDrops(true);
   resize(InnerSize(kOuterSize, kAssumedFrame));
   CreateControls();
   CreateMenu();
@@ -158,13 +168,19 @@ void TfmMain::CreateControls() {
 void TfmMain::CreateMenu() {
   File1 = menuBar()->addMenu(QStringLiteral("&File"));
   File1->setObjectName(QStringLiteral("File1"));
-  New1 = AddItem(File1, "New1", "&New", this, &TfmMain::New1Click);
-  Open1 = AddItem(File1, "Open1", "&Open...", this, &TfmMain::Open1Click);
-  Save1 = AddItem(File1, "Save1", "&Save", this, &TfmMain::Save1Click);
-  SaveAs1 = AddItem(File1, "SaveAs1", "Save &As...", this, &TfmMain::SaveAs1Click);
+  New1 = AddItem(File1, "New1", "&New", this, &TfmMain::New1Click, QKeySequence::New);
+  Open1 = AddItem(File1, "Open1", "&Open...", this, &TfmMain::Open1Click, QKeySequence::Open);
+  OpenRecent1 = new QMenu(QStringLiteral("Open &Recent"), File1);
+  OpenRecent1->setObjectName(QStringLiteral("OpenRecent1"));
+  File1->addMenu(OpenRecent1)->setObjectName(QStringLiteral("OpenRecent1"));
+  // The list is read when the menu opens: a file deleted meanwhile is not offered.
+  connect(File1, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
+  FillRecentMenu();
+  Save1 = AddItem(File1, "Save1", "&Save", this, &TfmMain::Save1Click, QKeySequence::Save);
+  SaveAs1 = AddItem(File1, "SaveAs1", "Save &As...", this, &TfmMain::SaveAs1Click, QKeySequence::SaveAs);
   Exportresult1 = AddItem(File1, "Exportresult1", "&Export...", this, &TfmMain::Exportresult1Click);
   File1->addSeparator();
-  Exit1 = AddItem(File1, "Exit1", "E&xit", this, &TfmMain::Exit1Click);
+  Exit1 = AddItem(File1, "Exit1", "E&xit", this, &TfmMain::Exit1Click, QKeySequence::Quit);
   Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
   Help1->setObjectName(QStringLiteral("Help1"));
   About1 = AddItem(Help1, "About1", "&About", this, &TfmMain::About1Click);
@@ -192,6 +208,8 @@ void TfmMain::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   if (placed_) return;
   placed_ = true;
+  // Where the user left it last time, else the outer size centred on the screen.
+  if (restoreGeometry(TUserSettings::WindowGeometry())) return;
   // The outer size with the real frame, centred on the screen.
   QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
   resize(InnerSize(kOuterSize, frame));
@@ -206,18 +224,21 @@ void TfmMain::showEvent(QShowEvent* e) {
 // ---- Handlers ----
 
 void TfmMain::btnReadElectronicJournalClick() {
-  setWindowTitle(QString::fromStdString(title_));
+  if (!MaybeSave()) return;
+  SetCaption(title_);
   // The journal is no longer what the file named in CurrentFileName holds: Save asks.
   saveTarget_ = false;
   try {
     logic_->LoadJournal("");
   } catch (...) {
     RichEdit->Clear();
+    SetUnsaved(false);
     throw;
   }
   RichEdit->Clear();
   TBusyCursor busy;
   ShowJournalWithProgress();
+  SetUnsaved(!logic_->JournalStream.Empty());
 }
 
 void TfmMain::ShowJournalWithProgress() {
@@ -242,11 +263,45 @@ void TfmMain::RenderProgress() {
 }
 
 void TfmMain::closeEvent(QCloseEvent* e) {
-  if (rendering_) {
+  // Not in the middle of a render (which lets the window repaint meanwhile).
+  if (rendering_ || !MaybeSave()) {
     e->ignore();
     return;
   }
+  TUserSettings::SetWindowGeometry(saveGeometry());
   QMainWindow::closeEvent(e);
+}
+
+namespace {
+
+// The local file of a drag that carries exactly one, or nothing.
+QString DroppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+  const QUrl& url = data->urls().first();
+  if (!url.isLocalFile()) return {};
+  QString name = url.toLocalFile();
+  return QFileInfo(name).isFile() ? name : QString();
+}
+
+}  // namespace
+
+void TfmMain::dragEnterEvent(QDragEnterEvent* e) {
+  if (!rendering_ && !DroppedFile(e->mimeData()).isEmpty()) e->acceptProposedAction();
+}
+
+void TfmMain::dropEvent(QDropEvent* e) {
+  QString name = DroppedFile(e->mimeData());
+  if (rendering_ || name.isEmpty()) return;
+  e->acceptProposedAction();
+  // The drag's source waits until the drop returns: the command runs once it has.
+  QMetaObject::invokeMethod(
+      this,
+      [this, file = QDir::toNativeSeparators(name).toStdString()] {
+        Guarded([&] {
+          if (MaybeSave()) OpenFile(file);
+        });
+      },
+      Qt::QueuedConnection);
 }
 
 void TfmMain::cbPortChange() {
@@ -258,18 +313,26 @@ void TfmMain::cbSpeedChange() {
 }
 
 void TfmMain::New1Click() {
+  if (!MaybeSave()) return;
+  bool hadJournal = !logic_->JournalStream.Empty() || RichEdit->TextLength() > 0;
   TBusyCursor busy;
   saveTarget_ = false;
   logic_->NewJournal();
+  SetUnsaved(hadJournal);
 }
 
 void TfmMain::Open1Click() {
+  if (!MaybeSave()) return;
   TFileDialogRequest request;
   request.Filter = kOpenFilter;
   std::string fileName;
   if (!ExecuteFileDialog(*dlgOpen, request, fileName)) return;
   // The dialog is gone from the screen and the window repainted before the file is read.
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  OpenFile(fileName);
+}
+
+void TfmMain::OpenFile(const std::string& fileName) {
   TBusyCursor busy;
   // From here on the journal's bytes are replaced: Save no longer writes to the last saved file
   // without asking.
@@ -296,26 +359,34 @@ void TfmMain::Open1Click() {
     }
   }
   ShowOpenedName(fileName);
+  SetUnsaved(false);
+  RememberRecentFile(fileName);
 }
 
 void TfmMain::ShowOpenedName(const std::string& fileName) {
   logic_->CurrentFileName = ChangeFileExt(ExtractFileName(fileName), "");
   openedName_ = true;
-  setWindowTitle(QString::fromStdString(title_ + " - " + ExtractFileName(fileName)));
+  SetCaption(title_ + " - " + ExtractFileName(fileName));
 }
 
 void TfmMain::Save1Click() {
-  // Only the file this journal was last saved to is written again without asking; a name that came
-  // from Open has lost its extension (and a dot in it is no extension).
-  if (!saveTarget_ || ExtractFileExt(logic_->CurrentFileName).empty()) {
-    SaveAs1Click();
-    return;
-  }
-  TBusyCursor busy;
-  SaveTo(logic_->CurrentFileName);
+  SaveJournalCommand();
 }
 
 void TfmMain::SaveAs1Click() {
+  SaveAsCommand();
+}
+
+bool TfmMain::SaveJournalCommand() {
+  // Only the file this journal was last saved to is written again without asking; a name that came
+  // from Open has lost its extension (and a dot in it is no extension).
+  if (!saveTarget_ || ExtractFileExt(logic_->CurrentFileName).empty()) return SaveAsCommand();
+  TBusyCursor busy;
+  SaveTo(logic_->CurrentFileName);
+  return true;
+}
+
+bool TfmMain::SaveAsCommand() {
   const std::string& current = logic_->CurrentFileName;
   TFileDialogRequest request;
   request.Save = true;
@@ -327,13 +398,14 @@ void TfmMain::SaveAs1Click() {
   request.Filter = kSaveAsFilter;
   request.ConfirmOverwrite = true;
   std::string fileName;
-  if (!ExecuteFileDialog(*dlgSave, request, fileName)) return;
+  if (!ExecuteFileDialog(*dlgSave, request, fileName)) return false;
   // A name whose extension is none that Save writes (the offered "15.12.2024" of an opened
   // 15.12.2024.bin) gets the default extension rather than failing with "Unknown file format!".
   std::string chosenExt = UpperCaseAscii(ExtractFileExt(fileName));
   if (chosenExt != ".BIN" && chosenExt != ".RTF" && chosenExt != ".TXT") fileName += "." + request.DefaultExt;
   TBusyCursor busy;
   SaveTo(fileName);
+  return true;
 }
 
 // Saves and names the file in the caption: Save writes to no file the user cannot see named.
@@ -341,7 +413,9 @@ void TfmMain::SaveTo(const std::string& fileName) {
   logic_->SaveJournal(fileName);
   saveTarget_ = true;
   openedName_ = false;
-  setWindowTitle(QString::fromStdString(title_ + " - " + ExtractFileName(fileName)));
+  SetCaption(title_ + " - " + ExtractFileName(fileName));
+  SetUnsaved(false);
+  RememberRecentFile(fileName);
 }
 
 void TfmMain::Exportresult1Click() {
@@ -393,12 +467,67 @@ bool TfmMain::ExecuteFileDialog(QFileDialog& dialog, const TFileDialogRequest& r
   return true;
 }
 
+bool TfmMain::MaybeSave() {
+  if (!Unsaved()) return true;
+  QMessageBox box(QMessageBox::Question, QString::fromStdString(title_), QStringLiteral("Save the journal?"),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+  box.setObjectName(QStringLiteral("SaveQuestion"));
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save: {
+      bool saved = false;
+      Guarded([&] { saved = SaveJournalCommand(); });
+      return saved;
+    }
+    case QMessageBox::Discard:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TfmMain::SetUnsaved(bool unsaved) {
+  setWindowModified(unsaved);
+}
+
+void TfmMain::SetCaption(const std::string& caption) {
+  // "[*]" is where Qt shows the mark; one that is part of a file name is written twice.
+  QString text = QString::fromStdString(caption);
+  text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  setWindowTitle(text + QStringLiteral("[*]"));
+}
+
+void TfmMain::RememberRecentFile(const std::string& fileName) {
+  TUserSettings::AddRecentFile(QString::fromStdString(fileName));
+  FillRecentMenu();
+}
+
+void TfmMain::FillRecentMenu() {
+  OpenRecent1->clear();
+  const QStringList files = TUserSettings::RecentFiles();
+  for (int i = 0; i < files.size(); ++i) {
+    // The number is the access key of the first nine.
+    QString caption = QDir::toNativeSeparators(files[i]);
+    caption.replace(u'&', QStringLiteral("&&"));
+    QAction* item =
+        OpenRecent1->addAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(caption) : caption);
+    item->setData(files[i]);
+    connect(item, &QAction::triggered, this, [this, file = QDir::toNativeSeparators(files[i]).toStdString()] {
+      Guarded([&] {
+        if (MaybeSave()) OpenFile(file);
+      });
+    });
+  }
+  OpenRecent1->setEnabled(!files.isEmpty());
+}
+
 // ---- TMainHost ----
 
 void TfmMain::SetTitle(const std::string& title) {
   title_ = title;
   TApplication::SetTitle(title);
-  setWindowTitle(QString::fromStdString(title));
+  SetCaption(title);
 }
 
 void TfmMain::Terminate() {

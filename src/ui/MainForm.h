@@ -68,6 +68,7 @@ class TfmMain : public QMainWindow, public TMainHost {
   QAction* SaveAs1 = nullptr;
   QAction* Exportresult1 = nullptr;
   QAction* Exit1 = nullptr;
+  QMenu* OpenRecent1 = nullptr;  // the recently used files, the latest first
   QMenu* Help1 = nullptr;
   QAction* About1 = nullptr;
 
@@ -89,6 +90,12 @@ class TfmMain : public QMainWindow, public TMainHost {
       std::function<std::optional<std::string>(QFileDialog& dialog, const TFileDialogRequest& request)>;
   void SetFileDialogExecutor(TFileDialogExecutor executor) { executeDialog_ = std::move(executor); }
 
+  // Whether the journal shown would be lost without a question: after a download, and after New on
+  // a journal that was not empty. A journal opened from a file or just saved is not unsaved.
+  bool Unsaved() const { return isWindowModified(); }
+  // Opens the file as Open does once its name is known (a dropped file, a recent file).
+  void OpenFile(const std::string& fileName);
+
   // TMainHost
   void SetTitle(const std::string& title) override;
   void Terminate() override;
@@ -96,8 +103,10 @@ class TfmMain : public QMainWindow, public TMainHost {
 
  protected:
   void showEvent(QShowEvent* e) override;
-  // The window is not closed in the middle of a render (which lets the window repaint meanwhile).
+  // Asks before an unsaved journal is lost; never in the middle of a render.
   void closeEvent(QCloseEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
 
  private:
   // The caption and CurrentFileName for a file opened into the window.
@@ -115,6 +124,18 @@ class TfmMain : public QMainWindow, public TMainHost {
   // ShowJournal with the render's progress in pbRender once it takes long, the window repainting.
   void ShowJournalWithProgress();
   void RenderProgress();
+  // Save and Save as; false when the user cancelled the dialog.
+  bool SaveJournalCommand();
+  bool SaveAsCommand();
+  // Asks "Save the journal?" while the journal is unsaved. Save runs the Save command; true when the
+  // command that asked may go on (saved, discarded or nothing to ask), false when it is to stop
+  // (cancelled, or the save was cancelled or failed; a failed save's error has been shown).
+  bool MaybeSave();
+  void SetUnsaved(bool unsaved);
+  // The caption, with the place where the unsaved mark shows.
+  void SetCaption(const std::string& caption);
+  void RememberRecentFile(const std::string& fileName);
+  void FillRecentMenu();
 
   TSystemPortList systemPorts_;
   std::unique_ptr<TComboSettingList> speedList_;

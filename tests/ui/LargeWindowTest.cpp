@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QSettings>
 
 #include "MainFixture.h"
 #include "MainForm.h"
@@ -18,6 +19,11 @@ using namespace talonex::testing;
 class LargeJournalWindow : public MainLogicTest {
  protected:
   static void SetUpTestSuite() { EnsureTestApplication("talonex_app_large_window_tests"); }
+  // Qt's user settings of the window in the test's folder, not the user's own.
+  void SetUp() override {
+    MainLogicTest::SetUp();
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(dir_ / "config"));
+  }
 };
 
 // Whether a busy cursor is up right now.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
 
 #include "Application.h"
 #include "MainFixture.h"
@@ -17,6 +18,11 @@ using namespace talonex::testing;
 class MainFormTest : public MainLogicTest {
  protected:
   static void SetUpTestSuite() { EnsureTestApplication<TApplication>("talonex_app_window_tests"); }
+  // Qt's user settings of the window in the test's folder, not the user's own.
+  void SetUp() override {
+    MainLogicTest::SetUp();
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(dir_ / "config"));
+  }
 };
 
 TEST_F(MainFormTest, WithABatchJobTheWindowIsNeverShown) {
@@ -38,7 +44,9 @@ TEST_F(MainFormTest, WithoutArgumentsTheWindowShowsTheJournal) {
   ports_.List = {"/dev/ttyS0"};
   TfmMain form(params_, &ports_);
   EXPECT_FALSE(form.Terminated());
-  EXPECT_EQ(form.windowTitle().toStdString(), "Talonex v0.0.0");  // the test program carries no version
+  // The test program carries no version; "[*]" is where Qt shows the unsaved mark (not shown now).
+  EXPECT_EQ(form.windowTitle().toStdString(), "Talonex v0.0.0[*]");
+  EXPECT_FALSE(form.isWindowModified());
   form.Logic().LoadJournal(dir_ / "day.bin");
   form.Logic().ShowJournal();
   EXPECT_NE(form.RichEdit->PlainText().find("BREAD"), std::string::npos);

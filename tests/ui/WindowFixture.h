@@ -1,6 +1,7 @@
 // The main window offscreen, as a user drives it: its menu items triggered, its button clicked, its
 // lists picked from. The file dialogs are answered by the test (the requests are kept); every error
-// box is read and closed with OK; the status window is the real one.
+// box is read and closed with OK; the question "Save the journal?" is answered as the test said
+// beforehand; the status window is the real one. Qt's user settings go to the test's folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,11 +12,13 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Application.h"
@@ -25,6 +28,11 @@
 #include "SmallProgressForm.h"
 
 namespace talonex::testing {
+
+// Qt's user settings of the window (recent files, geometry, zoom) in `folder`, not the user's own.
+inline void PointUserSettingsAt(const std::string& folder) {
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(folder));
+}
 
 // An error box as the user saw it.
 struct TShownBox {
@@ -44,6 +52,7 @@ class MainWindowTest : public MainLogicTest {
 
   void SetUp() override {
     MainLogicTest::SetUp();
+    PointUserSettingsAt(dir_ / "config");
     watcher_ = std::make_unique<QTimer>();
     QObject::connect(watcher_.get(), &QTimer::timeout, [this] { AnswerErrorBox(); });
     watcher_->start(10);
@@ -76,7 +85,12 @@ class MainWindowTest : public MainLogicTest {
   // The next file dialog is answered with this name (nothing: the user cancels).
   void Answer(std::optional<std::string> fileName) { answers_.push_back(std::move(fileName)); }
 
-  std::string Caption() { return Form().windowTitle().toStdString(); }
+  // The caption as shown, without the place of the unsaved mark ("[*]").
+  std::string Caption() {
+    QString title = Form().windowTitle();
+    if (title.endsWith(QStringLiteral("[*]"))) title.chop(3);
+    return title.replace(QStringLiteral("[*][*]"), QStringLiteral("[*]")).toStdString();
+  }
   std::string ViewText() { return Form().RichEdit->PlainText(); }
   std::string Title() { return Form().Logic().Title(); }
 
@@ -96,6 +110,14 @@ class MainWindowTest : public MainLogicTest {
     return texts;
   }
 
+  // The next question is answered with this button.
+  void AnswerQuestion(QMessageBox::StandardButton button) { questionAnswers_.push_back(button); }
+  // How many times "Save the journal?" was asked since the last call.
+  int TakeQuestions() {
+    auto asked = std::erase(questions_, std::string("Save the journal?"));
+    return static_cast<int>(asked);
+  }
+
   std::unique_ptr<TfmMain> form_;
   std::vector<TFileDialogRequest> requests_;
   std::vector<std::string> dialogs_;
@@ -113,7 +135,7 @@ class MainWindowTest : public MainLogicTest {
       questions_.push_back(box->text().toStdString());
       if (questionAnswers_.empty()) {
         ADD_FAILURE() << "a question nobody expected: " << questions_.back();
-        box->button(QMessageBox::No)->click();
+        box->button(box->button(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No)->click();
         return;
       }
       QMessageBox::StandardButton answer = questionAnswers_.front();

@@ -1,0 +1,62 @@
+#include "UserSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace talonex {
+
+namespace {
+
+constexpr char kRecentKey[] = "RecentFiles";
+constexpr char kGeometryKey[] = "Window/Geometry";
+constexpr char kZoomKey[] = "View/Zoom";
+
+// An INI file on every system (never the Windows registry), in the user's settings folder.
+QSettings Store() {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("talonex"),
+                   QStringLiteral("window"));
+}
+
+// The same file whatever way its name was written.
+QString Canonical(const QString& fileName) {
+  return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+}
+
+}  // namespace
+
+QStringList TUserSettings::RecentFiles() {
+  QStringList kept;
+  for (const QString& name : Store().value(QLatin1String(kRecentKey)).toStringList()) {
+    if (!name.isEmpty() && QFileInfo(name).isFile() && !kept.contains(name)) kept << name;
+    if (kept.size() == kMaxRecentFiles) break;
+  }
+  return kept;
+}
+
+void TUserSettings::AddRecentFile(const QString& fileName) {
+  QString name = Canonical(fileName);
+  QStringList files = RecentFiles();
+  files.removeAll(name);
+  files.prepend(name);
+  while (files.size() > kMaxRecentFiles) files.removeLast();
+  Store().setValue(QLatin1String(kRecentKey), files);
+}
+
+QByteArray TUserSettings::WindowGeometry() {
+  return Store().value(QLatin1String(kGeometryKey)).toByteArray();
+}
+
+void TUserSettings::SetWindowGeometry(const QByteArray& geometry) {
+  Store().setValue(QLatin1String(kGeometryKey), geometry);
+}
+
+int TUserSettings::Zoom() {
+  return Store().value(QLatin1String(kZoomKey), 0).toInt();
+}
+
+void TUserSettings::SetZoom(int steps) {
+  Store().setValue(QLatin1String(kZoomKey), steps);
+}
+
+}  // namespace talonex
