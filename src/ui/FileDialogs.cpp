@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <algorithm>
 
 #include "Platform.h"
 
@@ -44,6 +46,63 @@ std::string AddDefaultExt(const std::string& fileName, const std::string& defaul
   return fileName + "." + defaultExt;
 }
 
+int FilterIndexOfExt(const std::string& filter, const std::string& ext) {
+  if (ext.empty()) return -1;
+  std::vector<std::pair<std::string, std::string>> pairs = SplitFilter(filter);
+  for (size_t i = 0; i < pairs.size(); ++i)
+    if (UpperCaseAscii(ExtOfPattern(pairs[i].second)) == UpperCaseAscii(ext)) return static_cast<int>(i);
+  return -1;
+}
+
+std::string ExtOfPattern(const std::string& pattern) {
+  if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0) return "";
+  std::string ext = pattern.substr(2);
+  if (ext.find_first_of("*?;. ") != std::string::npos) return "";
+  return ext;
+}
+
+namespace {
+
+// The extension of the name typed into the dialog, without the dot ("" when none).
+std::string TypedExt(const QString& typed) {
+  std::string name = ExtractFileName(QDir::toNativeSeparators(typed).toStdString());
+  std::string ext = ExtractFileExt(name);
+  return ext.size() > 1 ? ext.substr(1) : "";
+}
+
+// Keeps the dialog's file type and the filter shown in step, for as long as the request's settings
+// hold (the next request replaces it).
+void FollowFilter(QFileDialog& dialog, const TFileDialogRequest& request, const QStringList& qtFilters) {
+  const QString followerName = QStringLiteral("FilterFollower");
+  delete dialog.findChild<QObject*>(followerName, Qt::FindDirectChildrenOnly);
+  auto* follower = new QObject(&dialog);
+  follower->setObjectName(followerName);
+  const std::vector<std::pair<std::string, std::string>> pairs = SplitFilter(request.Filter);
+  const std::string fallback = request.DefaultExt;
+  QObject::connect(&dialog, &QFileDialog::filterSelected, follower,
+                   [&dialog, pairs, qtFilters, fallback](const QString& picked) {
+                     qsizetype index = qtFilters.indexOf(picked);
+                     std::string ext = index >= 0 && index < static_cast<qsizetype>(pairs.size())
+                                           ? ExtOfPattern(pairs[static_cast<size_t>(index)].second)
+                                           : "";
+                     dialog.setDefaultSuffix(QString::fromStdString(ext.empty() ? fallback : ext));
+                   });
+  if (!request.Save) return;
+  // Qt's own dialog: the name field. A desktop's dialog does this itself.
+  auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (!edit) return;
+  QObject::connect(edit, &QLineEdit::textEdited, follower,
+                   [&dialog, filter = request.Filter, qtFilters](const QString& typed) {
+                     int index = FilterIndexOfExt(filter, TypedExt(typed));
+                     if (index < 0 || index >= qtFilters.size()) return;
+                     if (dialog.selectedNameFilter() != qtFilters[index])
+                       dialog.selectNameFilter(qtFilters[index]);
+                     emit dialog.filterSelected(qtFilters[index]);
+                   });
+}
+
+}  // namespace
+
 void PrepareFileDialog(QFileDialog& dialog, const TFileDialogRequest& request) {
   dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // A name that does not exist may be typed into the open dialog too; loading it then reports why.
@@ -59,8 +118,10 @@ void PrepareFileDialog(QFileDialog& dialog, const TFileDialogRequest& request) {
   if (!request.Title.empty()) dialog.setWindowTitle(QString::fromStdString(request.Title));
   QStringList filters = QtNameFilters(request.Filter);
   dialog.setNameFilters(filters);
-  if (!filters.isEmpty()) dialog.selectNameFilter(filters.first());
+  int preselected = std::max(0, FilterIndexOfExt(request.Filter, request.DefaultExt));
+  if (preselected < filters.size()) dialog.selectNameFilter(filters[preselected]);
   dialog.setDefaultSuffix(QString::fromStdString(request.DefaultExt));
+  FollowFilter(dialog, request, filters);
   std::string dir = request.InitialDir;
   if (dir.empty()) dir = ExtractFileDir(request.FileName);
   if (!dir.empty()) dialog.setDirectory(QString::fromStdString(dir));

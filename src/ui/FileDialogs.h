@@ -30,8 +30,16 @@ std::vector<std::pair<std::string, std::string>> SplitFilter(const std::string& 
 QStringList QtNameFilters(const std::string& filter);
 // A name without extension gets the default one ("a" + "bin" gives "a.bin").
 std::string AddDefaultExt(const std::string& fileName, const std::string& defaultExt);
+// The pair of the filter whose pattern is that one extension ("rtf" matches "*.rtf", without regard to
+// case), or -1.
+int FilterIndexOfExt(const std::string& filter, const std::string& ext);
+// The one extension a pattern stands for ("*.rtf" gives "rtf"); empty for several or for every file.
+std::string ExtOfPattern(const std::string& pattern);
 
-// Sets the dialog up for the request.
+// Sets the dialog up for the request. The file type follows the filter: the filter of the default
+// extension is preselected (else the first), a name typed without an extension gets the extension
+// of the filter the user picks, and typing a name with the extension of another filter picks that
+// filter.
 void PrepareFileDialog(QFileDialog& dialog, const TFileDialogRequest& request);
 // Prepares and shows the dialog modally; the chosen name, or nothing when the user cancelled.
 std::optional<std::string> RunFileDialog(QFileDialog& dialog, const TFileDialogRequest& request);

@@ -1,9 +1,12 @@
 // The real file dialogs as the window prepares them: the filters in Qt's form, the default extension
-// of a name typed without one, and the question before an existing file is replaced.
+// of a name typed without one, the file type following the filter picked or the extension typed, and
+// the question before an existing file is replaced.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -49,15 +52,33 @@ TEST(FileDialogFilterTest, ANameWithoutExtensionGetsTheDefaultOne) {
   for (const TCase& c : cases) EXPECT_EQ(AddDefaultExt(c.name, c.ext), c.expected) << c.name;
 }
 
+TEST(FileDialogFilterTest, TheFilterOfAnExtensionIsFoundWithoutRegardToCase) {
+  struct TCase {
+    const char* filter;
+    const char* ext;
+    int expected;
+  } cases[] = {
+      {kSaveAsFilter, "bin", 0}, {kSaveAsFilter, "RTF", 1},
+      {kSaveAsFilter, "txt", 2}, {kSaveAsFilter, "rcp", -1},
+      {kSaveAsFilter, "", -1},   {kOpenFilter, "rcp", 3},
+      {kOpenFilter, "*", -1},    {"Archives|*.bin;*.BIN", "bin", -1},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(FilterIndexOfExt(c.filter, c.ext), c.expected) << c.filter << " " << c.ext;
+}
+
 class RealFileDialogTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { EnsureTestApplication<TApplication>("talonex_app_window_tests"); }
 
   // Types `name` into the dialog once it is up and accepts it; `replace` answers the question about
   // an existing file.
-  void TypeAndAccept(const QString& name, QMessageBox::StandardButton replace = QMessageBox::Yes) {
+  // With `pick`, the user first picks that filter from the dialog's list of file types; the name is
+  // typed key by key.
+  void TypeAndAccept(const QString& name, QMessageBox::StandardButton replace = QMessageBox::Yes,
+                     const QString& pick = {}) {
     auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [this, timer, name, replace] {
+    QObject::connect(timer, &QTimer::timeout, [this, timer, name, replace, pick] {
       QWidget* modal = QApplication::activeModalWidget();
       if (auto* question = qobject_cast<QMessageBox*>(modal)) {
         asked_ = question->text().toStdString();
@@ -73,7 +94,24 @@ class RealFileDialogTest : public ::testing::Test {
       seenDir_ = dialog->directory().absolutePath().toStdString();
       auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       seenName_ = edit ? edit->text().toStdString() : "";
-      if (edit) edit->setText(name);
+      if (!pick.isEmpty()) {
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        int index = types ? types->findText(pick) : -1;
+        EXPECT_GE(index, 0) << pick.toStdString();
+        if (index >= 0) {
+          types->setCurrentIndex(index);
+          emit types->activated(index);
+          emit types->textActivated(pick);
+        }
+      }
+      if (edit) {
+        edit->clear();
+        for (QChar c : name) {
+          QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+          QApplication::sendEvent(edit, &key);
+        }
+      }
+      typedFilter_ = dialog->selectedNameFilter();
       // As the Save or Open button does; outside this timer's call, which stays blocked while the
       // question about an existing file is up (a timer does not fire inside its own call).
       QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
@@ -88,8 +126,45 @@ class RealFileDialogTest : public ::testing::Test {
   bool typed_ = false;
   std::string asked_, seenTitle_, seenDir_, seenName_;
   QStringList seenFilters_;
-  QString seenFilter_;
+  QString seenFilter_, typedFilter_;
 };
+
+TEST_F(RealFileDialogTest, TheFileTypeFollowsTheFilterPickedAndTheExtensionTyped) {
+  struct TCase {
+    const char* defaultExt;
+    const char* pick;
+    const char* typed;
+    const char* preselected;
+    const char* shown;
+    const char* chosen;
+  } cases[] = {
+      // The filter picked gives a name typed without extension its extension.
+      {"bin", "Rich Text Format (*.rtf)", "view", "Binary files (*.bin)", "Rich Text Format (*.rtf)",
+       "view.rtf"},
+      {"bin", "Text files (*.txt)", "view", "Binary files (*.bin)", "Text files (*.txt)", "view.txt"},
+      // A name typed with the extension of another filter picks that filter.
+      {"bin", "", "view.txt", "Binary files (*.bin)", "Text files (*.txt)", "view.txt"},
+      {"bin", "Rich Text Format (*.rtf)", "view.bin", "Binary files (*.bin)", "Binary files (*.bin)",
+       "view.bin"},
+      // An extension of no filter leaves the filter alone.
+      {"bin", "", "view.doc", "Binary files (*.bin)", "Binary files (*.bin)", "view.doc"},
+      // The name saved last was an .rtf: its filter is the one shown first.
+      {"rtf", "", "view", "Rich Text Format (*.rtf)", "Rich Text Format (*.rtf)", "view.rtf"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.typed + std::string(" ") + c.pick);
+    typed_ = false;
+    TFileDialogRequest request{
+        true, "Save receipt archive to file", kSaveAsFilter, c.defaultExt, dir_.Path(), "", true};
+    TypeAndAccept(QString::fromLatin1(c.typed), QMessageBox::Yes, QString::fromLatin1(c.pick));
+    std::optional<std::string> chosen = RunFileDialog(dialog_, request);
+    timers_.clear();
+    EXPECT_EQ(seenFilter_.toStdString(), c.preselected);
+    EXPECT_EQ(typedFilter_.toStdString(), c.shown);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, dir_ / c.chosen);
+  }
+}
 
 TEST_F(RealFileDialogTest, SaveDialogShowsTitleFilterFolderAndNameAndAddsTheDefaultExtension) {
   TFileDialogRequest request{
