@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -73,8 +72,7 @@ class RealFileDialogTest : public ::testing::Test {
 
   // Types `name` into the dialog once it is up and accepts it; `replace` answers the question about
   // an existing file.
-  // With `pick`, the user first picks that filter from the dialog's list of file types; the name is
-  // typed key by key.
+  // With `pick`, the user first picks that filter from the dialog's list of file types.
   void TypeAndAccept(const QString& name, QMessageBox::StandardButton replace = QMessageBox::Yes,
                      const QString& pick = {}) {
     auto* timer = new QTimer;
@@ -105,11 +103,9 @@ class RealFileDialogTest : public ::testing::Test {
         }
       }
       if (edit) {
-        edit->clear();
-        for (QChar c : name) {
-          QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-          QApplication::sendEvent(edit, &key);
-        }
+        // As typing does, without the completer's list dropping down meanwhile.
+        edit->setText(name);
+        emit edit->textEdited(name);
       }
       typedFilter_ = dialog->selectedNameFilter();
       // As the Save or Open button does; outside this timer's call, which stays blocked while the
