@@ -45,7 +45,7 @@ std::string UsageText(const TProgramFiles& files) {
       "  SPEED:n           the line speed of the download: 1200, 2400, 4800, 9600, 14400, 19200,\n"
       "                    28800, 38400, 57600 or 115200\n"
       "  COMPORTNAME:port  the serial port of the download, as the system lists it (/dev/ttyS0,\n"
-      "                    /dev/ttyUSB0)\n"
+      "                    /dev/ttyUSB0; COM1 on Windows)\n"
       "  SPEED and COMPORTNAME are used for this job and written to the settings file, so later runs\n"
       "  and the window use them too; a value that is not offered is ignored. A value with blanks goes\n"
       "  in double quotes: SAVETO:\"my journal.rcp\".\n"

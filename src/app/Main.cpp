@@ -196,8 +196,10 @@ void TMainLogic::CheckSaveTarget(const std::string& fileName, bool sameArchive) 
   std::string program = ProgramFileName();
   if (program.empty()) return;
   if (target == FileIdOf(program)) refuse("the program itself");
-  if (target == FileIdOf(ChangeFileExt(program, ".INI"))) refuse("the program's settings file");
-  if (target == FileIdOf(ChangeFileExt(program, ".log"))) refuse("the program's error log");
+  // Beside the program, or in the user's folders for an installed copy.
+  TProgramFiles files = ProgramFiles();
+  if (target == FileIdOf(files.Settings)) refuse("the program's settings file");
+  if (target == FileIdOf(files.Log)) refuse("the program's error log");
 }
 
 void TMainLogic::SaveJournal(const std::string& fileName) {

@@ -269,5 +269,26 @@ TEST_F(WorkspaceTest, SavingOverTheSourceOrTheProgramsOwnFilesIsRefused) {
   EXPECT_EQ(ReadFile(day), archive);
 }
 
+// An installed program keeps its settings file and log in the user's folders: those are refused there.
+TEST_F(WorkspaceTest, SavingOverTheSettingsOrTheLogInTheUsersFoldersIsRefused) {
+  logic_.reset();
+  DoneLogModule();
+  SetProgramFileName(dir_ / "gone/talonex");  // a folder that is not there cannot be written, even by root
+  InitLogModule();
+  Create();
+  const std::string ini = dir_ / "user-config/talonex/talonex.INI";
+  const std::string log = dir_ / "user-state/talonex/talonex.log";
+  WriteFile(ini, "[CONFIG]\r\n");
+  ASSERT_TRUE(FileExists(log));
+  logic_->LoadJournal(dir_ / "day1.bin");
+  for (const auto& [target, what] : {std::pair{ini, "settings file"}, std::pair{log, "error log"}}) {
+    EXPECT_EQ(
+        ErrorOf([&] { logic_->ExportJournal(target); }),
+        "Cannot create file \"" + target + "\". It is the program's " + what + "; choose another name.");
+  }
+  EXPECT_EQ(ReadFile(ini), "[CONFIG]\r\n");
+  EXPECT_EQ(ReadFile(log), "");
+}
+
 }  // namespace
 }  // namespace talonex
