@@ -62,7 +62,8 @@ std::string UsageText(const TProgramFiles& files) {
       "  0    the export was written\n"
       "  1    the job failed (the reason is in the log and on standard error)\n"
       "  2    usage error: no SAVETO parameter, or no job where no window can be shown\n"
-      "  130  interrupted (Ctrl-C); 143 terminated (SIGTERM)\n"
+      "  130  interrupted by Ctrl-C or Cancel in the status window; nothing is exported\n"
+      "  143  ended by SIGTERM; nothing is exported\n"
       "\n"
       "Files:\n";
   text += "  settings  " + files.Settings + "\n";

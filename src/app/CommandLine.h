@@ -15,7 +15,7 @@ namespace talonex {
 inline constexpr int kExitSucceeded = 0;      // the export was written (or the window was closed)
 inline constexpr int kExitJobFailed = 1;      // the batch job failed; the reason is in the log
 inline constexpr int kExitUsageError = 2;     // no SAVETO, or no job where no window can be shown
-inline constexpr int kExitInterrupted = 130;  // SIGINT (Ctrl-C): 128 + the signal's number
+inline constexpr int kExitInterrupted = 130;  // SIGINT (Ctrl-C) or Cancel: 128 + the signal's number
 inline constexpr int kExitTerminated = 143;   // SIGTERM
 
 // A command line that asks for the help or the version instead of a job: exactly one argument,
