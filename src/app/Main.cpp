@@ -206,7 +206,9 @@ void TMainLogic::SaveJournal(const std::string& fileName) {
   std::string ext = UpperCaseAscii(ExtractFileExt(fileName));
   if (ext == ".BIN" || ext == ".RTF" || ext == ".TXT") CheckSaveTarget(fileName, ext == ".BIN");
   if (ext == ".BIN") {
-    CheckJournal();
+    // What arrived of a stopped download is kept whole, even less than its header record.
+    if (journalIncomplete_ && JournalStream.Empty()) throw Exception("No data!");
+    if (!journalIncomplete_) CheckJournal();
     JournalStream.SaveToFile(fileName);
   } else if (ext == ".RTF") {
     SaveViewAsRtf(view_, fileName);

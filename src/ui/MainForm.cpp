@@ -420,7 +420,11 @@ void TfmMain::SaveTo(const std::string& fileName) {
 
 void TfmMain::Exportresult1Click() {
   if (logic_->JournalStream.Empty()) throw Exception("No data!");
-  if (logic_->JournalIncomplete() && !AskExportIncomplete()) return;
+  if (logic_->JournalIncomplete()) {
+    // Not one whole record came before the download was cancelled.
+    if (logic_->WholeRecordsSize() == 0) throw Exception("No data!");
+    if (!AskExportIncomplete()) return;
+  }
   TFileDialogRequest request;
   request.Save = true;
   request.Title = "Export receipt archive to file";

@@ -169,20 +169,24 @@ TEST(ConsoleStatus, StatusToAPipeWithoutReaderIsDroppedAndTheDownloadGoesOn) {
     ::close(pipeFds[0]);  // nobody reads the status any more
     IgnoreBrokenPipe();   // as the program does at start
     std::FILE* out = ::fdopen(pipeFds[1], "w");
-    ecrsim::TPseudoTerminal pty;
-    TByteStream stream;
-    TReadBytes worker(TReadBytesTimings{3000ms, 300ms});
-    SetUpDownload(worker, stream, pty.SlaveName());
-    std::vector<uint8_t> archive = Pattern(3000);
-    TRegister ecr(pty, ecrsim::MakeTransmission(archive, 4), Chunks(500, 20ms));
-    try {
-      RunWithConsoleStatus(worker, "Read receipt archive", out);
-    } catch (...) {
-      ::_exit(3);
-    }
-    bool whole = !worker.CapturedError() && worker.Verified() &&
-                 std::vector<uint8_t>(stream.Bytes().begin(), stream.Bytes().end()) == archive;
-    ::_exit(whole ? 0 : 1);
+    int result = 1;
+    {
+      ecrsim::TPseudoTerminal pty;
+      TByteStream stream;
+      TReadBytes worker(TReadBytesTimings{3000ms, 300ms});
+      SetUpDownload(worker, stream, pty.SlaveName());
+      std::vector<uint8_t> archive = Pattern(3000);
+      TRegister ecr(pty, ecrsim::MakeTransmission(archive, 4), Chunks(500, 20ms));
+      try {
+        RunWithConsoleStatus(worker, "Read receipt archive", out);
+        bool whole = !worker.CapturedError() && worker.Verified() &&
+                     std::vector<uint8_t>(stream.Bytes().begin(), stream.Bytes().end()) == archive;
+        result = whole ? 0 : 1;
+      } catch (...) {
+        result = 3;
+      }
+    }  // the register's thread is joined before the child ends
+    ::_exit(result);
   }
   ::close(pipeFds[0]);
   ::close(pipeFds[1]);

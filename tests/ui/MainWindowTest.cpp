@@ -494,49 +494,78 @@ TEST_F(MainWindowTest, AnOpenedNameWithDotsIsOfferedWholeAndSavedWithTheDefaultE
 
 // Cancel while the journal arrives: the view shows the whole records that came and says that the
 // journal is incomplete and unverified, without an error box for the record cut short; Save as .bin
-// keeps every byte that came; Export asks first and writes the whole records only.
-TEST_F(MainWindowTest, CancelShowsTheWholeRecordsThatCameAndExportAsksFirst) {
+// keeps every byte that came; Export asks first and writes the whole records only (and has no data
+// when not one record came whole).
+struct TCancelCut {
+  const char* name;
+  size_t came;       // bytes sent before the pause in which the user cancels
+  std::string view;  // the records shown above the note
+  const char* rcp;   // the export after "yes"; nullptr: "No data!" without a question
+};
+
+void PrintTo(const TCancelCut& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class MainWindowCancel : public MainWindowTest, public ::testing::WithParamInterface<TCancelCut> {};
+
+TEST_P(MainWindowCancel, ShowsTheWholeRecordsThatCameAndExportAsksFirst) {
+  const TCancelCut& c = GetParam();
   ecrsim::TPseudoTerminal pty;
   ports_.List = {pty.SlaveName()};
   Form();
   Pick(Form().cbPort, pty.SlaveName());
   std::string archive = Archive(kIllustration);
-  // 40 bytes (one record and a piece of the next), then a long pause in which the user cancels.
+  // A piece of the archive, then a long pause in which the user cancels.
   TRegister ecr(pty, ecrsim::MakeTransmission(std::vector<uint8_t>(archive.begin(), archive.end()), 4),
-                Chunks(40, 3000ms));
+                Chunks(c.came, 3000ms));
+  const std::string shown = "Read bytes " + std::to_string(c.came);
   QTimer::singleShot(0, [&] {
     auto* form = qobject_cast<TSmallProgressForm*>(QApplication::activeModalWidget());
     if (!form) return;
-    ProcessEventsUntil([&] { return form->eStat->text() == "Read bytes 40"; });
+    ProcessEventsUntil([&] { return form->eStat->text().toStdString() == shown; });
     form->btnCancel->click();
   });
   Form().btnReadElectronicJournal->click();
   ecr.Cancel();
   EXPECT_TRUE(TakeErrors().empty());
   ASSERT_TRUE(Form().Logic().JournalIncomplete());
-  ASSERT_EQ(Form().Logic().JournalStream.Size(), 40u);
-  EXPECT_EQ(ViewText(),
-            "[Header] Archive No: 7  Ecr ID: 123\n"
-            "[Incomplete] Download cancelled after 40 bytes: the journal is incomplete and its check sum "
-            "was not verified.\n");
+  ASSERT_EQ(Form().Logic().JournalStream.Size(), c.came);
+  EXPECT_EQ(ViewText(), c.view + "[Incomplete] Download cancelled after " + std::to_string(c.came) +
+                            " bytes: the journal is incomplete and its check sum was not verified.\n");
 
   Answer(dir_ / "part.bin");
   Form().SaveAs1->trigger();
-  EXPECT_EQ(ReadFile(dir_ / "part.bin"), archive.substr(0, 40));
+  EXPECT_EQ(ReadFile(dir_ / "part.bin"), archive.substr(0, c.came));
+  EXPECT_TRUE(TakeErrors().empty());
 
   size_t asked = requests_.size();
+  if (!c.rcp) {
+    Form().Exportresult1->trigger();
+    EXPECT_EQ(TakeErrors(), std::vector<std::string>{"No data!"});
+    EXPECT_TRUE(questions_.empty());
+    EXPECT_EQ(requests_.size(), asked);
+    return;
+  }
   questionAnswers_.push_back(QMessageBox::No);
   Form().Exportresult1->trigger();
   ASSERT_EQ(questions_.size(), 1u);
   EXPECT_NE(questions_[0].find("incomplete"), std::string::npos) << questions_[0];
-  EXPECT_NE(questions_[0].find("1 whole records"), std::string::npos) << questions_[0];
+  EXPECT_NE(questions_[0].find("Export its 1 whole records?"), std::string::npos) << questions_[0];
   EXPECT_EQ(requests_.size(), asked);  // no: no dialog, nothing written
   questionAnswers_.push_back(QMessageBox::Yes);
   Answer(dir_ / "part.rcp");
   Form().Exportresult1->trigger();
-  EXPECT_EQ(ReadFile(dir_ / "part.rcp"), "10;0;7;123;\r\n");
+  EXPECT_EQ(ReadFile(dir_ / "part.rcp"), c.rcp);
   EXPECT_TRUE(TakeErrors().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cuts, MainWindowCancel,
+                         ::testing::Values(TCancelCut{"InsideTheSecondRecord", 40,
+                                                      "[Header] Archive No: 7  Ecr ID: 123\n",
+                                                      "10;0;7;123;\r\n"},
+                                           TCancelCut{"InsideTheHeader", 10, "", nullptr}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // Batch mode with a display: Cancel in the status window is an interrupted job like Ctrl-C; and a
 // download whose worker the system cannot start fails at once with the system's message, logged,
