@@ -49,9 +49,7 @@ TAboutBox::TAboutBox(QWidget* owner)
   ProdName = new QLabel(QStringLiteral("Program Name"), this);
   ProdName->setObjectName(QStringLiteral("ProdName"));
   ProdName->setFont(DialogFont(16, true));
-  QPalette black = ProdName->palette();
-  black.setColor(QPalette::WindowText, Qt::black);
-  ProdName->setPalette(black);
+  // The palette's text colour: black on a light palette, readable on a dark one.
   ProdName->setGeometry(56, 8, kClientWidth - 56 - 8, 32);
   ProdName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   ProdName->setText(QString::fromStdString(TApplication::Title()));

@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "Exception.h"
@@ -56,12 +57,30 @@ void TApplication::ShowErrorMessage(const std::string& message) noexcept {
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title()), QString::fromStdString(message),
                     QMessageBox::Ok, owner);
     box.setObjectName(QStringLiteral("ErrorBox"));
+    std::string hint = ErrorHint(message);
+    if (!hint.empty()) box.setInformativeText(QString::fromStdString(hint));
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();
   } catch (...) {
     // Nothing is left to tell the user with; the command has ended either way.
   }
+}
+
+std::string ErrorHint(const std::string& message) {
+  if (message.find("Not enough bytes !") != std::string::npos)
+    return "Nothing arrived: start the transmission on the register and check the cable and the speed.";
+  static const std::string kOpenPort = "Unable to open port ";
+  size_t at = message.find(kOpenPort);
+  if (at != std::string::npos) {
+    std::string rest = message.substr(at + kOpenPort.size());
+    size_t end = rest.rfind('!');
+    QFileInfo port(QString::fromStdString(rest.substr(0, end)));
+    // The device is there, but the user may not read and write it.
+    if (port.exists() && !(port.isReadable() && port.isWritable()))
+      return "Your user needs to be in the dialout group.";
+  }
+  return "";
 }
 
 QIcon ApplicationIcon() {

@@ -29,6 +29,11 @@ class TApplication : public QApplication {
   static void ShowErrorMessage(const std::string& message) noexcept;
 };
 
+// The hint that a message box adds under an error's message where the error has a usual cause
+// (empty when none): a port the user may not open, a register that sent nothing. The message
+// itself, the log and batch mode's output stay exactly as they are.
+std::string ErrorHint(const std::string& message);
+
 // The program's icon in all its sizes (16 to 256 pixels), from the program's resources.
 QIcon ApplicationIcon();
 

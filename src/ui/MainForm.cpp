@@ -71,9 +71,7 @@ QLabel* NewLabel(const char* name, const char* caption, int pixels, QWidget* par
   auto* label = new QLabel(QString::fromLatin1(caption), parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setFont(UiFont(pixels));
-  QPalette black = label->palette();
-  black.setColor(QPalette::WindowText, Qt::black);
-  label->setPalette(black);
+  // The palette's text colour: black on a light palette, readable on a dark one.
   label->adjustSize();
   return label;
 }
@@ -149,6 +147,14 @@ void TfmMain::CreateControls() {
 
   RichEdit = new TQtRichView(client);
   RichEdit->setObjectName(QStringLiteral("RichEdit"));
+  // Paper: the journal's own colours (black text above all) on a light background of the view's
+  // own, whatever the desktop's palette.
+  QPalette paper = RichEdit->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    paper.setColor(group, QPalette::Base, Qt::white);
+    paper.setColor(group, QPalette::Text, Qt::black);
+  }
+  RichEdit->setPalette(paper);
   RichEdit->SetBusyHook([this] { RenderProgress(); });
   layout->addWidget(RichEdit, 1);
 

@@ -41,6 +41,7 @@ struct TShownBox {
   QMessageBox::Icon Icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons Buttons;
   bool UnderWaitCursor = false;
+  std::string Hint;  // the line under the message, where the error has a usual cause
 };
 
 class MainWindowTest : public MainLogicTest {
@@ -145,7 +146,8 @@ class MainWindowTest : public MainLogicTest {
     }
     if (box->objectName() != QStringLiteral("ErrorBox")) return;
     boxes_.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->icon(),
-                      box->standardButtons(), QApplication::overrideCursor() != nullptr});
+                      box->standardButtons(), QApplication::overrideCursor() != nullptr,
+                      box->informativeText().toStdString()});
     box->button(QMessageBox::Ok)->click();
   }
 

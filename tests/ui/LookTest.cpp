@@ -1,0 +1,93 @@
+// The window under any desktop palette, and the hints under errors with a usual cause: the journal
+// view keeps its own light paper, the labels follow the palette, and "Not enough bytes !" or a port
+// the user may not open get a hint line under the exact message.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QLabel>
+#include <chrono>
+
+#include "About.h"
+#include "EcrSim.h"
+#include "WindowFixture.h"
+
+namespace talonex::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class LookTest : public MainWindowTest {
+ protected:
+  void TearDown() override {
+    MainWindowTest::TearDown();
+    QApplication::setPalette(QPalette());
+  }
+
+  static QPalette Dark() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    return dark;
+  }
+};
+
+TEST_F(LookTest, UnderADarkPaletteTheViewKeepsItsPaperAndTheLabelsFollowThePalette) {
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    QApplication::setPalette(dark ? Dark() : QPalette());
+    form_.reset();
+    TfmMain& form = Form();
+    QColor text = QApplication::palette().color(QPalette::WindowText);
+    EXPECT_EQ(form.Label2->palette().color(QPalette::WindowText), text);
+    EXPECT_EQ(form.Label1->palette().color(QPalette::WindowText), text);
+    if (!dark) {
+      EXPECT_EQ(text, QColor(Qt::black));
+    }
+    // The journal's colours are drawn on white whatever the palette.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      EXPECT_EQ(form.RichEdit->palette().color(group, QPalette::Base), QColor(Qt::white));
+      EXPECT_EQ(form.RichEdit->viewport()->palette().color(group, QPalette::Base), QColor(Qt::white));
+      EXPECT_EQ(form.RichEdit->palette().color(group, QPalette::Text), QColor(Qt::black));
+    }
+    TAboutBox about(&form);
+    EXPECT_EQ(about.ProdName->palette().color(QPalette::WindowText), text);
+  }
+}
+
+TEST(ErrorHintTest, OnlyErrorsWithAUsualCauseGetAHint) {
+  EXPECT_EQ(ErrorHint("Exception: ECommError\r\nNot enough bytes !"),
+            "Nothing arrived: start the transmission on the register and check the cable and the speed.");
+  EXPECT_EQ(ErrorHint("Not enough bytes !"),
+            "Nothing arrived: start the transmission on the register and check the cable and the speed.");
+  // A port that is not there: no hint about permissions.
+  EXPECT_EQ(ErrorHint("Exception: ECommError\r\nUnable to open port /dev/nonexistent-tty!"), "");
+  EXPECT_EQ(ErrorHint("Invalid check sum !"), "");
+  EXPECT_EQ(ErrorHint("No data!"), "");
+}
+
+TEST_F(LookTest, APortTheUserMayNotOpenGetsTheDialoutHint) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may open every device";
+  WriteFile(dir_ / "ttyLocked0", "");
+  ASSERT_EQ(::chmod((dir_ / "ttyLocked0").c_str(), 0), 0);
+  EXPECT_EQ(ErrorHint("Exception: ECommError\r\nUnable to open port " + (dir_ / "ttyLocked0") + "!"),
+            "Your user needs to be in the dialout group.");
+}
+
+TEST_F(LookTest, TheBoxAddsTheHintUnderTheExactMessage) {
+  ecrsim::TPseudoTerminal pty;
+  ports_.List = {pty.SlaveName()};
+  Form().Logic().DownloadTimings = TReadBytesTimings{300ms, 100ms};
+  Form().btnReadElectronicJournal->click();
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].Text, "Exception: ECommError\r\nNot enough bytes !");
+  EXPECT_EQ(boxes_[0].Hint,
+            "Nothing arrived: start the transmission on the register and check the cable and the speed.");
+  // The log keeps the message alone.
+  EXPECT_EQ(Log().find("Nothing arrived"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace talonex::testing
