@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -13,6 +14,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -24,6 +28,7 @@
 
 #include "About.h"
 #include "Application.h"
+#include "AtomicFile.h"
 #include "DecodeJournalVer0.h"
 #include "Exception.h"
 #include "Platform.h"
@@ -157,6 +162,12 @@ void TfmMain::CreateControls() {
   RichEdit->setPalette(paper);
   RichEdit->SetBusyHook([this] { RenderProgress(); });
   layout->addWidget(RichEdit, 1);
+  FindBar = new TFindBar(*RichEdit, client);
+  layout->addWidget(FindBar);
+  // The zoom the user left the view at, kept for the next start.
+  RichEdit->SetZoomPixelSize(TQtRichView::kDefaultPixelSize + TUserSettings::Zoom());
+  connect(RichEdit, &TQtRichView::zoomChanged, this,
+          [](int pixels) { TUserSettings::SetZoom(pixels - TQtRichView::kDefaultPixelSize); });
 
   pbRender = new QProgressBar(Panel1);
   pbRender->setObjectName(QStringLiteral("pbRender"));
@@ -186,7 +197,33 @@ void TfmMain::CreateMenu() {
   SaveAs1 = AddItem(File1, "SaveAs1", "Save &As...", this, &TfmMain::SaveAs1Click, QKeySequence::SaveAs);
   Exportresult1 = AddItem(File1, "Exportresult1", "&Export...", this, &TfmMain::Exportresult1Click);
   File1->addSeparator();
+  Print1 = AddItem(File1, "Print1", "&Print...", this, &TfmMain::Print1Click, QKeySequence::Print);
+  PrintPdf1 = AddItem(File1, "PrintPdf1", "Print to P&DF...", this, &TfmMain::PrintPdf1Click);
+  File1->addSeparator();
   Exit1 = AddItem(File1, "Exit1", "E&xit", this, &TfmMain::Exit1Click, QKeySequence::Quit);
+  Edit1 = menuBar()->addMenu(QStringLiteral("&Edit"));
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Find1 = Edit1->addAction(QStringLiteral("&Find..."), FindBar, &TFindBar::Open);
+  Find1->setObjectName(QStringLiteral("Find1"));
+  Find1->setShortcuts(QKeySequence::Find);
+  FindNext1 = Edit1->addAction(QStringLiteral("Find &Next"), FindBar, [this] { FindBar->FindNext(false); });
+  FindNext1->setObjectName(QStringLiteral("FindNext1"));
+  FindNext1->setShortcuts(QKeySequence::FindNext);
+  FindPrevious1 =
+      Edit1->addAction(QStringLiteral("Find &Previous"), FindBar, [this] { FindBar->FindNext(true); });
+  FindPrevious1->setObjectName(QStringLiteral("FindPrevious1"));
+  FindPrevious1->setShortcuts(QKeySequence::FindPrevious);
+  View1 = menuBar()->addMenu(QStringLiteral("&View"));
+  View1->setObjectName(QStringLiteral("View1"));
+  ZoomIn1 = View1->addAction(QStringLiteral("Zoom &In"), RichEdit, [this] { RichEdit->ZoomIn(); });
+  ZoomIn1->setObjectName(QStringLiteral("ZoomIn1"));
+  ZoomIn1->setShortcuts(QKeySequence::ZoomIn);
+  ZoomOut1 = View1->addAction(QStringLiteral("Zoom &Out"), RichEdit, [this] { RichEdit->ZoomOut(); });
+  ZoomOut1->setObjectName(QStringLiteral("ZoomOut1"));
+  ZoomOut1->setShortcuts(QKeySequence::ZoomOut);
+  ZoomReset1 = View1->addAction(QStringLiteral("&Normal Size"), RichEdit, [this] { RichEdit->ZoomReset(); });
+  ZoomReset1->setObjectName(QStringLiteral("ZoomReset1"));
+  ZoomReset1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
   Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
   Help1->setObjectName(QStringLiteral("Help1"));
   About1 = AddItem(Help1, "About1", "&About", this, &TfmMain::About1Click);
@@ -462,6 +499,40 @@ bool TfmMain::AskExportIncomplete() {
 
 void TfmMain::Exit1Click() {
   close();
+}
+
+void TfmMain::Print1Click() {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  dialog.setObjectName(QStringLiteral("dlgPrint"));
+  if (dialog.exec() != QDialog::Accepted) return;
+  TBusyCursor busy;
+  RichEdit->Print(printer);
+}
+
+void TfmMain::PrintPdf1Click() {
+  TFileDialogRequest request;
+  request.Save = true;
+  request.Title = "Print to PDF";
+  request.InitialDir = ExtractFileDir(logic_->CurrentFileName);
+  request.FileName = ChangeFileExt(ExtractFileName(logic_->CurrentFileName), "");
+  request.DefaultExt = "pdf";
+  request.Filter = "PDF files (*.pdf)|*.pdf";
+  request.ConfirmOverwrite = true;
+  std::string fileName;
+  if (!ExecuteFileDialog(*dlgSave, request, fileName)) return;
+  TBusyCursor busy;
+  // The pages go into memory first and then through the save routine, as every file written.
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&pdf);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(300);
+    writer.setTitle(QString::fromStdString(title_));
+    RichEdit->Print(writer);
+  }
+  WriteFileAtomic(fileName, std::string_view(pdf.data().constData(), static_cast<size_t>(pdf.data().size())));
 }
 
 void TfmMain::About1Click() {

@@ -12,6 +12,7 @@
 
 #include "ComboSettingList.h"
 #include "FileDialogs.h"
+#include "FindBar.h"
 #include "Main.h"
 #include "PortList.h"
 #include "PrmProc.h"
@@ -69,6 +70,17 @@ class TfmMain : public QMainWindow, public TMainHost {
   QAction* Exportresult1 = nullptr;
   QAction* Exit1 = nullptr;
   QMenu* OpenRecent1 = nullptr;  // the recently used files, the latest first
+  QAction* Print1 = nullptr;
+  QAction* PrintPdf1 = nullptr;
+  QMenu* Edit1 = nullptr;
+  QAction* Find1 = nullptr;
+  QAction* FindNext1 = nullptr;
+  QAction* FindPrevious1 = nullptr;
+  QMenu* View1 = nullptr;
+  QAction* ZoomIn1 = nullptr;
+  QAction* ZoomOut1 = nullptr;
+  QAction* ZoomReset1 = nullptr;
+  TFindBar* FindBar = nullptr;
   QMenu* Help1 = nullptr;
   QAction* About1 = nullptr;
 
@@ -83,6 +95,8 @@ class TfmMain : public QMainWindow, public TMainHost {
   void Exportresult1Click();
   void Exit1Click();
   void About1Click();
+  void Print1Click();
+  void PrintPdf1Click();
 
   // Shows a prepared file dialog and gives the name the user chose, or nothing when they cancelled.
   // The program shows the real dialog (RunFileDialog); a test answers in its place.
