@@ -106,7 +106,11 @@ class MainLogicTest : public ::testing::Test {
   std::string Log() const { return ReadFile(dir_ / "talonex.log"); }
 
   TTempDir dir_;
-  TUserFolders userFolders_{dir_ / "user-config", dir_ / "user-state"};
+  // The user's folders stay out of the real home, in one place per build that outlives every test:
+  // Qt keeps the folder it first saw for the rest of the process and writes its own settings there at
+  // the end, after a test's temporary folder is gone. A test of the user's folders points them at its
+  // own folder.
+  TUserFolders userFolders_{TALONEX_BINARY_DIR "/test-home/config", TALONEX_BINARY_DIR "/test-home/state"};
   std::string saved_;
   TMemoryRichView view_;
   TMemorySettingList speeds_, portList_;

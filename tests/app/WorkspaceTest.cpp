@@ -271,6 +271,7 @@ TEST_F(WorkspaceTest, SavingOverTheSourceOrTheProgramsOwnFilesIsRefused) {
 
 // An installed program keeps its settings file and log in the user's folders: those are refused there.
 TEST_F(WorkspaceTest, SavingOverTheSettingsOrTheLogInTheUsersFoldersIsRefused) {
+  TUserFolders folders(dir_ / "user-config", dir_ / "user-state");
   logic_.reset();
   DoneLogModule();
   SetProgramFileName(dir_ / "gone/talonex");  // a folder that is not there cannot be written, even by root
