@@ -11,6 +11,12 @@ class TPortListProvider {
  public:
   virtual ~TPortListProvider() = default;
   virtual std::vector<std::string> Ports() = 0;
+  // What the port is, where the system knows it ("FT232R USB UART, FTDI"), for display beside its
+  // name only; empty when unknown. The name stays what is stored and opened.
+  virtual std::string Description(const std::string& port) {
+    (void)port;
+    return {};
+  }
 };
 
 // The system's serial ports; one file per platform. Windows: the ports under
@@ -19,12 +25,15 @@ class TPortListProvider {
 // /dev/ttyUSB0). The built-in UART slots that the kernel registers without hardware behind them (a
 // serial_core port whose type reads 0, "unknown") are left out, as other serial programs do, so a PC
 // lists the ports it has and not thirty-two ttyS entries. The two folders serve tests; Windows has
-// no use for them.
+// no use for them. Linux also lists the stable names under devRoot/serial/by-id that lead to a
+// listed port (they stay the same whichever USB socket the adapter is in), and describes a USB
+// adapter by the product and maker its USB device reports in sysfs.
 class TSystemPortList : public TPortListProvider {
  public:
   explicit TSystemPortList(std::string sysClassTty = "/sys/class/tty", std::string devRoot = "/dev")
       : sysClassTty_(std::move(sysClassTty)), devRoot_(std::move(devRoot)) {}
   std::vector<std::string> Ports() override;
+  std::string Description(const std::string& port) override;
 
  private:
   std::string sysClassTty_;

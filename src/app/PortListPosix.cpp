@@ -2,6 +2,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <climits>
+#include <cstdlib>
 #include <fstream>
 
 #include "PortList.h"
@@ -39,6 +41,22 @@ std::vector<std::string> TSystemPortList::Ports() {
     ports.push_back(devRoot_ + "/" + name);
   }
   ::closedir(dir);
+  // The stable names of the ports found, beside their device paths.
+  std::vector<std::string> stable;
+  std::string byId = devRoot_ + "/serial/by-id";
+  if (DIR* links = ::opendir(byId.c_str())) {
+    while (dirent* entry = ::readdir(links)) {
+      std::string name = entry->d_name;
+      if (name.empty() || name[0] == '.') continue;
+      std::string link = byId + "/" + name;
+      char target[4096];
+      if (!::realpath(link.c_str(), target)) continue;
+      for (const std::string& port : ports)
+        if (port == target) stable.push_back(link);
+    }
+    ::closedir(links);
+  }
+  ports.insert(ports.end(), stable.begin(), stable.end());
   return ports;
 }
 

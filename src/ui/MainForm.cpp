@@ -52,10 +52,15 @@ QFont UiFont(int pixels) {
   return PixelFont(QApplication::font(), pixels);
 }
 
-// The rows of a dropped-down list, 16 pixels high.
+// The rows of a dropped-down list, 16 pixels high; a port's row tells what the port is beside its name.
 class TListRowDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    QString description = index.data(Qt::ToolTipRole).toString();
+    if (!description.isEmpty()) option->text += QStringLiteral("   ") + description;
+  }
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     size.setHeight(kListRowHeight);
@@ -63,8 +68,19 @@ class TListRowDelegate : public QStyledItemDelegate {
   }
 };
 
+// A drop-down list that runs `BeforePopup` each time the user opens it.
+class TRefreshingComboBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  std::function<void()> BeforePopup;
+  void showPopup() override {
+    if (BeforePopup) BeforePopup();
+    QComboBox::showPopup();
+  }
+};
+
 QComboBox* NewPickList(const char* name, QWidget* parent) {
-  auto* box = new QComboBox(parent);
+  auto* box = new TRefreshingComboBox(parent);
   box->setObjectName(QString::fromLatin1(name));
   box->setEditable(false);
   box->setFont(UiFont(13));
@@ -106,10 +122,12 @@ TfmMain::TfmMain(const TParamList& params, TPortListProvider* ports, QWidget* pa
   executeDialog_ = &RunFileDialog;
   speedList_ = std::make_unique<TComboSettingList>(*cbSpeed);
   portList_ = std::make_unique<TComboSettingList>(*cbPort);
-  logic_ = std::make_unique<TMainLogic>(*RichEdit, *speedList_, *portList_, ports ? *ports : systemPorts_,
-                                        *this, params);
+  ports_ = ports ? ports : &systemPorts_;
+  logic_ = std::make_unique<TMainLogic>(*RichEdit, *speedList_, *portList_, *ports_, *this, params);
   logic_->FormCreate();
+  DescribePorts();
   FitPortList();
+  static_cast<TRefreshingComboBox*>(cbPort)->BeforePopup = [this] { Guarded([this] { RefreshPortList(); }); };
 }
 
 TfmMain::~TfmMain() {
@@ -227,6 +245,21 @@ void TfmMain::CreateMenu() {
   Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
   Help1->setObjectName(QStringLiteral("Help1"));
   About1 = AddItem(Help1, "About1", "&About", this, &TfmMain::About1Click);
+}
+
+void TfmMain::RefreshPortList() {
+  logic_->FillPortList();
+  logic_->ShowSettings();
+  DescribePorts();
+  FitPortList();
+}
+
+void TfmMain::DescribePorts() {
+  for (int i = 0; i < cbPort->count(); ++i) {
+    std::string description = ports_->Description(cbPort->itemText(i).toStdString());
+    cbPort->setItemData(i, description.empty() ? QVariant() : QVariant(QString::fromStdString(description)),
+                        Qt::ToolTipRole);
+  }
 }
 
 void TfmMain::FitPortList() {

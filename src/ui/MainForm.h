@@ -133,6 +133,11 @@ class TfmMain : public QMainWindow, public TMainHost {
   void CreateMenu();
   // Widens cbPort where a port's name would not fit (device paths), moving the speed list along.
   void FitPortList();
+  // Reads the system's ports again (when the list opens): a port plugged in meanwhile is offered; the
+  // port chosen stays chosen while it is there. Each entry tells what the port is where the system
+  // knows it.
+  void RefreshPortList();
+  void DescribePorts();
   // Runs the dialog; a name typed without extension gets the request's default one.
   bool ExecuteFileDialog(QFileDialog& dialog, const TFileDialogRequest& request, std::string& fileName);
   // ShowJournal with the render's progress in pbRender once it takes long, the window repainting.
@@ -152,6 +157,7 @@ class TfmMain : public QMainWindow, public TMainHost {
   void FillRecentMenu();
 
   TSystemPortList systemPorts_;
+  TPortListProvider* ports_ = nullptr;
   std::unique_ptr<TComboSettingList> speedList_;
   std::unique_ptr<TComboSettingList> portList_;
   std::unique_ptr<TMainLogic> logic_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -66,7 +67,12 @@ std::string ErrorOf(F f) {
 class TFakePorts : public TPortListProvider {
  public:
   std::vector<std::string> List;
+  std::map<std::string, std::string> Descriptions;
   std::vector<std::string> Ports() override { return List; }
+  std::string Description(const std::string& port) override {
+    auto found = Descriptions.find(port);
+    return found == Descriptions.end() ? "" : found->second;
+  }
 };
 
 class TFakeHost : public TMainHost {

@@ -57,6 +57,30 @@ TEST_F(LookTest, UnderADarkPaletteTheViewKeepsItsPaperAndTheLabelsFollowThePalet
   }
 }
 
+TEST_F(LookTest, ThePortListTellsWhatEachPortIsAndIsReadAgainWhenItOpens) {
+  ports_.List = {"/dev/ttyS0", "/dev/ttyUSB0"};
+  ports_.Descriptions = {{"/dev/ttyUSB0", "FT232R USB UART, FTDI"}};
+  Pick(Form().cbPort, "/dev/ttyUSB0");
+  QComboBox* box = Form().cbPort;
+  // The entry's text stays the device name (stored, opened, matched by COMPORTNAME); the
+  // description is shown beside it.
+  EXPECT_EQ(box->currentText().toStdString(), "/dev/ttyUSB0");
+  EXPECT_EQ(box->itemData(1, Qt::ToolTipRole).toString().toStdString(), "FT232R USB UART, FTDI");
+  EXPECT_FALSE(box->itemData(0, Qt::ToolTipRole).isValid());
+
+  // An adapter plugged in while the window is open: the list has it once it is opened again.
+  ports_.List = {"/dev/ttyS0", "/dev/ttyUSB0", "/dev/ttyACM0"};
+  ports_.Descriptions["/dev/ttyACM0"] = "Fiscal Printer Port";
+  box->showPopup();
+  box->hidePopup();
+  ASSERT_EQ(box->count(), 3);
+  EXPECT_EQ(box->itemText(0).toStdString(), "/dev/ttyACM0");
+  EXPECT_EQ(box->itemData(0, Qt::ToolTipRole).toString().toStdString(), "Fiscal Printer Port");
+  EXPECT_EQ(box->currentText().toStdString(), "/dev/ttyUSB0");
+  EXPECT_EQ(Form().Logic().Settings.PortName, "/dev/ttyUSB0");
+  EXPECT_TRUE(TakeErrors().empty());
+}
+
 TEST(ErrorHintTest, OnlyErrorsWithAUsualCauseGetAHint) {
   EXPECT_EQ(ErrorHint("Exception: ECommError\r\nNot enough bytes !"),
             "Nothing arrived: start the transmission on the register and check the cable and the speed.");
