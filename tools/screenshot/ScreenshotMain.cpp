@@ -2,7 +2,9 @@
 // the About window, and, given a port, the status window while a download runs (start ecr-sim on a
 // pseudo-terminal first and give its /dev/pts/N). Run it on a display, e.g. under xvfb-run.
 //
-//   talonex-screenshot OUTDIR [FILE] [--port PATH]
+//   talonex-screenshot OUTDIR [FILE] [--port PATH] [--dark]
+//
+// --dark: the windows under a dark palette, as a dark desktop theme gives it.
 //
 // Writes OUTDIR/main-window.png, OUTDIR/about.png and, with --port, OUTDIR/status-window.png and
 // OUTDIR/main-window-downloaded.png. The run's settings file is the tool's own (beside it).
@@ -12,6 +14,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
@@ -67,10 +70,13 @@ void WhenModal(std::function<void(W&)> step, std::function<bool(W&)> ready = nul
 
 int Run(int argc, char** argv) {
   std::string outDir, file, port;
+  bool dark = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--port" && i + 1 < argc) {
       port = argv[++i];
+    } else if (arg == "--dark") {
+      dark = true;
     } else if (!arg.empty() && arg[0] == '-') {
       outDir.clear();  // --help, or an option we do not know: show the usage
       break;
@@ -81,13 +87,29 @@ int Run(int argc, char** argv) {
     }
   }
   if (outDir.empty()) {
-    std::fprintf(stderr, "Usage: talonex-screenshot OUTDIR [FILE] [--port PATH]\n");
+    std::fprintf(stderr, "Usage: talonex-screenshot OUTDIR [FILE] [--port PATH] [--dark]\n");
     return 2;
   }
   QDir().mkpath(QString::fromStdString(outDir));
   static int qtArgc = 1;
   TApplication app(qtArgc, argv);
   TApplication::setWindowIcon(ApplicationIcon());
+  if (dark) {
+    TApplication::setStyle(QStringLiteral("Fusion"));
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    palette.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    palette.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+    palette.setColor(QPalette::AlternateBase, QColor(0x35, 0x35, 0x35));
+    palette.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    palette.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    palette.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    palette.setColor(QPalette::ToolTipBase, QColor(0x24, 0x24, 0x24));
+    palette.setColor(QPalette::ToolTipText, QColor(0xee, 0xee, 0xee));
+    palette.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    TApplication::setPalette(palette);
+  }
   InstallQtStatusWindowRunner();
 
   TGivenPorts ports;
