@@ -1,5 +1,6 @@
 #include "About.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
@@ -36,7 +37,7 @@ QFont TAboutBox::DialogFont(int pixels, bool bold) {
 TAboutBox::TAboutBox(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("AboutBox"));
-  setWindowTitle(QStringLiteral("About"));
+  setWindowTitle(QCoreApplication::translate("TAboutBox", "About"));
   setModal(true);
   setFont(DialogFont(13, false));
   setFixedSize(kClientWidth, kClientHeight);
@@ -77,7 +78,7 @@ TAboutBox::TAboutBox(QWidget* owner)
   Panel1->setFrameShape(QFrame::NoFrame);
   Panel1->setGeometry(0, kClientHeight - kStripHeight, kClientWidth, kStripHeight);
 
-  OKButton = new QPushButton(QStringLiteral("OK"), Panel1);
+  OKButton = new QPushButton(QCoreApplication::translate("TAboutBox", "OK"), Panel1);
   OKButton->setObjectName(QStringLiteral("OKButton"));
   OKButton->setGeometry((kClientWidth - 75) / 2, 8, 75, 25);
   OKButton->setDefault(true);

@@ -58,7 +58,7 @@ void TApplication::ShowErrorMessage(const std::string& message) noexcept {
                     QMessageBox::Ok, owner);
     box.setObjectName(QStringLiteral("ErrorBox"));
     std::string hint = ErrorHint(message);
-    if (!hint.empty()) box.setInformativeText(QString::fromStdString(hint));
+    if (!hint.empty()) box.setInformativeText(QCoreApplication::translate("TApplication", hint.c_str()));
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();

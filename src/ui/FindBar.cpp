@@ -1,5 +1,6 @@
 #include "FindBar.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +12,10 @@
 namespace talonex {
 
 namespace {
+
+QString Tr(const char* text) {
+  return QCoreApplication::translate("TFindBar", text);
+}
 
 QToolButton* NewButton(const char* name, const QString& text, QWidget* parent) {
   auto* button = new QToolButton(parent);
@@ -26,16 +31,16 @@ TFindBar::TFindBar(TQtRichView& view, QWidget* parent) : QWidget(parent), view_(
   setObjectName(QStringLiteral("FindBar"));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(4, 2, 4, 2);
-  auto* label = new QLabel(tr("Find:"), this);
+  auto* label = new QLabel(Tr("Find:"), this);
   edFind = new QLineEdit(this);
   edFind->setObjectName(QStringLiteral("edFind"));
   edFind->setClearButtonEnabled(true);
   label->setBuddy(edFind);
-  btnNext = NewButton("btnNext", tr("Next"), this);
-  btnPrevious = NewButton("btnPrevious", tr("Previous"), this);
+  btnNext = NewButton("btnNext", Tr("Next"), this);
+  btnPrevious = NewButton("btnPrevious", Tr("Previous"), this);
   lblStatus = new QLabel(this);
   lblStatus->setObjectName(QStringLiteral("lblStatus"));
-  btnClose = NewButton("btnClose", tr("Close"), this);
+  btnClose = NewButton("btnClose", Tr("Close"), this);
   layout->addWidget(label);
   layout->addWidget(edFind, 1);
   layout->addWidget(btnNext);
@@ -62,7 +67,7 @@ bool TFindBar::FindNext(bool backward) {
     return false;
   }
   bool found = view_.Find(edFind->text(), backward);
-  lblStatus->setText(found ? QString() : tr("Not found"));
+  lblStatus->setText(found ? QString() : Tr("Not found"));
   return found;
 }
 

@@ -47,6 +47,11 @@ constexpr int kPortListWidth = 65;
 constexpr int kSpeedListWidth = 74;
 constexpr int kListRowHeight = 16;
 
+// The window's text in the user's language (the English text where there is no translation).
+QString Tr(const char* text) {
+  return QCoreApplication::translate("TfmMain", text);
+}
+
 // The platform's user-interface font at a pixel size.
 QFont UiFont(int pixels) {
   return PixelFont(QApplication::font(), pixels);
@@ -89,7 +94,7 @@ QComboBox* NewPickList(const char* name, QWidget* parent) {
 }
 
 QLabel* NewLabel(const char* name, const char* caption, int pixels, QWidget* parent) {
-  auto* label = new QLabel(QString::fromLatin1(caption), parent);
+  auto* label = new QLabel(Tr(caption), parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setFont(UiFont(pixels));
   // The palette's text colour: black on a light palette, readable on a dark one.
@@ -102,7 +107,7 @@ QLabel* NewLabel(const char* name, const char* caption, int pixels, QWidget* par
 template <class Handler>
 QAction* AddItem(QMenu* menu, const char* name, const char* caption, TfmMain* form, Handler handler,
                  QKeySequence::StandardKey key = QKeySequence::UnknownKey) {
-  QAction* action = menu->addAction(QString::fromLatin1(caption));
+  QAction* action = menu->addAction(Tr(caption));
   action->setObjectName(QString::fromLatin1(name));
   if (key != QKeySequence::UnknownKey) action->setShortcuts(key);
   QObject::connect(action, &QAction::triggered, form,
@@ -147,7 +152,7 @@ void TfmMain::CreateControls() {
   Panel1->setFixedHeight(kPanelHeight);
   layout->addWidget(Panel1);
 
-  btnReadElectronicJournal = new QPushButton(QStringLiteral("Read electronic journal"), Panel1);
+  btnReadElectronicJournal = new QPushButton(Tr("Read electronic journal"), Panel1);
   btnReadElectronicJournal->setObjectName(QStringLiteral("btnReadElectronicJournal"));
   btnReadElectronicJournal->setGeometry(5, 4, 140, 25);
   connect(btnReadElectronicJournal, &QPushButton::clicked, this,
@@ -201,11 +206,11 @@ void TfmMain::CreateControls() {
 }
 
 void TfmMain::CreateMenu() {
-  File1 = menuBar()->addMenu(QStringLiteral("&File"));
+  File1 = menuBar()->addMenu(Tr("&File"));
   File1->setObjectName(QStringLiteral("File1"));
   New1 = AddItem(File1, "New1", "&New", this, &TfmMain::New1Click, QKeySequence::New);
   Open1 = AddItem(File1, "Open1", "&Open...", this, &TfmMain::Open1Click, QKeySequence::Open);
-  OpenRecent1 = new QMenu(QStringLiteral("Open &Recent"), File1);
+  OpenRecent1 = new QMenu(Tr("Open &Recent"), File1);
   OpenRecent1->setObjectName(QStringLiteral("OpenRecent1"));
   File1->addMenu(OpenRecent1)->setObjectName(QStringLiteral("OpenRecent1"));
   // The list is read when the menu opens: a file deleted meanwhile is not offered.
@@ -219,30 +224,29 @@ void TfmMain::CreateMenu() {
   PrintPdf1 = AddItem(File1, "PrintPdf1", "Print to P&DF...", this, &TfmMain::PrintPdf1Click);
   File1->addSeparator();
   Exit1 = AddItem(File1, "Exit1", "E&xit", this, &TfmMain::Exit1Click, QKeySequence::Quit);
-  Edit1 = menuBar()->addMenu(QStringLiteral("&Edit"));
+  Edit1 = menuBar()->addMenu(Tr("&Edit"));
   Edit1->setObjectName(QStringLiteral("Edit1"));
-  Find1 = Edit1->addAction(QStringLiteral("&Find..."), FindBar, &TFindBar::Open);
+  Find1 = Edit1->addAction(Tr("&Find..."), FindBar, &TFindBar::Open);
   Find1->setObjectName(QStringLiteral("Find1"));
   Find1->setShortcuts(QKeySequence::Find);
-  FindNext1 = Edit1->addAction(QStringLiteral("Find &Next"), FindBar, [this] { FindBar->FindNext(false); });
+  FindNext1 = Edit1->addAction(Tr("Find &Next"), FindBar, [this] { FindBar->FindNext(false); });
   FindNext1->setObjectName(QStringLiteral("FindNext1"));
   FindNext1->setShortcuts(QKeySequence::FindNext);
-  FindPrevious1 =
-      Edit1->addAction(QStringLiteral("Find &Previous"), FindBar, [this] { FindBar->FindNext(true); });
+  FindPrevious1 = Edit1->addAction(Tr("Find &Previous"), FindBar, [this] { FindBar->FindNext(true); });
   FindPrevious1->setObjectName(QStringLiteral("FindPrevious1"));
   FindPrevious1->setShortcuts(QKeySequence::FindPrevious);
-  View1 = menuBar()->addMenu(QStringLiteral("&View"));
+  View1 = menuBar()->addMenu(Tr("&View"));
   View1->setObjectName(QStringLiteral("View1"));
-  ZoomIn1 = View1->addAction(QStringLiteral("Zoom &In"), RichEdit, [this] { RichEdit->ZoomIn(); });
+  ZoomIn1 = View1->addAction(Tr("Zoom &In"), RichEdit, [this] { RichEdit->ZoomIn(); });
   ZoomIn1->setObjectName(QStringLiteral("ZoomIn1"));
   ZoomIn1->setShortcuts(QKeySequence::ZoomIn);
-  ZoomOut1 = View1->addAction(QStringLiteral("Zoom &Out"), RichEdit, [this] { RichEdit->ZoomOut(); });
+  ZoomOut1 = View1->addAction(Tr("Zoom &Out"), RichEdit, [this] { RichEdit->ZoomOut(); });
   ZoomOut1->setObjectName(QStringLiteral("ZoomOut1"));
   ZoomOut1->setShortcuts(QKeySequence::ZoomOut);
-  ZoomReset1 = View1->addAction(QStringLiteral("&Normal Size"), RichEdit, [this] { RichEdit->ZoomReset(); });
+  ZoomReset1 = View1->addAction(Tr("&Normal Size"), RichEdit, [this] { RichEdit->ZoomReset(); });
   ZoomReset1->setObjectName(QStringLiteral("ZoomReset1"));
   ZoomReset1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-  Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
+  Help1 = menuBar()->addMenu(Tr("&Help"));
   Help1->setObjectName(QStringLiteral("Help1"));
   About1 = AddItem(Help1, "About1", "&About", this, &TfmMain::About1Click);
 }
@@ -583,7 +587,7 @@ bool TfmMain::ExecuteFileDialog(QFileDialog& dialog, const TFileDialogRequest& r
 
 bool TfmMain::MaybeSave() {
   if (!Unsaved()) return true;
-  QMessageBox box(QMessageBox::Question, QString::fromStdString(title_), QStringLiteral("Save the journal?"),
+  QMessageBox box(QMessageBox::Question, QString::fromStdString(title_), Tr("Save the journal?"),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
   box.setObjectName(QStringLiteral("SaveQuestion"));
   box.setDefaultButton(QMessageBox::Save);

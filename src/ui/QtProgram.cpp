@@ -1,5 +1,9 @@
 #include "QtProgram.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include "Application.h"
 #include "MainForm.h"
 #include "SmallProgressForm.h"
@@ -26,6 +30,14 @@ int RunWithWindow(const char* programPath) {
   // Desktops match the window to the launcher entry (data/talonex.desktop) by this name.
   TApplication::setDesktopFileName(QStringLiteral("talonex"));
   InstallQtStatusWindowRunner();
+  // The window in the user's language where there is a translation (Bulgarian), Qt's own dialogs
+  // too where the system has their translation. The journal's messages stay as they are.
+  QTranslator qtTranslator, ownTranslator;
+  if (qtTranslator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    TApplication::installTranslator(&qtTranslator);
+  if (ownTranslator.load(QLocale(), QStringLiteral("talonex"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+    TApplication::installTranslator(&ownTranslator);
   int code;
   {
     TfmMain form;

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <QLabel>
+#include <QMenu>
+#include <QTranslator>
 #include <chrono>
 
 #include "About.h"
@@ -79,6 +81,30 @@ TEST_F(LookTest, ThePortListTellsWhatEachPortIsAndIsReadAgainWhenItOpens) {
   EXPECT_EQ(box->currentText().toStdString(), "/dev/ttyUSB0");
   EXPECT_EQ(Form().Logic().Settings.PortName, "/dev/ttyUSB0");
   EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(LookTest, InBulgarianTheWindowIsTranslatedAndTheJournalsMessagesStayAsTheyAre) {
+  QTranslator bulgarian;
+  ASSERT_TRUE(bulgarian.load(QStringLiteral(":/i18n/talonex_bg.qm")));
+  QApplication::installTranslator(&bulgarian);
+  struct TRemove {
+    QTranslator& T;
+    ~TRemove() { QApplication::removeTranslator(&T); }
+  } remove{bulgarian};
+  EXPECT_EQ(Form().File1->title().toStdString(), "&Файл");
+  EXPECT_EQ(Form().Open1->text().toStdString(), "&Отваряне...");
+  EXPECT_EQ(Form().btnReadElectronicJournal->text().toStdString(), "Четене на електронната лента");
+  EXPECT_EQ(Form().Label2->text().toStdString(), "Порт:");
+  EXPECT_EQ(Form().Find1->text().toStdString(), "&Търсене...");
+  // The names the program is driven by, and the journal's own texts, are not translated.
+  EXPECT_EQ(Form().Open1->objectName().toStdString(), "Open1");
+  WriteFile(dir_ / "day1.bin", Archive(kIllustration));
+  Answer(dir_ / "day1.bin");
+  Form().Open1->trigger();
+  EXPECT_NE(ViewText().find("[Sell]"), std::string::npos);
+  Form().New1->trigger();
+  Form().Exportresult1->trigger();
+  EXPECT_EQ(TakeErrors(), std::vector<std::string>{"No data!"});
 }
 
 TEST(ErrorHintTest, OnlyErrorsWithAUsualCauseGetAHint) {
