@@ -3,7 +3,7 @@
 <TS version="2.1" language="bg_BG">
 <context>
     <name>TfmMain</name>
-    <message><source>Read electronic journal</source><translation>Четене на електронната лента</translation></message>
+    <message><source>Read electronic journal</source><translation>Четене на лентата</translation></message>
     <message><source>Port:</source><translation>Порт:</translation></message>
     <message><source>Speed:</source><translation>Скорост:</translation></message>
     <message><source>&amp;File</source><translation>&amp;Файл</translation></message>

@@ -279,9 +279,18 @@ void TfmMain::FitPortList() {
                   ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, cbPort)
                   .width();
   int shift = std::max(0, text + 2 - field);
-  cbPort->resize(kPortListWidth + shift, cbPort->height());
+  // A translated label wider than the English one moves the controls after it along.
+  auto overhang = [](QLabel* label, const char* english) {
+    QFontMetrics labelMetrics(label->font());
+    return std::max(0, labelMetrics.horizontalAdvance(label->text()) -
+                           labelMetrics.horizontalAdvance(QString::fromLatin1(english)));
+  };
+  int portShift = overhang(Label2, "Port:");
+  cbPort->setGeometry(193 + portShift, 4, kPortListWidth + shift, cbPort->height());
+  shift += portShift;
   Label1->move(267 + shift, 8);
-  cbSpeed->move(317 + shift, 4);
+  int speedShift = overhang(Label1, "Speed:");
+  cbSpeed->move(317 + shift + speedShift, 4);
 }
 
 void TfmMain::showEvent(QShowEvent* e) {

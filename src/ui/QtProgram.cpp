@@ -21,6 +21,16 @@ void LetBatchRunWithoutReachableDisplay() {
   qputenv("QT_QPA_PLATFORM", platforms);
 }
 
+void InstallTranslations(const QLocale& locale) {
+  // Kept for as long as the application runs.
+  static QTranslator qtTranslator, ownTranslator;
+  if (qtTranslator.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(&qtTranslator);
+  if (ownTranslator.load(locale, QStringLiteral("talonex"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+    QCoreApplication::installTranslator(&ownTranslator);
+}
+
 int RunWithWindow(const char* programPath) {
   // Qt sees no arguments: the command line is the batch job's alone.
   static int qtArgc = 1;
@@ -30,14 +40,7 @@ int RunWithWindow(const char* programPath) {
   // Desktops match the window to the launcher entry (data/talonex.desktop) by this name.
   TApplication::setDesktopFileName(QStringLiteral("talonex"));
   InstallQtStatusWindowRunner();
-  // The window in the user's language where there is a translation (Bulgarian), Qt's own dialogs
-  // too where the system has their translation. The journal's messages stay as they are.
-  QTranslator qtTranslator, ownTranslator;
-  if (qtTranslator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    TApplication::installTranslator(&qtTranslator);
-  if (ownTranslator.load(QLocale(), QStringLiteral("talonex"), QStringLiteral("_"), QStringLiteral(":/i18n")))
-    TApplication::installTranslator(&ownTranslator);
+  InstallTranslations(QLocale());
   int code;
   {
     TfmMain form;

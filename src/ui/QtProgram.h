@@ -3,11 +3,17 @@
 // window can be shown; batch mode without a display never reaches it.
 #pragma once
 
+class QLocale;
+
 namespace talonex {
 
 // Creates the application and the main window (whose creation runs a batch job of the command line)
 // and runs the message loop unless the batch job ended the program. Gives the exit status.
 int RunWithWindow(const char* programPath);
+
+// Installs the window's translation for `locale` where there is one (Bulgarian) and Qt's own for its
+// dialogs where the system has it. The journal's messages stay as they are.
+void InstallTranslations(const QLocale& locale);
 
 // A batch job never shows the main window, so a display that cannot be reached (the stale DISPLAY of
 // an ended ssh session, one a scheduler inherited) must not stop it: Qt then falls back to its

@@ -93,7 +93,7 @@ TEST_F(LookTest, InBulgarianTheWindowIsTranslatedAndTheJournalsMessagesStayAsThe
   } remove{bulgarian};
   EXPECT_EQ(Form().File1->title().toStdString(), "&Файл");
   EXPECT_EQ(Form().Open1->text().toStdString(), "&Отваряне...");
-  EXPECT_EQ(Form().btnReadElectronicJournal->text().toStdString(), "Четене на електронната лента");
+  EXPECT_EQ(Form().btnReadElectronicJournal->text().toStdString(), "Четене на лентата");
   EXPECT_EQ(Form().Label2->text().toStdString(), "Порт:");
   EXPECT_EQ(Form().Find1->text().toStdString(), "&Търсене...");
   // The names the program is driven by, and the journal's own texts, are not translated.

@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPalette>
 #include <QPushButton>
 #include <QTimer>
@@ -26,6 +27,7 @@
 #include "MainForm.h"
 #include "Platform.h"
 #include "PortList.h"
+#include "QtProgram.h"
 #include "SmallProgressForm.h"
 #include "uFileVersion.h"
 
@@ -94,6 +96,8 @@ int Run(int argc, char** argv) {
   static int qtArgc = 1;
   TApplication app(qtArgc, argv);
   TApplication::setWindowIcon(ApplicationIcon());
+  // In the language of the locale (LANG=bg_BG.UTF-8: Bulgarian), as the program shows it.
+  InstallTranslations(QLocale());
   if (dark) {
     TApplication::setStyle(QStringLiteral("Fusion"));
     QPalette palette;
