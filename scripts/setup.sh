@@ -10,6 +10,12 @@ TALONEX_PACKAGES=(
   fonts-liberation
 )
 
+# The Windows build (scripts/windows-ci.sh): the mingw-w64 cross compiler with POSIX threads, Wine to
+# run the results, and GoogleTest's sources to cross-build it.
+TALONEX_WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix wine wine64 googletest
+)
+
 talonex_install_missing() {
   local missing=()
   for p in "${TALONEX_PACKAGES[@]}" "$@"; do

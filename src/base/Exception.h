@@ -19,11 +19,11 @@ class Exception : public std::exception {
 };
 
 // Declares an error class that differs from its base only in its name.
-#define TALONEX_DECLARE_EXCEPTION(Name, Base)                                \
-  class Name : public Base {                                                 \
-   public:                                                                   \
-    using Base::Base;                                                        \
-    const char* ClassName() const noexcept override { return #Name; }       \
+#define TALONEX_DECLARE_EXCEPTION(Name, Base)                         \
+  class Name : public Base {                                          \
+   public:                                                            \
+    using Base::Base;                                                 \
+    const char* ClassName() const noexcept override { return #Name; } \
   }
 
 // Raised by the packed-BCD readers for a field size they do not support.
@@ -37,7 +37,16 @@ TALONEX_DECLARE_EXCEPTION(EFCreateError, Exception);
 std::string ExceptionClassName(const std::exception& e);
 std::string ExceptionMessage(const std::exception& e);
 
+// The compiler checks the arguments of Format against its format. mingw-w64 formats with its own
+// C99 printf (so %zu and %lld work there too), which the checker knows as gnu_printf; plain printf
+// would be the Microsoft runtime's, which lacks them.
+#if defined(__MINGW32__)
+#define TALONEX_PRINTF_FORMAT(fmt, args) __attribute__((format(gnu_printf, fmt, args)))
+#else
+#define TALONEX_PRINTF_FORMAT(fmt, args) __attribute__((format(printf, fmt, args)))
+#endif
+
 // printf-style formatting into a std::string (messages of the string table use it).
-std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* fmt, ...) TALONEX_PRINTF_FORMAT(1, 2);
 
 }  // namespace talonex

@@ -1,10 +1,5 @@
 #include "RegionalSettings.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
-#include <cstring>
-
 namespace talonex {
 
 namespace {
@@ -31,12 +26,6 @@ void AppendNumber(std::string& out, int value, int width, char pad) {
   for (int i = len - 1; i >= 0; --i) out.push_back(buf[i]);
 }
 
-bool IsAsciiOrUtf8Codeset(locale_t loc) {
-  const char* cs = nl_langinfo_l(CODESET, loc);
-  if (!cs) return false;
-  return strcmp(cs, "UTF-8") == 0 || strcmp(cs, "utf8") == 0 || strcmp(cs, "ANSI_X3.4-1968") == 0;
-}
-
 void Expand(std::string& out, const TDateTime& dt, std::string_view format, const TRegionalSettings& s,
             int depth) {
   for (size_t i = 0; i < format.size(); ++i) {
@@ -46,48 +35,55 @@ void Expand(std::string& out, const TDateTime& dt, std::string_view format, cons
       continue;
     }
     char k = format[++i];
-    // Flags and width of the GNU extensions, then the E and O modifiers: all ignored.
+    // Flags and width of the GNU extensions, then the E and O modifiers: ignored, except "-", which
+    // writes a number without padding ("%-d" is 9, not 09).
+    bool noPad = false;
     while ((k == '_' || k == '-' || k == '0' || k == '^' || k == '#' || (k >= '1' && k <= '9')) &&
-           i + 1 < format.size())
+           i + 1 < format.size()) {
+      noPad = noPad || k == '-';
       k = format[++i];
+    }
     if ((k == 'E' || k == 'O') && i + 1 < format.size()) k = format[++i];
     int hour12 = dt.Hour % 12 == 0 ? 12 : dt.Hour % 12;
+    auto Number = [&out, noPad](int value, int width, char pad) {
+      AppendNumber(out, value, noPad ? 1 : width, pad);
+    };
     switch (k) {
       case 'd':
-        AppendNumber(out, dt.Day, 2, '0');
+        Number(dt.Day, 2, '0');
         break;
       case 'e':
-        AppendNumber(out, dt.Day, 2, ' ');
+        Number(dt.Day, 2, ' ');
         break;
       case 'm':
-        AppendNumber(out, dt.Month, 2, '0');
+        Number(dt.Month, 2, '0');
         break;
       case 'y':
-        AppendNumber(out, dt.Year % 100, 2, '0');
+        Number(dt.Year % 100, 2, '0');
         break;
       case 'Y':
-        AppendNumber(out, dt.Year, 1, '0');
+        Number(dt.Year, 1, '0');
         break;
       case 'C':
-        AppendNumber(out, dt.Year / 100, 2, '0');
+        Number(dt.Year / 100, 2, '0');
         break;
       case 'H':
-        AppendNumber(out, dt.Hour, 2, '0');
+        Number(dt.Hour, 2, '0');
         break;
       case 'k':
-        AppendNumber(out, dt.Hour, 2, ' ');
+        Number(dt.Hour, 2, ' ');
         break;
       case 'I':
-        AppendNumber(out, hour12, 2, '0');
+        Number(hour12, 2, '0');
         break;
       case 'l':
-        AppendNumber(out, hour12, 2, ' ');
+        Number(hour12, 2, ' ');
         break;
       case 'M':
-        AppendNumber(out, dt.Minute, 2, '0');
+        Number(dt.Minute, 2, '0');
         break;
       case 'S':
-        AppendNumber(out, dt.Second, 2, '0');
+        Number(dt.Second, 2, '0');
         break;
       case 'p':
         out += dt.Hour < 12 ? s.Am : s.Pm;
@@ -150,11 +146,6 @@ void Expand(std::string& out, const TDateTime& dt, std::string_view format, cons
   }
 }
 
-std::string Lang(locale_t loc, nl_item item, bool names) {
-  const char* v = nl_langinfo_l(item, loc);
-  return (v && *v && names) ? std::string(v) : std::string();
-}
-
 }  // namespace
 
 void AppendDateTime(std::string& out, const TDateTime& dt, const std::string& format,
@@ -170,52 +161,73 @@ void AppendShortDateLongTime(std::string& out, const TDateTime& dt, const TRegio
   }
 }
 
-TRegionalSettings TRegionalSettings::FromLocale(const char* name) {
-  TRegionalSettings s;
-  // Each category on its own, so that a missing LC_TIME locale does not lose the numeric one.
-  if (locale_t loc = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(nullptr))) {
-    const char* radix = nl_langinfo_l(RADIXCHAR, loc);
-    // A separator of more than one byte (none among the usual locales) falls back to ".".
-    if (radix && radix[0] != '\0' && radix[1] == '\0') s.DecimalSeparator = radix[0];
-    freelocale(loc);
-  }
-  if (locale_t loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr))) {
-    const char* dfmt = nl_langinfo_l(D_FMT, loc);
-    const char* tfmt = nl_langinfo_l(T_FMT, loc);
-    const char* ampm = nl_langinfo_l(T_FMT_AMPM, loc);
-    if (dfmt && *dfmt) s.ShortDateFormat = dfmt;
-    if (tfmt && *tfmt) s.LongTimeFormat = tfmt;
-    if (ampm && *ampm) s.TimeAmPmFormat = ampm;
-    // Names only where the locale's text is UTF-8 (or plain ASCII); other code sets keep the English ones.
-    bool names = IsAsciiOrUtf8Codeset(loc);
-    if (auto v = Lang(loc, AM_STR, names); !v.empty()) s.Am = v;
-    if (auto v = Lang(loc, PM_STR, names); !v.empty()) s.Pm = v;
-    static constexpr nl_item kMon[12] = {MON_1, MON_2, MON_3, MON_4,  MON_5,  MON_6,
-                                         MON_7, MON_8, MON_9, MON_10, MON_11, MON_12};
-    static constexpr nl_item kAbMon[12] = {ABMON_1, ABMON_2, ABMON_3, ABMON_4,  ABMON_5,  ABMON_6,
-                                           ABMON_7, ABMON_8, ABMON_9, ABMON_10, ABMON_11, ABMON_12};
-    static constexpr nl_item kDay[7] = {DAY_1, DAY_2, DAY_3, DAY_4, DAY_5, DAY_6, DAY_7};
-    static constexpr nl_item kAbDay[7] = {ABDAY_1, ABDAY_2, ABDAY_3, ABDAY_4, ABDAY_5, ABDAY_6, ABDAY_7};
-    for (size_t i = 0; i < 12; ++i) {
-      if (auto v = Lang(loc, kMon[i], names); !v.empty()) s.MonthNames[i] = v;
-      if (auto v = Lang(loc, kAbMon[i], names); !v.empty()) s.AbbrMonthNames[i] = v;
+std::string FormatFromWindowsPicture(std::string_view picture) {
+  std::string out;
+  for (size_t i = 0; i < picture.size();) {
+    char c = picture[i];
+    if (c == '\'') {
+      // Quoted text is copied; two quotes stand for one, inside quotes and outside.
+      if (i + 1 < picture.size() && picture[i + 1] == '\'') {
+        out.push_back('\'');
+        i += 2;
+        continue;
+      }
+      for (++i; i < picture.size(); ++i) {
+        if (picture[i] == '\'') {
+          if (i + 1 < picture.size() && picture[i + 1] == '\'') {
+            out.push_back('\'');
+            ++i;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        if (picture[i] == '%') out.push_back('%');
+        out.push_back(picture[i]);
+      }
+      continue;
     }
-    for (size_t i = 0; i < 7; ++i) {
-      if (auto v = Lang(loc, kDay[i], names); !v.empty()) s.DayNames[i] = v;
-      if (auto v = Lang(loc, kAbDay[i], names); !v.empty()) s.AbbrDayNames[i] = v;
+    size_t run = 1;
+    while (i + run < picture.size() && picture[i + run] == c) ++run;
+    i += run;
+    switch (c) {
+      case 'd':
+        out += run == 1 ? "%-d" : run == 2 ? "%d" : run == 3 ? "%a" : "%A";
+        break;
+      case 'M':
+        out += run == 1 ? "%-m" : run == 2 ? "%m" : run == 3 ? "%b" : "%B";
+        break;
+      case 'y':
+        out += run == 1 ? "%-y" : run == 2 ? "%y" : "%Y";
+        break;
+      case 'h':
+        out += run == 1 ? "%-I" : "%I";
+        break;
+      case 'H':
+        out += run == 1 ? "%-H" : "%H";
+        break;
+      case 'm':
+        out += run == 1 ? "%-M" : "%M";
+        break;
+      case 's':
+        out += run == 1 ? "%-S" : "%S";
+        break;
+      case 't':
+        out += "%p";
+        break;
+      case 'g':
+        // The era ("A.D.") is left out; so is a blank before it.
+        if (!out.empty() && out.back() == ' ') out.pop_back();
+        break;
+      default:
+        for (size_t n = 0; n < run; ++n) {
+          if (c == '%') out.push_back('%');
+          out.push_back(c);
+        }
+        break;
     }
-    freelocale(loc);
-  } else {
-    // No such locale: the C locale's formats.
-    s.ShortDateFormat = "%m/%d/%y";
-    s.LongTimeFormat = "%H:%M:%S";
   }
-  return s;
-}
-
-const TRegionalSettings& TRegionalSettings::User() {
-  static const TRegionalSettings settings = FromLocale("");
-  return settings;
+  return out;
 }
 
 }  // namespace talonex

@@ -1,10 +1,13 @@
 // The user's regional settings as the view formats numbers and dates with them: the decimal
-// separator, the short date format and the long time format. They come from the user's POSIX locale
-// (LC_NUMERIC and LC_TIME of the environment), read without switching the process's own locale.
+// separator, the short date format and the long time format. On POSIX systems they come from the
+// user's locale (LC_NUMERIC and LC_TIME of the environment), read without switching the process's own
+// locale (RegionalSettingsPosix.cpp); on Windows from the user's locale of the Windows locale API,
+// whose date and time pictures are turned into the formats below (RegionalSettingsWin32.cpp).
 #pragma once
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "DateTime.h"
 
@@ -13,7 +16,8 @@ namespace talonex {
 struct TRegionalSettings {
   char DecimalSeparator = '.';
   // strftime-style formats: %d %e %m %y %Y %C %H %I %k %l %M %S %p %D %T %R %r %F %b %B %a %A %h
-  // %n %t %%; E and O modifiers are ignored; a time zone (%Z, %z) is never shown.
+  // %n %t %%; "-" after the % drops a number's padding (%-d); E and O modifiers and the other flags
+  // are ignored; a time zone (%Z, %z) is never shown.
   std::string ShortDateFormat = "%d.%m.%Y";
   std::string LongTimeFormat = "%H:%M:%S";
   std::string TimeAmPmFormat = "%I:%M:%S %p";  // what %r stands for
@@ -27,10 +31,12 @@ struct TRegionalSettings {
                                       "Thursday", "Friday", "Saturday"};
   std::array<std::string, 7> AbbrDayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-  // The settings of the user's locale (the environment's LC_ALL, LC_NUMERIC, LC_TIME, LANG); the C
-  // locale's when that locale is not installed. Read once per process.
+  // The settings of the user's locale, read once per process. POSIX: the environment's LC_ALL,
+  // LC_NUMERIC, LC_TIME, LANG; the C locale's when that locale is not installed. Windows: the user's
+  // default locale (Control Panel, Region).
   static const TRegionalSettings& User();
-  // The settings of the named locale ("" for the environment's); nothing is cached.
+  // The settings of the named locale ("" for the user's); nothing is cached. POSIX names such as
+  // "de_DE.UTF-8"; Windows names such as "de-DE", where an unknown name gives the invariant locale's.
   static TRegionalSettings FromLocale(const char* name);
 };
 
@@ -39,5 +45,10 @@ void AppendDateTime(std::string& out, const TDateTime& dt, const std::string& fo
                     const TRegionalSettings& settings);
 // The short date, then a blank and the long time unless the time of day is exactly 00:00:00.
 void AppendShortDateLongTime(std::string& out, const TDateTime& dt, const TRegionalSettings& settings);
+
+// A Windows date or time picture ("dd.MM.yyyy", "h:mm:ss tt") as a format of the settings
+// ("%d.%m.%Y", "%-I:%M:%S %p"). d M y h H m s t and their repetitions are converted, quoted text is
+// copied, the era (g) is left out; "t" becomes the whole AM/PM text.
+std::string FormatFromWindowsPicture(std::string_view picture);
 
 }  // namespace talonex

@@ -35,6 +35,51 @@ TEST(RegionalSettings, StrftimeStyleFormats) {
   }
 }
 
+TEST(RegionalSettings, MinusFlagDropsThePadding) {
+  TRegionalSettings s;
+  std::string out;
+  AppendDateTime(out, TDateTime{2024, 2, 9, 7, 5, 3}, "%-d.%-m.%-y %-H:%-M:%-S %-I|%-Y|%-e", s);
+  EXPECT_EQ(out, "9.2.24 7:5:3 7|2024|9");
+}
+
+// Windows date and time pictures as the view's formats: what the usual locales use, quoting, and the
+// era that the view leaves out.
+TEST(RegionalSettings, WindowsPictures) {
+  TRegionalSettings s;
+  TDateTime dt{2024, 2, 9, 13, 5, 7};
+  struct {
+    const char* Picture;
+    const char* Format;
+    const char* Text;
+  } cases[] = {
+      {"dd.MM.yyyy", "%d.%m.%Y", "09.02.2024"},
+      {"M/d/yyyy", "%-m/%-d/%Y", "2/9/2024"},
+      {"yyyy-MM-dd", "%Y-%m-%d", "2024-02-09"},
+      {"d/M/yy", "%-d/%-m/%y", "9/2/24"},
+      {"H:mm:ss", "%-H:%M:%S", "13:05:07"},
+      {"HH:mm:ss", "%H:%M:%S", "13:05:07"},
+      {"h:mm:ss tt", "%-I:%M:%S %p", "1:05:07 PM"},
+      {"tt hh:mm:ss", "%p %I:%M:%S", "PM 01:05:07"},
+      {"H:m:s", "%-H:%-M:%-S", "13:5:7"},
+      {"ddd, MMM d yyyy", "%a, %b %-d %Y", "Fri, Feb 9 2024"},
+      {"dddd, MMMM dd", "%A, %B %d", "Friday, February 09"},
+      {"yyyy'г.'", "%Yг.", "2024г."},
+      {"'Day' d 'of' M", "Day %-d of %-m", "Day 9 of 2"},
+      {"HH'h'mm''", "%Hh%M'", "13h05'"},
+      {"'it''s' H", "it's %-H", "it's 13"},
+      {"d% M", "%-d%% %-m", "9% 2"},
+      {"dd/MM/yyyy gg", "%d/%m/%Y", "09/02/2024"},
+      {"'unterminated", "unterminated", "unterminated"},
+  };
+  for (const auto& c : cases) {
+    std::string format = FormatFromWindowsPicture(c.Picture);
+    EXPECT_EQ(format, c.Format) << c.Picture;
+    std::string out;
+    AppendDateTime(out, dt, format, s);
+    EXPECT_EQ(out, c.Text) << c.Picture;
+  }
+}
+
 TEST(RegionalSettings, TwelveHourClockAtMidnightAndNoon) {
   TRegionalSettings s;
   std::string out;
