@@ -38,7 +38,7 @@ int RotateLocked() noexcept {
   try {
     std::string backup = ChangeFileExt(gLogFileName, ".LO0");
     std::error_code ec;
-    std::filesystem::rename(gLogFileName, backup, ec);
+    std::filesystem::rename(FilePath(gLogFileName), FilePath(backup), ec);
     if (ec) return LOG_ROTATE_FAILED;
     TLogFileHandle fresh;
     if (!fresh.OpenAppend(gLogFileName)) {
@@ -103,7 +103,7 @@ int RotateLog() noexcept {
   if (!gOpen) {
     try {
       std::error_code ec;
-      std::filesystem::rename(gLogFileName, ChangeFileExt(gLogFileName, ".LO0"), ec);
+      std::filesystem::rename(FilePath(gLogFileName), FilePath(ChangeFileExt(gLogFileName, ".LO0")), ec);
     } catch (...) {
       return LOG_ROTATE_FAILED;
     }

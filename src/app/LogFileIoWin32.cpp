@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "LogFileIo.h"
+#include "Win32Text.h"
 
 namespace talonex {
 
@@ -14,8 +15,9 @@ HANDLE Win(intptr_t handle) {
 bool TLogFileHandle::OpenAppend(const std::string& fileName) noexcept {
   Close();
   // Others may read the log while it is open, and a rotation may rename it.
-  HANDLE h = CreateFileA(fileName.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h =
+      CreateFileW(WideFromUtf8(fileName).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   handle_ = reinterpret_cast<intptr_t>(h);
   return true;
@@ -59,8 +61,9 @@ int64_t TLogFileHandle::Size() const noexcept {
 
 bool TLogFileHandle::IsNamed(const std::string& fileName) const noexcept {
   if (!IsOpen()) return false;
-  HANDLE named = CreateFileA(fileName.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  HANDLE named =
+      CreateFileW(WideFromUtf8(fileName).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (named == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION a{}, b{};
   bool same = GetFileInformationByHandle(Win(handle_), &a) && GetFileInformationByHandle(named, &b) &&

@@ -1,28 +1,35 @@
 // The serial ports of a Windows system, from the registry.
 #include <windows.h>
 
+#include <iterator>
+#include <string_view>
+
 #include "PortList.h"
+#include "Win32Text.h"
 
 namespace talonex {
 
 std::vector<std::string> TSystemPortList::Ports() {
   std::vector<std::string> ports;
   HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "hardware\\devicemap\\serialcomm", 0, KEY_READ, &key) !=
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &key) !=
       ERROR_SUCCESS) {
     return ports;
   }
   for (DWORD i = 0;; ++i) {
-    char name[256];
-    DWORD nameLen = sizeof name;
-    BYTE data[256];
-    DWORD dataLen = sizeof data - 1;
+    wchar_t name[256];
+    DWORD nameLen = static_cast<DWORD>(std::size(name));
+    wchar_t data[256];
+    DWORD dataBytes = sizeof data - sizeof(wchar_t);
     DWORD type = 0;
-    LONG rc = RegEnumValueA(key, i, name, &nameLen, nullptr, &type, data, &dataLen);
+    LONG rc =
+        RegEnumValueW(key, i, name, &nameLen, nullptr, &type, reinterpret_cast<BYTE*>(data), &dataBytes);
     if (rc == ERROR_NO_MORE_ITEMS) break;
     if (rc != ERROR_SUCCESS || type != REG_SZ) continue;
-    data[dataLen] = 0;
-    ports.emplace_back(reinterpret_cast<const char*>(data));
+    // The value's text may or may not end in a null.
+    std::wstring_view port(data, dataBytes / sizeof(wchar_t));
+    while (!port.empty() && port.back() == L'\0') port.remove_suffix(1);
+    if (!port.empty()) ports.push_back(Utf8FromWide(port));
   }
   RegCloseKey(key);
   return ports;

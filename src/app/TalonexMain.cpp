@@ -11,6 +11,7 @@
 #include "LogFile.h"
 #include "Main.h"
 #include "MemoryRichView.h"
+#include "Platform.h"
 #include "PrmProc.h"
 #include "RunWithStatusWindow.h"
 #include "uFileVersion.h"
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
   // Status and error texts to a standard error that is gone are dropped; the job goes on.
   IgnoreBrokenPipe();
   TLogModule log;
-  ParamList.ParseCommandLine(argc, argv);
+  ParamList.ParseCommandLine(SystemProgramArguments(argc, argv));
   try {
 #ifdef TALONEX_NO_GUI
     if (ParamList.Count() > 0) return RunWithoutDisplay();

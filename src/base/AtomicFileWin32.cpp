@@ -1,48 +1,108 @@
-// The program's files on Windows: the same contract with the C runtime and MoveFileEx semantics of
-// rename.
+// The program's files on Windows: the wide-character file calls (names are UTF-8 inside the
+// program), a temporary file with a name of its own in the target's folder, flushed to the disk and
+// put in place of the target by one call. Errors carry the system's text for the Win32 error.
 #include <windows.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
+#include <utility>
 
 #include "AtomicFile.h"
+#include "Win32Text.h"
 
 namespace talonex {
+
 struct TSaveFile::TImpl {
-  FILE* File = nullptr;
-  std::string TempName;
+  HANDLE File = INVALID_HANDLE_VALUE;
+  std::wstring TempName;
+  std::wstring Target;
 };
 
+namespace {
+
+[[noreturn]] void ThrowCreateWin32Error(const std::string& fileName, DWORD code) {
+  ThrowCreateError(fileName, Win32ErrorText(code));
+}
+
+bool IsSeparator(wchar_t c) {
+  return c == L'\\' || c == L'/' || c == L':';
+}
+
+// "C:\data\" for "C:\data\day.rcp"; "" for a name without a folder (the current one).
+std::wstring FolderPart(const std::wstring& name) {
+  size_t i = name.size();
+  while (i > 0 && !IsSeparator(name[i - 1])) --i;
+  return name.substr(0, i);
+}
+
+// Six characters that differ from one call to the next and between processes.
+std::wstring UniqueSuffix(unsigned attempt) {
+  static volatile LONG counter = 0;
+  unsigned long long mix = GetTickCount64() * 0x9E3779B97F4A7C15ull ^
+                           (static_cast<unsigned long long>(GetCurrentProcessId()) << 20) ^
+                           static_cast<unsigned long long>(InterlockedIncrement(&counter)) * 7919u ^ attempt;
+  static constexpr wchar_t kDigits[] = L"0123456789abcdefghijklmnopqrstuvwxyz";
+  std::wstring out;
+  for (int i = 0; i < 6; ++i) {
+    out.push_back(kDigits[mix % 36]);
+    mix /= 36;
+  }
+  return out;
+}
+
+}  // namespace
+
 TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName) {
+  if (fileName.empty()) ThrowCreateWin32Error(fileName, ERROR_PATH_NOT_FOUND);
   TSaveFile::TImplPtr impl(new TSaveFile::TImpl);
-  impl->TempName = fileName + ".tmp~";
-  impl->File = std::fopen(impl->TempName.c_str(), "wb");
-  if (!impl->File) ThrowCreateError(fileName, errno);
-  return impl;
+  impl->Target = WideFromUtf8(fileName);
+  std::wstring folder = FolderPart(impl->Target);
+  std::wstring base = L"." + impl->Target.substr(folder.size()) + L".";
+  // A fresh name of our own beside the target: CREATE_NEW fails when the name is taken.
+  for (unsigned attempt = 0;; ++attempt) {
+    std::wstring temp = folder + base + UniqueSuffix(attempt);
+    HANDLE h =
+        CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      impl->File = h;
+      impl->TempName = std::move(temp);
+      return impl;
+    }
+    DWORD code = GetLastError();
+    if ((code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) || attempt >= 100)
+      ThrowCreateWin32Error(fileName, code);
+  }
 }
 
 void WriteSaveFile(TSaveFile::TImpl& impl, const std::string& fileName, const char* data, size_t size) {
-  if (std::fwrite(data, 1, size, impl.File) != size) ThrowCreateError(fileName, errno);
+  while (size > 0) {
+    DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+    DWORD written = 0;
+    if (!WriteFile(impl.File, data, chunk, &written, nullptr))
+      ThrowCreateWin32Error(fileName, GetLastError());
+    if (written == 0) ThrowCreateWin32Error(fileName, ERROR_WRITE_FAULT);
+    data += written;
+    size -= written;
+  }
 }
 
 void CommitSaveFile(TSaveFile::TImpl& impl, const std::string& fileName) {
-  bool ok = std::fflush(impl.File) == 0;
-  int err = errno;
-  ok = std::fclose(impl.File) == 0 && ok;
-  impl.File = nullptr;
-  if (!ok) ThrowCreateError(fileName, err);
-  std::error_code ec;
-  std::filesystem::rename(impl.TempName, fileName, ec);
-  if (ec) ThrowCreateError(fileName, ec.message());
+  if (!FlushFileBuffers(impl.File)) ThrowCreateWin32Error(fileName, GetLastError());
+  if (!CloseHandle(std::exchange(impl.File, INVALID_HANDLE_VALUE)))
+    ThrowCreateWin32Error(fileName, GetLastError());
+  // The temporary file takes the target's place in one call, written through to the disk before it
+  // returns. A folder of the target's name is refused as Windows itself does (Wine would replace it).
+  DWORD attributes = GetFileAttributesW(impl.Target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    ThrowCreateWin32Error(fileName, ERROR_ACCESS_DENIED);
+  if (!MoveFileExW(impl.TempName.c_str(), impl.Target.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    ThrowCreateWin32Error(fileName, GetLastError());
   impl.TempName.clear();
 }
 
 void DiscardSaveFile(TSaveFile::TImpl& impl) noexcept {
-  if (impl.File) std::fclose(impl.File);
-  impl.File = nullptr;
-  if (!impl.TempName.empty()) std::remove(impl.TempName.c_str());
+  if (impl.File != INVALID_HANDLE_VALUE) CloseHandle(std::exchange(impl.File, INVALID_HANDLE_VALUE));
+  if (!impl.TempName.empty()) DeleteFileW(impl.TempName.c_str());
   impl.TempName.clear();
 }
 
@@ -53,9 +113,11 @@ void TSaveFile::TImplDelete::operator()(TSaveFile::TImpl* impl) const noexcept {
 void SetUnnamedTemporaryFiles(bool) noexcept {}
 
 namespace {
+
 HANDLE OpenForReading(const std::string& fileName, DWORD access) {
-  return CreateFileA(fileName.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  return CreateFileW(WideFromUtf8(fileName).c_str(), access,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 TFileId IdOf(HANDLE h, bool& ok) {
@@ -65,18 +127,6 @@ TFileId IdOf(HANDLE h, bool& ok) {
                  (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
-int ErrnoOf(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-      return EACCES;
-    default:
-      return EIO;
-  }
-}
 }  // namespace
 
 std::optional<TFileId> FileIdOf(const std::string& fileName) {
@@ -91,9 +141,9 @@ std::optional<TFileId> FileIdOf(const std::string& fileName) {
 
 TReadFile::TReadFile(std::string fileName) : fileName_(std::move(fileName)) {
   // Others may read the file while we do, but not write it.
-  HANDLE h = CreateFileA(fileName_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) ThrowOpenError(fileName_, ErrnoOf(GetLastError()));
+  HANDLE h = CreateFileW(WideFromUtf8(fileName_).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) ThrowOpenError(fileName_, Win32ErrorText(GetLastError()));
   handle_ = reinterpret_cast<intptr_t>(h);
   DWORD type = GetFileType(h);
   regular_ = type == FILE_TYPE_DISK;
@@ -117,7 +167,7 @@ size_t TReadFile::Read(void* buffer, size_t count) {
     if (!ReadFile(reinterpret_cast<HANDLE>(handle_), p + done, chunk, &got, nullptr)) {
       DWORD error = GetLastError();
       if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) break;
-      ThrowOpenError(fileName_, ErrnoOf(error));
+      ThrowOpenError(fileName_, Win32ErrorText(error));
     }
     if (got == 0) break;
     done += got;

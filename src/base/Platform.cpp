@@ -64,6 +64,10 @@ std::string ChangeFileExt(const std::string& fileName, const std::string& ext) {
   return (dot == std::string::npos ? fileName : fileName.substr(0, dot)) + ext;
 }
 
+std::filesystem::path FilePath(const std::string& fileName) {
+  return std::filesystem::path(std::u8string(fileName.begin(), fileName.end()));
+}
+
 std::string UpperCaseAscii(std::string text) {
   for (char& c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

@@ -3,7 +3,9 @@
 // differs by system in PlatformPosix.cpp and PlatformWin32.cpp.
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace talonex {
 
@@ -23,12 +25,20 @@ std::string ExtractFileDir(const std::string& fileName);
 // The extension replaced by ext (which includes its dot); a name without extension gets ext appended.
 std::string ChangeFileExt(const std::string& fileName, const std::string& ext);
 
+// A UTF-8 file name as a path of the system's file calls (std::filesystem would read a std::string
+// in the ANSI code page on Windows).
+std::filesystem::path FilePath(const std::string& fileName);
+
 // ASCII upper case; the comparisons of section, key and parameter names use it.
 std::string UpperCaseAscii(std::string text);
 bool SameTextAscii(const std::string& a, const std::string& b);
-// Upper case by the Unicode rules of the system's character set (UTF-8 on Linux): letters beyond ASCII
-// are upper-cased too. Bytes that are no valid UTF-8 are kept as they are.
+// Upper case by the Unicode rules of the system (its UTF-8 locale on Linux, its own table on
+// Windows): letters beyond ASCII are upper-cased too. Bytes that are no valid UTF-8 are kept as they are.
 std::string UpperCaseText(const std::string& text);
+
+// The program's arguments (without its own name) as UTF-8: argv as given on POSIX systems; on
+// Windows the wide command line, since argv there is in the ANSI code page.
+std::vector<std::string> SystemProgramArguments(int argc, char** argv);
 
 // The system's part (one file per platform): the program's own path as the system tells it, and
 // whether a character separates folders in a path.

@@ -38,6 +38,12 @@ std::string SystemProgramFileName() {
   }
 }
 
+std::vector<std::string> SystemProgramArguments(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return args;
+}
+
 std::string UpperCaseText(const std::string& text) {
   locale_t loc = UnicodeCType();
   std::string out;

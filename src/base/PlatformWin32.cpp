@@ -1,7 +1,12 @@
-// The program's own file, path separators and upper case on Windows.
+// The program's own file, its arguments, path separators and upper case on Windows. Text is UTF-8
+// inside the program; the wide-character calls meet the system.
 #include <windows.h>
+// after windows.h
+#include <shellapi.h>
 
+#include "Cp1251.h"
 #include "Platform.h"
+#include "Win32Text.h"
 
 namespace talonex {
 
@@ -10,14 +15,53 @@ bool IsPathDelimiter(char c) {
 }
 
 std::string SystemProgramFileName() {
-  char buf[MAX_PATH + 1];
-  DWORD n = GetModuleFileNameA(nullptr, buf, MAX_PATH);
-  return n > 0 && n < MAX_PATH ? std::string(buf, n) : std::string();
+  std::wstring buf(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    if (n == 0) return {};
+    // A name that fills the buffer may have been cut: try a larger one.
+    if (n < buf.size()) return Utf8FromWide(std::wstring_view(buf.data(), n));
+    if (buf.size() >= 32768) return {};
+    buf.resize(buf.size() * 2);
+  }
+}
+
+std::vector<std::string> SystemProgramArguments(int argc, char** argv) {
+  // The C runtime's argv is in the ANSI code page, which cannot hold every name: the wide command
+  // line instead, split by the system's rules.
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> args;
+  if (!wide) {
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return args;
+  }
+  for (int i = 1; i < count; ++i) args.push_back(Utf8FromWide(wide[i]));
+  LocalFree(wide);
+  return args;
 }
 
 std::string UpperCaseText(const std::string& text) {
-  std::string out = text;
-  if (!out.empty()) CharUpperBuffA(out.data(), static_cast<DWORD>(out.size()));
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    size_t start = i;
+    bool valid = true;
+    char32_t cp = DecodeUtf8(text, i, &valid);
+    if (!valid) {
+      // Bytes that are no valid UTF-8 stay as they are.
+      out += text[start];
+      continue;
+    }
+    if (cp < 0x80) {
+      out += static_cast<char>(cp >= 'a' && cp <= 'z' ? cp - 'a' + 'A' : cp);
+      continue;
+    }
+    // The system's upper case of the character, as UTF-16 (one unit or a surrogate pair).
+    std::wstring unit = WideFromUtf8(std::string_view(text).substr(start, i - start));
+    CharUpperBuffW(unit.data(), static_cast<DWORD>(unit.size()));
+    out += Utf8FromWide(unit);
+  }
   return out;
 }
 

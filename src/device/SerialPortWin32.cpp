@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "SerialPort.h"
+#include "Win32Text.h"
 
 namespace talonex {
 
@@ -11,6 +12,14 @@ namespace {
 
 HANDLE Win(TSerialPort::THandle handle) {
   return reinterpret_cast<HANDLE>(handle);
+}
+
+// The name in the system's device namespace: \\.\COM12. Only COM1 to COM9 are also known by their
+// bare names, and USB adapters often get higher numbers. A name that already is a path stays.
+std::wstring DevicePath(const std::string& name) {
+  std::wstring wide = WideFromUtf8(name);
+  if (wide.find_first_of(L"\\/:") != std::wstring::npos) return wide;
+  return L"\\\\.\\" + wide;
 }
 
 DWORD Milliseconds(std::chrono::milliseconds value) {
@@ -25,9 +34,19 @@ bool TSerialPort::Open(const std::string& name) {
     return false;
   }
   // No sharing: a port that another program holds is refused with an invalid handle.
-  HANDLE h = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE h = CreateFileW(DevicePath(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                         nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     lastError_ = static_cast<int>(GetLastError());
+    return false;
+  }
+  // A serial port is a character device with a communications state; a file, NUL or a printer port
+  // without one is refused like a missing port.
+  DCB dcb{};
+  dcb.DCBlength = sizeof(dcb);
+  if (GetFileType(h) != FILE_TYPE_CHAR || !GetCommState(h, &dcb)) {
+    CloseHandle(h);
+    lastError_ = ERROR_BAD_DEVICE;
     return false;
   }
   handle_ = reinterpret_cast<THandle>(h);
@@ -36,6 +55,10 @@ bool TSerialPort::Open(const std::string& name) {
 }
 
 bool TSerialPort::Configure(int32_t speed) {
+  if (!IsOpen() || speed <= 0) {
+    lastError_ = ERROR_INVALID_PARAMETER;
+    return false;
+  }
   // Only the fields below change; the rest of the control block stays as the driver reports it.
   DCB dcb{};
   dcb.DCBlength = sizeof(dcb);
