@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# CI for Windows: cross-builds GoogleTest (from Debian's sources) and Talonex with mingw-w64, then
-# runs under Wine what a Windows user runs: talonex.exe converting the sample archive, and the
-# program's answer when started without a job.
+# CI for Windows: cross-builds GoogleTest (from Debian's sources) and Talonex with mingw-w64, runs
+# each Windows test program under Wine (one Wine process per program), then talonex.exe as a Windows
+# user runs it: converting the sample archive, and downloads through Wine's COM ports, where the
+# register is played by the Linux ecr-sim on a pseudo-terminal that Wine's port mapping (registry
+# HKLM\Software\Wine\Ports) names COM1 and COM12.
 #   TALONEX_WIN_BUILD_DIR   build folder (default build-win)
+#   TALONEX_BUILD_DIR       the Linux build with ecr-sim and talonex (default build; built if missing)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export TALONEX_ROOT="$ROOT"
@@ -27,7 +30,7 @@ fi
 
 echo "=== Windows: Talonex, cross-built ==="
 cmake -S "$ROOT" -B "$BUILD/talonex" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALONEX_WERROR=ON -DTALONEX_BUILD_GUI=OFF -DTALONEX_BUILD_TESTS=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALONEX_WERROR=ON -DTALONEX_BUILD_GUI=OFF \
   -DGTest_DIR="$GTEST/lib/cmake/GTest" "${launcher[@]}" >/dev/null
 cmake --build "$BUILD/talonex" --parallel "$JOBS"
 
@@ -37,6 +40,9 @@ unset DISPLAY WAYLAND_DISPLAY
 rm -rf "$WINEPREFIX"
 wineboot -i >/dev/null 2>&1
 wineserver -w
+
+echo "=== Windows: the test programs under Wine ==="
+(cd "$BUILD/talonex" && ctest --output-on-failure --timeout 300)
 
 failed=()
 check() {  # check NAME COMMAND...: runs the command, records a failure
@@ -59,6 +65,79 @@ sample() {
     cmp "$work/sample.rcp" "$ROOT/examples/sample.rcp"
 }
 check "the sample archive converts to examples/sample.rcp" sample
+
+echo "=== Windows: downloads through Wine's COM ports ==="
+LINUX_BUILD="${TALONEX_BUILD_DIR:-$ROOT/build}"
+if [ ! -x "$LINUX_BUILD/ecr-sim" ] || [ ! -x "$LINUX_BUILD/mkarchive" ] || [ ! -x "$LINUX_BUILD/talonex" ]; then
+  talonex_install_missing
+  cmake -S "$ROOT" -B "$LINUX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+  cmake --build "$LINUX_BUILD" --parallel "$JOBS" --target ecr-sim mkarchive talonex
+fi
+# COM1 and COM12 (a number that needs the \\.\ prefix) lead to one link, which each scenario points
+# at the simulator's fresh pseudo-terminal. Wine reads the mapping when its server starts.
+link="$BUILD/ports/register"
+mkdir -p "$BUILD/ports"
+ln -sfn /dev/null "$link"
+for port in COM1 COM12; do
+  wine reg add 'HKLM\Software\Wine\Ports' /v "$port" /d "$link" /f >/dev/null 2>&1
+done
+wineserver -k || true
+wineserver -w || true
+
+# A journal of 256 KiB: the sample's header, then its receipts over and over.
+{
+  grep -E '^header' "$ROOT/examples/sample.txt"
+  body="$(grep -vE '^header' "$ROOT/examples/sample.txt")"
+  for _ in $(seq 102); do printf '%s\n' "$body"; done
+} >"$work/large.txt"
+"$LINUX_BUILD/mkarchive" "$work/large.txt" "$work/large.bin" >/dev/null
+"$LINUX_BUILD/talonex" LOADFROM:"$work/large.bin" SAVETO:"$work/large-linux.rcp" </dev/null >/dev/null 2>&1
+
+# download NAME PORT SPEED ARCHIVE [ecr-sim options...]: the register sends ARCHIVE into a fresh
+# pseudo-terminal behind PORT while talonex.exe reads it in batch mode in a folder of its own
+# ($work/NAME: out.rcp, talonex.log, talonex.out, rc).
+download() {
+  local name="$1" port="$2" speed="$3" archive="$4"; shift 4
+  local dir="$work/$name"
+  rm -rf "$dir" && mkdir -p "$dir"
+  cp "$BUILD/talonex/talonex.exe" "$dir/"
+  "$LINUX_BUILD/ecr-sim" --wait 60 "$@" "$archive" >"$dir/sim.out" 2>"$dir/sim.err" &
+  local sim=$!
+  for _ in $(seq 100); do [ -s "$dir/sim.out" ] && break; sleep 0.1; done
+  ln -sfn "$(head -1 "$dir/sim.out")" "$link"
+  local rc=0
+  (cd "$dir" && timeout 180 wine talonex.exe SAVETO:out.rcp COMPORTNAME:"$port" SPEED:"$speed") \
+    >"$dir/talonex.out" 2>&1 </dev/null || rc=$?
+  echo "$rc" >"$dir/rc"
+  kill "$sim" 2>/dev/null || true
+  wait "$sim" 2>/dev/null || true
+}
+# The job succeeded and wrote the export EXPECTED.
+exported() {
+  local dir="$work/$1"
+  [ "$(cat "$dir/rc")" = 0 ] && cmp "$dir/out.rcp" "$2" || { tail -5 "$dir/talonex.out" "$dir/talonex.log" 2>/dev/null; false; }
+}
+# The job failed with MESSAGE in its log and wrote no export.
+failed_with() {
+  local dir="$work/$1"
+  [ "$(cat "$dir/rc")" = 1 ] && [ ! -e "$dir/out.rcp" ] && grep -q "$2" "$dir/talonex.log" ||
+    { tail -5 "$dir/talonex.out" "$dir/talonex.log" 2>/dev/null; false; }
+}
+sample="$ROOT/examples/sample.bin"
+download good COM1 38400 "$sample"
+check "a good journal on COM1: the export equals the Linux one" exported good "$ROOT/examples/sample.rcp"
+download com12 COM12 38400 "$sample"
+check "a good journal on COM12 (\\\\.\\ prefix)" exported com12 "$ROOT/examples/sample.rcp"
+download silence COM1 38400 "$sample" --pause-after 0 --pause 15000
+check "a silent line: \"Not enough bytes !\"" failed_with silence "Not enough bytes !"
+download checksum COM1 38400 "$sample" --wrong-checksum
+check "a wrong check sum: \"Invalid check sum !\"" failed_with checksum "Invalid check sum !"
+download pause COM1 38400 "$sample" --pause-after 1000 --pause 1500
+check "a pause over a second ends the transmission (check sum fails)" failed_with pause "Invalid check sum !"
+download bursts COM1 38400 "$sample" --chunk 100 --chunk-pause 800
+check "bursts under a second apart are one transmission" exported bursts "$ROOT/examples/sample.rcp"
+download large COM1 115200 "$work/large.bin" --pace 115200
+check "256 KiB at 115200 bit/s: the export equals the Linux one" exported large "$work/large-linux.rcp"
 
 wineserver -k || true
 if ((${#failed[@]})); then

@@ -1,25 +1,18 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <csignal>
-
-#include "DownloadHarness.h"
-#include "MainFixture.h"
+#include "BatchFixture.h"
+#include "SystemTexts.h"
 
 namespace talonex {
 namespace {
 
 using namespace talonex::testing;
 
-class BatchTest : public MainLogicTest {
- protected:
-  void SetUp() override {
-    MainLogicTest::SetUp();
-    WriteFile(dir_ / "day.bin", Archive(kIllustration));
-    ports_.List = {"COM1", "COM2"};
-  }
-  // The log's entries without their time stamps.
-  std::string Entries() const { return StripStamps(Log()); }
+}
+// The log's entries without their time stamps.
+std::string Entries() const {
+  return StripStamps(Log());
+}
 };
 
 TEST_F(BatchTest, WithoutArgumentsNothingHappens) {
@@ -52,21 +45,22 @@ TEST_F(BatchTest, FailuresAreLoggedAndEndTheJobWithTheirStatus) {
       {"BareFileName", {dir_ / "day.bin"}, "@\r\n\"SAVETO\" parameter not found!\r\n", 2},
       {"MissingArchive",
        {"LOADFROM:" + (dir_ / "none.bin"), "SAVETO:" + (dir_ / "x.rcp")},
-       "@EXCEPTION in ProcessParams - EFOpenError:\r\nCannot open file \"" + (dir_ / "none.bin") +
-           "\". No such file or directory\r\n\r\n"},
+       "@EXCEPTION in ProcessParams - EFOpenError:\r\nCannot open file \"" + (dir_ / "none.bin") + "\". " +
+           MissingFileReason() + "\r\n\r\n"},
       {"SaveToWithoutValue",
        {"LOADFROM:" + (dir_ / "day.bin"), "SAVETO"},
-       "@EXCEPTION in ProcessParams - EFCreateError:\r\nCannot create file \"\". No such file or "
-       "directory\r\n\r\n"},
+       "@EXCEPTION in ProcessParams - EFCreateError:\r\nCannot create file \"\". " + EmptyNameReason() +
+           "\r\n\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    WriteFile(dir_ / "talonex.log", "");
+    // The log stays open (on Windows it cannot be emptied then): each case reads what it added.
+    size_t before = Log().size();
     host_ = TFakeHost();
     TMainLogic& logic = Create(c.args);
     EXPECT_TRUE(host_.Terminated);
     EXPECT_EQ(logic.ExitCode(), c.status);
-    EXPECT_EQ(Entries(), c.entries);
+    EXPECT_EQ(StripStamps(Log().substr(before)), c.entries);
     EXPECT_FALSE(FileExists(dir_ / "x.rcp"));
     logic_.reset();
   }
@@ -107,12 +101,13 @@ TEST_F(BatchTest, SpeedAndPortOverrideTheSettingsWhenValid) {
 }
 
 // Device paths are case-sensitive: the port named on the command line is taken as the list spells it,
-// not upper-cased.
+// not upper-cased. Windows port names are not: there it is taken in upper case.
 TEST_F(BatchTest, PortIsTakenAsTheListSpellsIt) {
-  ports_.List = {"/dev/ttyS0", "/dev/ttyUSB0"};
+  TPortInAnotherCase port = PortInAnotherCase();
+  ports_.List = port.List;
   TMainLogic& logic =
-      Create({"LOADFROM:" + (dir_ / "day.bin"), "SAVETO:" + (dir_ / "day.rcp"), "COMPORTNAME:/dev/ttyusb0"});
-  EXPECT_EQ(logic.Settings.PortName, "/dev/ttyUSB0");
+      Create({"LOADFROM:" + (dir_ / "day.bin"), "SAVETO:" + (dir_ / "day.rcp"), "COMPORTNAME:" + port.Given});
+  EXPECT_EQ(logic.Settings.PortName, port.Taken);
 }
 
 // Without LOADFROM (or with an empty one) the archive comes from the register: with no port at all
@@ -139,54 +134,6 @@ TEST_F(MainLogicTest, BatchExportOverItsOwnArchiveIsRefused) {
             "@EXCEPTION in ProcessParams - EFCreateError:\r\nCannot create file \"" + target +
                 "\". It is the file the journal was loaded from; choose another name.\r\n\r\n");
 }
-
-// Ctrl-C or SIGTERM while the job downloads: what arrived is cut inside a receipt and unverified, so
-// nothing is exported; the log says why, and the exit status tells the signal (128 + its number).
-struct TInterruptCase {
-  const char* name;
-  int signal;
-  int exitCode;
-  const char* entry;
-};
-
-void PrintTo(const TInterruptCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class BatchInterrupt : public BatchTest, public ::testing::WithParamInterface<TInterruptCase> {};
-
-TEST_P(BatchInterrupt, ExportsNothingLogsAndExitsWithTheSignal) {
-  const TInterruptCase& c = GetParam();
-  ecrsim::TPseudoTerminal pty;
-  ports_.List = {pty.SlaveName()};
-  std::string archive = Archive(kIllustration);
-  // Slowly, so that the signal comes in the middle.
-  TRegister ecr(pty, ecrsim::MakeTransmission(std::vector<uint8_t>(archive.begin(), archive.end()), 4),
-                Chunks(20, 200ms));
-  std::thread user([&] {
-    ASSERT_TRUE(pty.WaitForReceiver(10s));
-    std::this_thread::sleep_for(500ms);
-    ::kill(::getpid(), c.signal);
-  });
-  TMainLogic& logic = Create({"SAVETO:" + (dir_ / "x.rcp"), "COMPORTNAME:" + pty.SlaveName()});
-  user.join();
-  ecr.Cancel();
-  EXPECT_TRUE(host_.Terminated);
-  EXPECT_EQ(logic.BatchResult(), TMainLogic::TBatchResult::Interrupted);
-  EXPECT_EQ(logic.ExitCode(), c.exitCode);
-  EXPECT_FALSE(FileExists(dir_ / "x.rcp"));
-  EXPECT_EQ(Entries(), c.entry);
-  // Part of the archive had arrived: it is kept (a window would show it), only not exported.
-  EXPECT_TRUE(logic.JournalIncomplete());
-  EXPECT_GT(logic.JournalStream.Size(), 0u);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Signals, BatchInterrupt,
-    ::testing::Values(
-        TInterruptCase{"CtrlC", SIGINT, 130, "@Cancelled by SIGINT (Ctrl-C): nothing exported.\r\n"},
-        TInterruptCase{"SigTerm", SIGTERM, 143, "@Cancelled by SIGTERM: nothing exported.\r\n"}),
-    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace talonex

@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <functional>
-
-#include "ChildProcess.h"
 #include "MainFixture.h"
+#include "SystemTexts.h"
 
 namespace talonex {
 namespace {
@@ -88,13 +84,6 @@ INSTANTIATE_TEST_SUITE_P(
                                     0,
                                     "",
                                     "[CONFIG]\r\nSpeed=1200\r\nComPortName=\r\n"},
-                      // Device paths are case-sensitive: the list's own spelling is taken.
-                      TSettingsCase{"PortCase",
-                                    "[CONFIG]\r\nComPortName=com3\r\n",
-                                    {"COM1", "COM3"},
-                                    7,
-                                    "COM3",
-                                    "[CONFIG]\r\nComPortName=COM3\r\nSpeed=38400\r\n"},
                       // A byte-order mark and line ends of CR alone are the user's way of writing the
                       // file: the values are read, and the file keeps both.
                       TSettingsCase{"ByteOrderMark",
@@ -117,6 +106,19 @@ INSTANTIATE_TEST_SUITE_P(
                           "COM1",
                           "; mine\r\n[Other]\r\nA=1\r\n\r\n[CONFIG]\r\nSpeed=2400\r\nComPortName=COM1\r\n"}),
     [](const ::testing::TestParamInfo<TSettingsCase>& p) { return p.param.title; });
+
+// A port written in another case than the list's: POSIX device paths are case-sensitive, the list's
+// spelling is taken; Windows port names are not, the name stays as written.
+TEST_F(MainLogicTest, PortFromTheSettingsFileInAnotherCase) {
+  WriteFile(dir_ / "talonex.INI", "[CONFIG]\r\nComPortName=com3\r\n");
+  ports_.List = {"COM1", "COM3"};
+  TMainLogic& logic = Create();
+  std::string kept = PortKeptFromSettings("com3", "COM3");
+  EXPECT_EQ(portList_.Text(), "COM3");
+  EXPECT_EQ(logic.Settings.PortName, kept);
+  Destroy();
+  EXPECT_EQ(Ini(), "[CONFIG]\r\nComPortName=" + kept + "\r\nSpeed=38400\r\n");
+}
 
 TEST_F(MainLogicTest, ListsHoldTheSpeedTableAndTheSortedPorts) {
   ports_.List = {"COM2", "COM10", "COM1"};
@@ -158,84 +160,6 @@ TEST_F(MainLogicTest, UnwritableSettingsFileIsReportedAndTheEndGoesOn) {
   ASSERT_EQ(host_.Errors.size(), 1u);
   EXPECT_EQ(host_.Errors[0], "Unable to write to " + (dir_ / "talonex.INI"));
   EXPECT_EQ(logic_->IniFile, nullptr);
-}
-
-// A settings file that is a symbolic link is written through the link.
-TEST_F(MainLogicTest, SettingsFileThatIsASymbolicLinkIsWrittenThroughIt) {
-  std::filesystem::create_directory(dir_ / "conf");
-  WriteFile(dir_ / "conf/talonex.ini", "[CONFIG]\r\nSpeed=9600\r\n");
-  std::filesystem::create_symlink("conf/talonex.ini", dir_ / "talonex.INI");
-  ports_.List = {"COM1"};
-  Create();
-  EXPECT_EQ(logic_->Settings.Speed, 9600);
-  logic_->Settings.Speed = 19200;
-  Destroy();
-  EXPECT_TRUE(host_.Errors.empty());
-  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "talonex.INI"));
-  EXPECT_EQ(ReadFile(dir_ / "conf/talonex.ini"), "[CONFIG]\r\nSpeed=19200\r\nComPortName=COM1\r\n");
-}
-
-// A settings file that exists but cannot be read (write-only for its user, or a FIFO) is never
-// replaced by one holding only the program's section: the write fails with the settings message, and
-// nothing blocks. Run as nobody, since root reads everything.
-TEST_F(MainLogicTest, SettingsFileThatCannotBeReadIsNeverReplaced) {
-  std::filesystem::permissions(dir_.Path(), std::filesystem::perms::all);
-  std::filesystem::permissions(dir_ / "talonex.log", std::filesystem::perms::all);
-  const std::string mine = "[Window]\r\nLeft=10\r\n[CONFIG]\r\nSpeed=9600\r\n";
-  struct Case {
-    const char* title;
-    std::function<void(const std::string&)> make;
-    std::string after;
-  } cases[] = {
-      {"WriteOnly",
-       [&](const std::string& ini) {
-         WriteFile(ini, mine);
-         ::chown(ini.c_str(), kNobody, kNobody);
-         ::chmod(ini.c_str(), 0200);
-       },
-       mine},
-      {"Fifo", [](const std::string& ini) { ::mkfifo(ini.c_str(), 0666); }, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.title);
-    std::string ini = dir_ / "talonex.INI";
-    std::filesystem::remove(ini);
-    c.make(ini);
-    std::string report = InChild([&]() -> std::string {
-      if (::geteuid() == 0 && !BecomeNobody()) return "cannot become nobody";
-      Create();
-      std::string speed = std::to_string(logic_->Settings.Speed);
-      Destroy();
-      std::string out = "speed " + speed + "\n";
-      for (const std::string& e : host_.Errors) out += e + "\n";
-      return out;
-    });
-    EXPECT_EQ(report, "speed 38400\nUnable to write to " + ini + "\n");
-    if (c.after.empty()) {
-      EXPECT_TRUE(std::filesystem::is_fifo(ini));
-    } else {
-      EXPECT_EQ(ReadFile(ini), c.after);
-    }
-  }
-}
-
-// Without the program's own path (no /proc) the settings file and the log are both off, with one
-// message; no hidden ".INI" appears in the current folder.
-TEST_F(MainLogicTest, WithoutTheProgramsPathSettingsAndLogAreOff) {
-  DoneLogModule();
-  SetProgramFileName("");
-  InitLogModule();
-  std::string report = InChild([&]() -> std::string {
-    if (::chdir(dir_.Path().c_str()) != 0) return "chdir failed";
-    Create();
-    std::string out = "log " + std::to_string(WriteLog("entry")) + "\n";
-    Destroy();
-    for (const std::string& e : host_.Errors) out += e + "\n";
-    return out;
-  });
-  EXPECT_EQ(report, "log " + std::to_string(LOG_NOT_OPEN) + "\n" + NoProgramPathMessage() + "\n");
-  EXPECT_FALSE(FileExists(dir_ / ".INI"));
-  EXPECT_FALSE(FileExists(dir_ / ".log"));
 }
 
 }  // namespace

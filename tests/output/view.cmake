@@ -4,6 +4,7 @@ talonex_add_test(test_view
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/view/RendererTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/view/RegionalSettingsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/view/RegionalSettings${TALONEX_PLATFORM}Test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/view/RtfTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/view/ViewFilesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/view/LineStoreTest.cpp

@@ -1,6 +1,5 @@
 // Dates, times and separators of the user's regional settings.
 #include <gtest/gtest.h>
-#include <locale.h>
 
 #include "RegionalSettings.h"
 
@@ -104,33 +103,6 @@ TEST(RegionalSettings, ZeroDateHasNoTime) {
   out.clear();
   AppendShortDateLongTime(out, TDateTime{1899, 12, 30, 0, 0, 1}, s);
   EXPECT_EQ(out, "30.12.1899 00:00:01");
-}
-
-TEST(RegionalSettings, CLocaleAndMissingLocale) {
-  TRegionalSettings c = TRegionalSettings::FromLocale("C");
-  EXPECT_EQ(c.DecimalSeparator, '.');
-  EXPECT_EQ(c.ShortDateFormat, "%m/%d/%y");
-  EXPECT_EQ(c.LongTimeFormat, "%H:%M:%S");
-  TRegionalSettings none = TRegionalSettings::FromLocale("xx_NOWHERE.UTF-8");
-  EXPECT_EQ(none.DecimalSeparator, '.');
-  EXPECT_EQ(none.ShortDateFormat, "%m/%d/%y");
-}
-
-TEST(RegionalSettings, CommaLocaleWhereInstalled) {
-  for (const char* name : {"de_DE.UTF-8", "bg_BG.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8"}) {
-    locale_t loc = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(nullptr));
-    if (!loc) continue;
-    freelocale(loc);
-    EXPECT_EQ(TRegionalSettings::FromLocale(name).DecimalSeparator, ',') << name;
-    return;
-  }
-  GTEST_SKIP() << "no locale with a decimal comma is installed";
-}
-
-TEST(RegionalSettings, ReadingTheUserLocaleLeavesTheProcessLocaleAlone) {
-  std::string before = setlocale(LC_ALL, nullptr);
-  TRegionalSettings::FromLocale("");
-  EXPECT_EQ(setlocale(LC_ALL, nullptr), before);
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+// What differs by system in the tests' expectations: the system's reason in a file error as the
+// program's messages quote it, and how a port named in another case is taken. One file per
+// platform: SystemTextsPosix.cpp and SystemTextsWin32.cpp.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace talonex::testing {
+
+// Reading a file that is not there.
+std::string MissingFileReason();
+// Creating a file with an empty name.
+std::string EmptyNameReason();
+
+// The system's ports, a port as the user types it in another case, and the name the program takes.
+// POSIX device paths are case-sensitive: the list's spelling. Windows port names are not: the name in
+// upper case.
+struct TPortInAnotherCase {
+  std::vector<std::string> List;
+  std::string Given;
+  std::string Taken;
+};
+TPortInAnotherCase PortInAnotherCase();
+// The port the settings take from their file when the file writes a listed port in another case:
+// the listed spelling on POSIX, the written one on Windows.
+std::string PortKeptFromSettings(const std::string& written, const std::string& listed);
+
+}  // namespace talonex::testing
