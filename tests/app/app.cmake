@@ -14,7 +14,6 @@ talonex_add_test(talonex_app_tests
     ${CMAKE_CURRENT_LIST_DIR}/FileVersion${TALONEX_PLATFORM}Test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PrmProcTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileVersionTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/WorkspaceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BatchTest.cpp
   LIBS talonex_app talonex_archive_builder)
@@ -22,8 +21,10 @@ add_dependencies(talonex_app_tests talonex_version_fixture)
 if(WIN32)
   target_sources(talonex_app_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/LogFileWin32Test.cpp)
 else()
+  # These use POSIX means throughout (FIFOs, links, permissions, child processes).
   target_sources(talonex_app_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/LogFileTest.cpp
-                                           ${CMAKE_CURRENT_LIST_DIR}/SettingsPosixTest.cpp)
+                                           ${CMAKE_CURRENT_LIST_DIR}/SettingsPosixTest.cpp
+                                           ${CMAKE_CURRENT_LIST_DIR}/WorkspaceTest.cpp)
 endif()
 if(TALONEX_HAVE_PTY)
   # Batch downloads borrow the download tests' simulated register on a pseudo-terminal.
