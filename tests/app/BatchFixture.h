@@ -1,6 +1,8 @@
 // The batch tests' fixture: an archive in the folder, two ports, and the log's entries.
 #pragma once
 
+#include <string>
+
 #include "MainFixture.h"
 
 namespace talonex::testing {
@@ -11,5 +13,9 @@ class BatchTest : public MainLogicTest {
     MainLogicTest::SetUp();
     WriteFile(dir_ / "day.bin", Archive(kIllustration));
     ports_.List = {"COM1", "COM2"};
+  }
+  // The log's entries without their time stamps.
+  std::string Entries() const { return StripStamps(Log()); }
+};
 
-  }  // namespace talonex::testing
+}  // namespace talonex::testing

@@ -8,13 +8,6 @@ namespace {
 
 using namespace talonex::testing;
 
-}
-// The log's entries without their time stamps.
-std::string Entries() const {
-  return StripStamps(Log());
-}
-};
-
 TEST_F(BatchTest, WithoutArgumentsNothingHappens) {
   TMainLogic& logic = Create();
   EXPECT_FALSE(host_.Terminated);
