@@ -17,6 +17,7 @@ TEST_F(LogFileTest, CyrillicFolderKeepsTheLogAndItsBackup) {
   std::filesystem::create_directory(PathFromUtf8(dir_ / "Касса №1"));
   StartAs(dir_ / "Касса №1/журнал.exe");
   EXPECT_EQ(WriteLog("first"), LOG_OK);
+  EXPECT_EQ(LogFileName(), dir_ / "Касса №1/журнал.log");
   EXPECT_NE(ReadFile(dir_ / "Касса №1/журнал.log").find(" журнал: first"), std::string::npos);
   EXPECT_EQ(RotateLog(), LOG_OK);
   EXPECT_TRUE(FileExists(dir_ / "Касса №1/журнал.LO0"));

@@ -6,26 +6,30 @@ if(WIN32)
   target_sources(talonex_version_fixture PRIVATE ${CMAKE_CURRENT_LIST_DIR}/VersionFixture.rc)
 endif()
 
-talonex_add_test(talonex_app_tests
-  SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/PlatformTest.cpp
+# The logic over the main window's parts (settings, batch, workspace, program files) uses the POSIX
+# environment and file means of MainFixture.h and UserFolders.h: on Windows only the platform, version,
+# parameter and log tests run so far.
+set(app_tests
+  ${CMAKE_CURRENT_LIST_DIR}/PlatformTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PortList${TALONEX_PLATFORM}Test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileVersion${TALONEX_PLATFORM}Test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrmProcTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FileVersionTest.cpp)
+if(WIN32)
+  list(APPEND app_tests ${CMAKE_CURRENT_LIST_DIR}/LogFileWin32Test.cpp)
+else()
+  list(APPEND app_tests
     ${CMAKE_CURRENT_LIST_DIR}/ProgramFilesTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PortList${TALONEX_PLATFORM}Test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/FileVersion${TALONEX_PLATFORM}Test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/PrmProcTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/FileVersionTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BatchTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LogFileTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SettingsPosixTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WorkspaceTest.cpp)
+endif()
+talonex_add_test(talonex_app_tests
+  SOURCES ${app_tests}
   LIBS talonex_app talonex_archive_builder)
 add_dependencies(talonex_app_tests talonex_version_fixture)
-if(WIN32)
-  target_sources(talonex_app_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/LogFileWin32Test.cpp)
-else()
-  # These use POSIX means throughout (FIFOs, links, permissions, child processes).
-  target_sources(talonex_app_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/LogFileTest.cpp
-                                           ${CMAKE_CURRENT_LIST_DIR}/SettingsPosixTest.cpp
-                                           ${CMAKE_CURRENT_LIST_DIR}/WorkspaceTest.cpp)
-endif()
 if(TALONEX_HAVE_PTY)
   # Batch downloads borrow the download tests' simulated register on a pseudo-terminal.
   target_sources(talonex_app_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/BatchDownloadTest.cpp)
