@@ -26,6 +26,16 @@
     <message><source>&amp;Normal Size</source><translation>&amp;Нормален размер</translation></message>
     <message><source>&amp;Help</source><translation>&amp;Помощ</translation></message>
     <message><source>&amp;About</source><translation>&amp;Относно</translation></message>
+    <message><source>Save receipt archive to file</source><translation>Запис на архива с бележките във файл</translation></message>
+    <message><source>Export receipt archive to file</source><translation>Експорт на архива с бележките във файл</translation></message>
+    <message><source>Print to PDF</source><translation>Печат в PDF</translation></message>
+    <message><source>Binary files (*.bin)</source><translation>Двоични файлове (*.bin)</translation></message>
+    <message><source>Rich Text Format (*.rtf)</source><translation>Форматиран текст (*.rtf)</translation></message>
+    <message><source>Text files (*.txt)</source><translation>Текстови файлове (*.txt)</translation></message>
+    <message><source>Receipt format files (*.rcp)</source><translation>Файлове с бележки (*.rcp)</translation></message>
+    <message><source>Receipt Text Format (*.rcp)</source><translation>Текстов формат на бележките (*.rcp)</translation></message>
+    <message><source>All files (*.*)</source><translation>Всички файлове (*.*)</translation></message>
+    <message><source>PDF files (*.pdf)</source><translation>PDF файлове (*.pdf)</translation></message>
     <message><source>Save the journal?</source><translation>Да се запише ли лентата?</translation></message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "FileDialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -26,7 +27,7 @@ std::vector<std::pair<std::string, std::string>> SplitFilter(const std::string& 
 QStringList QtNameFilters(const std::string& filter) {
   QStringList result;
   for (const auto& [description, pattern] : SplitFilter(filter)) {
-    QString text = QString::fromStdString(description).trimmed();
+    QString text = QCoreApplication::translate("TfmMain", description.c_str()).trimmed();
     if (text.endsWith(u')')) {
       qsizetype open = text.lastIndexOf(u'(');
       if (open >= 0) text = text.left(open).trimmed();
@@ -115,7 +116,8 @@ void PrepareFileDialog(QFileDialog& dialog, const TFileDialogRequest& request) {
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setSizeGripEnabled(true);
   // No title of its own: the dialog keeps the one the system gives it ("Open").
-  if (!request.Title.empty()) dialog.setWindowTitle(QString::fromStdString(request.Title));
+  if (!request.Title.empty())
+    dialog.setWindowTitle(QCoreApplication::translate("TfmMain", request.Title.c_str()));
   QStringList filters = QtNameFilters(request.Filter);
   dialog.setNameFilters(filters);
   int preselected = std::max(0, FilterIndexOfExt(request.Filter, request.DefaultExt));

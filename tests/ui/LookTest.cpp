@@ -96,6 +96,7 @@ TEST_F(LookTest, InBulgarianTheWindowIsTranslatedAndTheJournalsMessagesStayAsThe
   EXPECT_EQ(Form().btnReadElectronicJournal->text().toStdString(), "Четене на лентата");
   EXPECT_EQ(Form().Label2->text().toStdString(), "Порт:");
   EXPECT_EQ(Form().Find1->text().toStdString(), "&Търсене...");
+  EXPECT_EQ(QtNameFilters(kSaveAsFilter)[1].toStdString(), "Форматиран текст (*.rtf)");
   // The names the program is driven by, and the journal's own texts, are not translated.
   EXPECT_EQ(Form().Open1->objectName().toStdString(), "Open1");
   WriteFile(dir_ / "day1.bin", Archive(kIllustration));
