@@ -57,9 +57,9 @@ cp "$BUILD/talonex/talonex.exe" "$work/"
 no_job() {
   local rc=0
   wine "$work/talonex.exe" >"$work/no-job.out" 2>&1 || rc=$?
-  [ $rc -eq 1 ] && grep -q "built without windows" "$work/no-job.out"
+  [ $rc -eq 2 ] && grep -q "built without windows" "$work/no-job.out"
 }
-check "without a job it says the window is not built, exit 1" no_job
+check "without a job it says the window is not built, exit 2 (usage error)" no_job
 sample() {
   (cd "$work" && wine talonex.exe LOADFROM:"$(winepath -w "$ROOT/examples/sample.bin")" SAVETO:sample.rcp) &&
     cmp "$work/sample.rcp" "$ROOT/examples/sample.rcp"
