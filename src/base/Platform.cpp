@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "Cp1251.h"
+
 namespace talonex {
 namespace {
 
@@ -73,6 +75,25 @@ std::string UpperCaseAscii(std::string text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return text;
+}
+
+std::string UpperCaseText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    size_t start = i;
+    bool valid = true;
+    char32_t cp = DecodeUtf8(text, i, &valid);
+    if (!valid) {
+      // Bytes that are no valid UTF-8 stay as they are.
+      out += text[start];
+    } else if (cp < 0x80) {
+      out += static_cast<char>(cp >= 'a' && cp <= 'z' ? cp - 'a' + 'A' : cp);
+    } else {
+      AppendSystemUpperCase(out, std::string_view(text).substr(start, i - start), cp);
+    }
+  }
+  return out;
 }
 
 bool SameTextAscii(const std::string& a, const std::string& b) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace talonex {
@@ -44,5 +45,7 @@ std::vector<std::string> SystemProgramArguments(int argc, char** argv);
 // whether a character separates folders in a path.
 std::string SystemProgramFileName();
 bool IsPathDelimiter(char c);
+// Appends the upper case of one non-ASCII character (cp, written as utf8Char) by the system's rules.
+void AppendSystemUpperCase(std::string& out, std::string_view utf8Char, char32_t cp);
 
 }  // namespace talonex

@@ -44,28 +44,11 @@ std::vector<std::string> SystemProgramArguments(int argc, char** argv) {
   return args;
 }
 
-std::string UpperCaseText(const std::string& text) {
-  locale_t loc = UnicodeCType();
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    size_t start = i;
-    bool valid = true;
-    char32_t cp = DecodeUtf8(text, i, &valid);
-    if (!valid) {
-      // Bytes that are no valid UTF-8 stay as they are.
-      out += text[start];
-      continue;
-    }
-    if (cp < 0x80) {
-      out += static_cast<char>(cp >= 'a' && cp <= 'z' ? cp - 'a' + 'A' : cp);
-    } else if (loc) {
-      AppendUtf8(out, static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), loc)));
-    } else {
-      out.append(text, start, i - start);
-    }
-  }
-  return out;
+void AppendSystemUpperCase(std::string& out, std::string_view utf8Char, char32_t cp) {
+  if (locale_t loc = UnicodeCType())
+    AppendUtf8(out, static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), loc)));
+  else
+    out.append(utf8Char);
 }
 
 }  // namespace talonex

@@ -4,7 +4,6 @@
 // after windows.h
 #include <shellapi.h>
 
-#include "Cp1251.h"
 #include "Platform.h"
 #include "Win32Text.h"
 
@@ -41,28 +40,11 @@ std::vector<std::string> SystemProgramArguments(int argc, char** argv) {
   return args;
 }
 
-std::string UpperCaseText(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    size_t start = i;
-    bool valid = true;
-    char32_t cp = DecodeUtf8(text, i, &valid);
-    if (!valid) {
-      // Bytes that are no valid UTF-8 stay as they are.
-      out += text[start];
-      continue;
-    }
-    if (cp < 0x80) {
-      out += static_cast<char>(cp >= 'a' && cp <= 'z' ? cp - 'a' + 'A' : cp);
-      continue;
-    }
-    // The system's upper case of the character, as UTF-16 (one unit or a surrogate pair).
-    std::wstring unit = WideFromUtf8(std::string_view(text).substr(start, i - start));
-    CharUpperBuffW(unit.data(), static_cast<DWORD>(unit.size()));
-    out += Utf8FromWide(unit);
-  }
-  return out;
+void AppendSystemUpperCase(std::string& out, std::string_view utf8Char, char32_t) {
+  // The system's upper case of the character, as UTF-16 (one unit or a surrogate pair).
+  std::wstring unit = WideFromUtf8(utf8Char);
+  CharUpperBuffW(unit.data(), static_cast<DWORD>(unit.size()));
+  out += Utf8FromWide(unit);
 }
 
 }  // namespace talonex

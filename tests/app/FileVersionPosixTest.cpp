@@ -1,12 +1,14 @@
 // The version reader on ELF executables: a damaged file gives no version and no crash.
 #include <gtest/gtest.h>
 
+#include "FileVersionCheck.h"
 #include "TempDir.h"
 #include "uFileVersion.h"
 
 namespace talonex {
 namespace {
 
+using testing::ExpectNoVersion;
 using testing::ReadFile;
 using testing::TTempDir;
 using testing::WriteFile;
@@ -23,23 +25,10 @@ TEST(FileVersion, DamagedElfFilesGiveZeros) {
   size_t at = wrongMagic.find("TLXFVER1");
   ASSERT_NE(at, std::string::npos);
   wrongMagic[at] = 'X';
-  struct Case {
-    const char* title;
-    std::string bytes;
-  } cases[] = {{"ElfHeaderOnly", fixture.substr(0, 64)},
-               {"Truncated", fixture.substr(0, fixture.size() / 2)},
-               {"CorruptSectionTable", corruptShoff},
-               {"WrongMagic", wrongMagic}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.title);
-    WriteFile(dir / "f", c.bytes);
-    TrsFileVersion v;
-    v.Major = 9;
-    EXPECT_FALSE(v.ReadVersion(dir / "f"));
-    EXPECT_EQ(v.Major, 0);
-    EXPECT_EQ(GetVersionString(dir / "f"), "v0.0.0.0");
-    EXPECT_EQ(ApplicationTitle(dir / "f"), "Talonex v0.0.0");
-  }
+  ExpectNoVersion(dir, {{"ElfHeaderOnly", fixture.substr(0, 64)},
+                        {"Truncated", fixture.substr(0, fixture.size() / 2)},
+                        {"CorruptSectionTable", corruptShoff},
+                        {"WrongMagic", wrongMagic}});
 }
 
 }  // namespace

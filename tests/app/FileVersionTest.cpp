@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "FileVersionCheck.h"
 #include "Platform.h"
 #include "TempDir.h"
 #include "uFileVersion.h"
@@ -7,6 +8,7 @@
 namespace talonex {
 namespace {
 
+using testing::ExpectNoVersion;
 using testing::ReadFile;
 using testing::TTempDir;
 using testing::WriteFile;
@@ -30,20 +32,7 @@ TEST(FileVersion, ReadsTheNumbersTheProgramCarries) {
 
 TEST(FileVersion, FilesWithoutAVersionGiveZeros) {
   TTempDir dir;
-  struct Case {
-    const char* title;
-    std::string bytes;
-  } cases[] = {{"Empty", ""}, {"NoExecutable", "just some text, no executable"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.title);
-    WriteFile(dir / "f", c.bytes);
-    TrsFileVersion v;
-    v.Major = 9;
-    EXPECT_FALSE(v.ReadVersion(dir / "f"));
-    EXPECT_EQ(v.Major, 0);
-    EXPECT_EQ(GetVersionString(dir / "f"), "v0.0.0.0");
-    EXPECT_EQ(ApplicationTitle(dir / "f"), "Talonex v0.0.0");
-  }
+  ExpectNoVersion(dir, {{"Empty", ""}, {"NoExecutable", "just some text, no executable"}});
   EXPECT_EQ(GetVersionString(dir / "missing"), "v0.0.0.0");
   // The test program itself carries no version.
   EXPECT_EQ(ApplicationTitle(ProgramFileName()), "Talonex v0.0.0");

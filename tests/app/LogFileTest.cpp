@@ -10,6 +10,7 @@
 #include "ChildProcess.h"
 #include "Exception.h"
 #include "LogFile.h"
+#include "LogFileFixture.h"
 #include "Platform.h"
 #include "TempDir.h"
 #include "UserFolders.h"
@@ -26,22 +27,11 @@ using testing::TTempDir;
 using testing::TUserFolders;
 using testing::WriteFile;
 
-// Points the program's path into a temporary folder for the length of a test; the log is closed and
-// the real path put back at the end.
-class LogFileTest : public ::testing::Test {
+// The log's fixture, with the user's folders inside the test's folder too (where the log goes when the
+// program's folder cannot be written).
+class LogFileTest : public testing::LogFileTest {
  protected:
-  void SetUp() override { saved_ = ProgramFileName(); }
-  void TearDown() override {
-    DoneLogModule();
-    SetProgramFileName(saved_);
-  }
-  void StartAs(const std::string& program) {
-    SetProgramFileName(program);
-    InitLogModule();
-  }
-  TTempDir dir_;
   TUserFolders userFolders_{dir_ / "user-config", dir_ / "user-state"};
-  std::string saved_;
 };
 
 TEST(LogTimeStamp, HasNineteenCharactersWithABlankBeforeASingleDigitDay) {

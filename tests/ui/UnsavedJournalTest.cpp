@@ -16,12 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const char kOtherDay[] =
-    "header  ArchiveNo=8 EcrId=123\n"
-    "receipt ZReportNo=16 EcrLogNo=1 OperatorNo=2 DecPoint=2 BonNo=1 DocNo=57\n"
-    "sale    Code=7 Name=MILK St=1 Vat=2 Group=1 Price=2.00 Quantity=1\n"
-    "payment NotLast=0 PayType=1 Date=15.12.2005 Time=09:00 TotalSum=2.00 EnteredSum=2.00\n";
-
 class UnsavedJournalTest : public MainWindowTest {
  protected:
   // The window over a simulated register and a port that is not there, the register's port picked.
