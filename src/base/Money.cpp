@@ -1,5 +1,7 @@
 #include "Money.h"
 
+#include <array>
+
 namespace talonex {
 
 int64_t DivRoundHalfEven(int64_t value, int64_t divisor) {
@@ -16,76 +18,102 @@ int64_t DivRoundHalfEven(int64_t value, int64_t divisor) {
 
 namespace {
 
-// The magnitude divided by 10^(4 - decimals), rounded half to even; a constant divisor per case, so
-// that the division is a multiplication.
-template <uint64_t kDivisor>
-inline uint64_t RoundMagnitude(uint64_t mag) noexcept {
-  if constexpr (kDivisor == 1) {
-    return mag;
-  } else {
-    uint64_t q = mag / kDivisor;
-    uint64_t twice = (mag - q * kDivisor) * 2;
-    if (twice > kDivisor || (twice == kDivisor && (q & 1))) ++q;
-    return q;
+// 10^0 to 10^19.
+constexpr auto kPow10 = [] {
+  std::array<uint64_t, 20> t{};
+  uint64_t v = 1;
+  for (uint64_t& p : t) {
+    p = v;
+    v *= 10;
   }
-}
+  return t;
+}();
 
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+inline void WritePair(char* p, uint64_t twoDigits) noexcept {
+  const char* pair = kDigitPairs + 2 * twoDigits;
+  p[0] = pair[0];
+  p[1] = pair[1];
+}
+
+// The digits of v written from end backwards, two at a time; gives where they start.
+inline char* WriteDigitsBackwards(char* end, uint64_t v) noexcept {
+  while (v >= 100) {
+    end -= 2;
+    WritePair(end, v % 100);
+    v /= 100;
+  }
+  if (v >= 10) {
+    end -= 2;
+    WritePair(end, v);
+  } else {
+    *--end = static_cast<char>('0' + v);
+  }
+  return end;
+}
+
+// The ten-thousandths in raw with kDecimals decimals, rounded half to even, written at out. Every
+// divisor is a constant, so that no division is left in the code.
+template <int kDecimals>
+char* AppendFixedMagnitude(char* out, uint64_t raw, bool negative, char separator) noexcept {
+  constexpr uint64_t kDrop = kPow10[4 - kDecimals];
+  uint64_t mag = raw;
+  if constexpr (kDrop > 1) {
+    mag = raw / kDrop;
+    uint64_t twice = (raw - mag * kDrop) * 2;
+    if (twice > kDrop || (twice == kDrop && (mag & 1))) ++mag;
+  }
+  // A value that rounds to zero carries no sign.
+  if (negative && mag != 0) *out++ = '-';
+  constexpr uint64_t kScale = kPow10[kDecimals];
+  uint64_t whole = mag / kScale;
+  // The whole part's length first (at least one digit), then its digits from the end.
+  int digits = 1;
+  while (digits < 20 && whole >= kPow10[digits]) ++digits;
+  out += digits;
+  WriteDigitsBackwards(out, whole);
+  if constexpr (kDecimals > 0) {
+    uint64_t fraction = mag - whole * kScale;
+    *out++ = separator;
+    if constexpr (kDecimals == 1) {
+      *out++ = static_cast<char>('0' + fraction);
+    } else if constexpr (kDecimals == 2) {
+      WritePair(out, fraction);
+      out += 2;
+    } else if constexpr (kDecimals == 3) {
+      *out++ = static_cast<char>('0' + fraction / 100);
+      WritePair(out, fraction % 100);
+      out += 2;
+    } else {
+      WritePair(out, fraction / 100);
+      WritePair(out + 2, fraction % 100);
+      out += 4;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 char* AppendFixed(char* out, TMoney value, int decimals, char separator) noexcept {
-  if (decimals < 0) decimals = 0;
-  if (decimals > 4) decimals = 4;
   bool negative = value.Raw < 0;
   uint64_t raw = negative ? 0 - static_cast<uint64_t>(value.Raw) : static_cast<uint64_t>(value.Raw);
-  uint64_t mag;
+  // At most a sign, 20 digits and the separator: kMaxFixedLength is enough.
   switch (decimals) {
-    case 0:
-      mag = RoundMagnitude<10000>(raw);
-      break;
     case 1:
-      mag = RoundMagnitude<1000>(raw);
-      break;
+      return AppendFixedMagnitude<1>(out, raw, negative, separator);
     case 2:
-      mag = RoundMagnitude<100>(raw);
-      break;
+      return AppendFixedMagnitude<2>(out, raw, negative, separator);
     case 3:
-      mag = RoundMagnitude<10>(raw);
-      break;
+      return AppendFixedMagnitude<3>(out, raw, negative, separator);
     default:
-      mag = RoundMagnitude<1>(raw);
-      break;
+      if (decimals <= 0) return AppendFixedMagnitude<0>(out, raw, negative, separator);
+      return AppendFixedMagnitude<4>(out, raw, negative, separator);
   }
-  // A value that rounds to zero carries no sign.
-  if (mag == 0) negative = false;
-
-  // At most 20 digits, the separator and the sign: kMaxFixedLength is enough. The length first, then
-  // the text written from its end, two digits at a time.
-  int digits = 1;
-  for (uint64_t v = mag; v >= 10; v /= 10) ++digits;
-  if (digits < decimals + 1) digits = decimals + 1;  // at least one digit before the separator
-  int len = digits + (decimals > 0 ? 1 : 0) + (negative ? 1 : 0);
-  char* p = out + len;
-  for (int i = 0; i < decimals; ++i) {
-    *--p = static_cast<char>('0' + mag % 10);
-    mag /= 10;
-  }
-  if (decimals > 0) *--p = separator;
-  int rest = digits - decimals;
-  for (; rest >= 2; rest -= 2) {
-    p -= 2;
-    const char* pair = kDigitPairs + 2 * (mag % 100);
-    p[0] = pair[0];
-    p[1] = pair[1];
-    mag /= 100;
-  }
-  if (rest == 1) *--p = static_cast<char>('0' + mag);
-  if (negative) *--p = '-';
-  return out + len;
 }
 
 void AppendFixed(std::string& out, TMoney value, int decimals, char separator) {

@@ -23,19 +23,29 @@ constexpr auto kBcdByte = [] {
   return t;
 }();
 
+constexpr int64_t Pow100(size_t n) {
+  return n == 0 ? 1 : 100 * Pow100(n - 1);
+}
+
+// The value of kSize BCD bytes at p, combined as a tree (halves, then their halves) so that the
+// bytes are not one long chain of multiplications.
+template <size_t kSize>
+inline int64_t BcdBytes(const uint8_t* p) {
+  if constexpr (kSize == 1) {
+    return kBcdByte[p[0]];
+  } else {
+    constexpr size_t kHigh = kSize / 2;
+    constexpr int64_t kLowScale = Pow100(kSize - kHigh);
+    return BcdBytes<kHigh>(p) * kLowScale + BcdBytes<kSize - kHigh>(p + kHigh);
+  }
+}
+
 // The fields of the record have fixed offsets and sizes, so their BCD digits are read here without
 // the size checks of BcdToInt (the same values).
 template <size_t kSize>
-inline int64_t Bcd(TRecordBody body, size_t recordOffset, int64_t* power = nullptr) {
+inline int64_t Bcd(TRecordBody body, size_t recordOffset) {
   static_assert(kSize >= 1 && kSize <= 8);
-  const uint8_t* p = body.data() + (recordOffset - 1);
-  int64_t r = 0, pw = 1;
-  for (size_t i = 0; i < kSize; ++i) {
-    r = r * 100 + kBcdByte[p[i]];
-    pw *= 100;
-  }
-  if (power) *power = pw;
-  return r;
+  return BcdBytes<kSize>(body.data() + (recordOffset - 1));
 }
 
 template <size_t kSize>
@@ -46,9 +56,8 @@ inline int32_t U(TRecordBody body, size_t recordOffset) {
 
 // A signed money field of five bytes: a first byte of 0x80 or more makes it negative.
 inline int64_t S(TRecordBody body, size_t recordOffset) {
-  int64_t power;
-  int64_t r = Bcd<5>(body, recordOffset, &power);
-  return body[recordOffset - 1] >= 0x80 ? r - power : r;
+  int64_t r = Bcd<5>(body, recordOffset);
+  return body[recordOffset - 1] >= 0x80 ? r - Pow100(5) : r;
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "AtomicFile.h"
 #include "ByteStream.h"
@@ -165,6 +168,38 @@ TEST(Money, FixedFormatting) {
     char* end = AppendFixed(buf, TMoney{c.Raw}, c.Decimals, c.Separator);
     EXPECT_EQ(std::string(buf, end), c.Text);
   }
+}
+
+// The formatter writes its digits by tables and constant divisors; a plain reference (round half to
+// even, then std::to_string) must agree on values of every length, sign and decimal count.
+TEST(Money, FixedFormattingAgreesWithAPlainReference) {
+  auto reference = [](int64_t raw, int decimals) {
+    int d = std::clamp(decimals, 0, 4);
+    int64_t divisor = 1;
+    for (int i = d; i < 4; ++i) divisor *= 10;
+    int64_t rounded = DivRoundHalfEven(raw, divisor);
+    std::string digits = std::to_string(rounded < 0 ? -rounded : rounded);
+    if (digits.size() < static_cast<size_t>(d + 1))
+      digits.insert(0, static_cast<size_t>(d + 1) - digits.size(), '0');
+    if (d > 0) digits.insert(digits.size() - static_cast<size_t>(d), ",");
+    return (rounded < 0 ? "-" : "") + digits;
+  };
+  std::mt19937_64 random(20241216);
+  std::vector<int64_t> values = {0,  1,  -1,  4,    5,     6,      49,        50,
+                                 51, 99, 100, 9999, 10000, -10000, INT64_MAX, INT64_MIN + 1};
+  for (int64_t p = 1; p < INT64_MAX / 10; p *= 10) values.insert(values.end(), {p, p - 1, -p, 5 * p, -5 * p});
+  for (int i = 0; i < 20000; ++i) {
+    // Magnitudes of every length below 2^63 (INT64_MIN is in the table above).
+    auto v = static_cast<int64_t>(random() >> (1 + random() % 63));
+    values.push_back(i % 2 ? v : -v);
+  }
+  for (int64_t raw : values)
+    for (int decimals = -1; decimals <= 5; ++decimals) {
+      char buf[kMaxFixedLength];
+      char* end = AppendFixed(buf, TMoney{raw}, decimals, ',');
+      ASSERT_EQ(std::string(buf, end), reference(raw, decimals))
+          << raw << " with " << decimals << " decimals";
+    }
 }
 
 TEST(Money, FixedWidthPadsOnTheLeftOnly) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
+#include <span>
+
+#include "BcdFuncs.h"
 #include "Recorder.h"
 
 namespace talonex {
@@ -323,6 +328,46 @@ TEST(Parsers, ReadTheirFieldsFromTheRecordBody) {
   EXPECT_EQ(b.DecPoint, 3);
   EXPECT_EQ(b.BonNo, 8765);
   EXPECT_EQ(b.DocNo, 999999);
+}
+
+// The parsers read their fixed fields through a byte table, combined in halves; on any bytes
+// (nibbles above 9 and sign bytes included) they must give what the checked BCD readers give.
+TEST(Parsers, AgreeWithTheCheckedBcdReadersOnAnyBytes) {
+  std::mt19937 random(1216);
+  std::array<uint8_t, 31> body{};
+  auto field = [&body](size_t recordOffset, int size) {
+    return std::span<const uint8_t>(body).subspan(recordOffset - 1, static_cast<size_t>(size));
+  };
+  auto money = [&field](size_t recordOffset) {
+    return TMoney{SignedBcdToInt64(field(recordOffset, 5), 5) * 100};
+  };
+  for (int run = 0; run < 5000; ++run) {
+    SCOPED_TRACE(run);
+    for (uint8_t& b : body) b = static_cast<uint8_t>(random());
+    RJBonHeader bon;
+    ParseBonHeader(TRecordBody(body), bon);
+    EXPECT_EQ(bon.ZReportNo, static_cast<uint16_t>(BcdToInt(field(1, 2), 2)));
+    EXPECT_EQ(bon.OperatorNo, static_cast<uint16_t>(BcdToInt(field(6, 2), 2)));
+    EXPECT_EQ(bon.DocNo, BcdToInt(field(29, 3), 3));
+    RJHeader header;
+    ParseHeader(TRecordBody(body), header);
+    EXPECT_EQ(header.EcrId, BcdToInt(field(28, 4), 4));
+    RJItemSell sale;
+    ParseItemSell(TRecordBody(body), 1, 100, sale);
+    EXPECT_EQ(sale.Code, BcdToInt64(field(1, 7), 7));
+    EXPECT_EQ(sale.Price, money(22));
+    EXPECT_EQ(sale.Quantity, TMoney{SignedBcdToInt64(field(27, 5), 5) * 10});
+    RJDiscountSurcharge ds;
+    ParseDiscountSurcharge(TRecordBody(body), 100, ds);
+    EXPECT_EQ(ds.TotalSum, money(22));
+    EXPECT_EQ(ds.Value, money(27));
+    RJPayment pay;
+    ParsePayment(TRecordBody(body), 100, pay);
+    EXPECT_EQ(pay.TotalSum2, money(12));
+    EXPECT_EQ(pay.EnteredSum2, money(17));
+    EXPECT_EQ(pay.TotalSum, money(22));
+    EXPECT_EQ(pay.EnteredSum, money(27));
+  }
 }
 
 }  // namespace
