@@ -37,6 +37,11 @@
     <message><source>All files (*.*)</source><translation>Всички файлове (*.*)</translation></message>
     <message><source>PDF files (*.pdf)</source><translation>PDF файлове (*.pdf)</translation></message>
     <message><source>Save the journal?</source><translation>Да се запише ли лентата?</translation></message>
+    <message><source>The journal is incomplete: its download was cancelled, and its check sum was not verified.
+
+Export its %1 whole records?</source><translation>Лентата е непълна: четенето ѝ беше прекъснато и контролната ѝ сума не е проверена.
+
+Да се експортират ли нейните %1 цели записа?</translation></message>
 </context>
 <context>
     <name>TFindBar</name>
@@ -50,10 +55,99 @@
     <name>TAboutBox</name>
     <message><source>About</source><translation>Относно</translation></message>
     <message><source>OK</source><translation>OK</translation></message>
+    <message><source>Settings: %1
+Log: %2</source><translation>Настройки: %1
+Дневник: %2</translation></message>
 </context>
 <context>
     <name>TApplication</name>
     <message><source>Your user needs to be in the dialout group.</source><translation>Потребителят ви трябва да е в групата dialout.</translation></message>
     <message><source>Nothing arrived: start the transmission on the register and check the cable and the speed.</source><translation>Нищо не пристигна: пуснете предаването от касовия апарат и проверете кабела и скоростта.</translation></message>
+</context>
+<context>
+    <name>TSmallProgressForm</name>
+    <message><source>Status:</source><translation>Състояние:</translation></message>
+    <message><source>Cancel</source><translation>Отказ</translation></message>
+</context>
+<context>
+    <name>Usage</name>
+    <message><source>Usage: talonex                    show the window
+       talonex [LOADFROM:archive.bin] SAVETO:export.rcp [SPEED:n] [COMPORTNAME:port]
+       talonex --help | --version
+
+Talonex reads the electronic journal of a fiscal cash register. With parameters it runs one job
+without its window: it loads the receipt archive from a file or from the register, writes its
+export in the receipt text format (.rcp) and ends.
+
+Parameters (NAME:value; the name in any case, with one optional leading "-" or "/"):
+  LOADFROM:file     the receipt archive (.bin) to convert; without it, or empty, the journal is
+                    read from the register over the serial line
+  SAVETO:file       the export (.rcp) to write; required
+  SPEED:n           the line speed of the download: 1200, 2400, 4800, 9600, 14400, 19200,
+                    28800, 38400, 57600 or 115200
+  COMPORTNAME:port  the serial port of the download, as the system lists it (/dev/ttyS0,
+                    /dev/ttyUSB0; COM1 on Windows)
+  SPEED and COMPORTNAME are used for this job and written to the settings file, so later runs
+  and the window use them too; a value that is not offered is ignored. A value with blanks goes
+  in double quotes: SAVETO:"my journal.rcp".
+
+Options (alone on the command line):
+  -h, -?, --help    show this help
+  -V, --version     show the version
+
+Examples:
+  talonex LOADFROM:journal.bin SAVETO:journal.rcp
+  talonex SAVETO:/data/today.rcp COMPORTNAME:/dev/ttyUSB0 SPEED:115200
+
+Exit status:
+  0    the export was written
+  1    the job failed (the reason is in the log and on standard error)
+  2    usage error: no SAVETO parameter, or no job where no window can be shown
+  130  interrupted by Ctrl-C or Cancel in the status window; nothing is exported
+  143  ended by SIGTERM; nothing is exported
+
+Files:
+</source><translation>Употреба: talonex                    показва прозореца
+          talonex [LOADFROM:archive.bin] SAVETO:export.rcp [SPEED:n] [COMPORTNAME:port]
+          talonex --help | --version
+
+Talonex чете електронната контролна лента на фискален касов апарат. С параметри изпълнява една
+задача без прозорец: зарежда архива с бележките от файл или от касовия апарат, записва експорта му
+в текстовия формат на бележките (.rcp) и завършва.
+
+Параметри (ИМЕ:стойност; името с малки или главни букви, с едно незадължително "-" или "/" отпред):
+  LOADFROM:файл     архивът с бележките (.bin), който да се преобразува; без него или празен
+                    лентата се чете от касовия апарат по серийната линия
+  SAVETO:файл       експортът (.rcp), който да се запише; задължителен
+  SPEED:n           скоростта на линията при четене: 1200, 2400, 4800, 9600, 14400, 19200,
+                    28800, 38400, 57600 или 115200
+  COMPORTNAME:порт  серийният порт за четене, както го изброява системата (/dev/ttyS0,
+                    /dev/ttyUSB0; COM1 под Windows)
+  SPEED и COMPORTNAME важат за тази задача и се записват във файла с настройките, така че и
+  следващите стартирания, и прозорецът ги използват; стойност, която не се предлага, се пренебрегва.
+  Стойност с интервали се слага в кавички: SAVETO:"my journal.rcp".
+
+Опции (сами на командния ред):
+  -h, -?, --help    показва тази помощ
+  -V, --version     показва версията
+
+Примери:
+  talonex LOADFROM:journal.bin SAVETO:journal.rcp
+  talonex SAVETO:/data/today.rcp COMPORTNAME:/dev/ttyUSB0 SPEED:115200
+
+Код на завършване:
+  0    експортът е записан
+  1    задачата не успя (причината е в дневника и на стандартния изход за грешки)
+  2    грешна употреба: няма параметър SAVETO или няма задача, а прозорец не може да се покаже
+  130  прекъснато с Ctrl-C или с Отказ в прозореца за състоянието; нищо не се експортира
+  143  спряно със SIGTERM; нищо не се експортира
+
+Файлове:
+</translation></message>
+    <message><source>  settings  %1
+  log       %2 (the previous one: %3)
+</source><translation>  настройки  %1
+  дневник    %2 (предишният: %3)
+</translation></message>
 </context>
 </TS>

@@ -28,48 +28,71 @@ std::string VersionText(uint16_t major, uint16_t minor, uint16_t release) {
          std::to_string(release);
 }
 
-std::string UsageText(const TProgramFiles& files) {
-  std::string text =
-      "Usage: talonex                    show the window\n"
-      "       talonex [LOADFROM:archive.bin] SAVETO:export.rcp [SPEED:n] [COMPORTNAME:port]\n"
-      "       talonex --help | --version\n"
-      "\n"
-      "Talonex reads the electronic journal of a fiscal cash register. With parameters it runs one job\n"
-      "without its window: it loads the receipt archive from a file or from the register, writes its\n"
-      "export in the receipt text format (.rcp) and ends.\n"
-      "\n"
-      "Parameters (NAME:value; the name in any case, with one optional leading \"-\" or \"/\"):\n"
-      "  LOADFROM:file     the receipt archive (.bin) to convert; without it, or empty, the journal is\n"
-      "                    read from the register over the serial line\n"
-      "  SAVETO:file       the export (.rcp) to write; required\n"
-      "  SPEED:n           the line speed of the download: 1200, 2400, 4800, 9600, 14400, 19200,\n"
-      "                    28800, 38400, 57600 or 115200\n"
-      "  COMPORTNAME:port  the serial port of the download, as the system lists it (/dev/ttyS0,\n"
-      "                    /dev/ttyUSB0; COM1 on Windows)\n"
-      "  SPEED and COMPORTNAME are used for this job and written to the settings file, so later runs\n"
-      "  and the window use them too; a value that is not offered is ignored. A value with blanks goes\n"
-      "  in double quotes: SAVETO:\"my journal.rcp\".\n"
-      "\n"
-      "Options (alone on the command line):\n"
-      "  -h, -?, --help    show this help\n"
-      "  -V, --version     show the version\n"
-      "\n"
-      "Examples:\n"
-      "  talonex LOADFROM:journal.bin SAVETO:journal.rcp\n"
-      "  talonex SAVETO:/data/today.rcp COMPORTNAME:/dev/ttyUSB0 SPEED:115200\n"
-      "\n"
-      "Exit status:\n"
-      "  0    the export was written\n"
-      "  1    the job failed (the reason is in the log and on standard error)\n"
-      "  2    usage error: no SAVETO parameter, or no job where no window can be shown\n"
-      "  130  interrupted by Ctrl-C or Cancel in the status window; nothing is exported\n"
-      "  143  ended by SIGTERM; nothing is exported\n"
-      "\n"
-      "Files:\n";
-  text += "  settings  " + files.Settings + "\n";
-  text += "  log       " + files.Log +
-          " (the previous one: " + ExtractFileName(ChangeFileExt(files.Log, ".LO0")) + ")\n";
-  return text;
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: talonex                    show the window\n"
+    "       talonex [LOADFROM:archive.bin] SAVETO:export.rcp [SPEED:n] [COMPORTNAME:port]\n"
+    "       talonex --help | --version\n"
+    "\n"
+    "Talonex reads the electronic journal of a fiscal cash register. With parameters it runs one job\n"
+    "without its window: it loads the receipt archive from a file or from the register, writes its\n"
+    "export in the receipt text format (.rcp) and ends.\n"
+    "\n"
+    "Parameters (NAME:value; the name in any case, with one optional leading \"-\" or \"/\"):\n"
+    "  LOADFROM:file     the receipt archive (.bin) to convert; without it, or empty, the journal is\n"
+    "                    read from the register over the serial line\n"
+    "  SAVETO:file       the export (.rcp) to write; required\n"
+    "  SPEED:n           the line speed of the download: 1200, 2400, 4800, 9600, 14400, 19200,\n"
+    "                    28800, 38400, 57600 or 115200\n"
+    "  COMPORTNAME:port  the serial port of the download, as the system lists it (/dev/ttyS0,\n"
+    "                    /dev/ttyUSB0; COM1 on Windows)\n"
+    "  SPEED and COMPORTNAME are used for this job and written to the settings file, so later runs\n"
+    "  and the window use them too; a value that is not offered is ignored. A value with blanks goes\n"
+    "  in double quotes: SAVETO:\"my journal.rcp\".\n"
+    "\n"
+    "Options (alone on the command line):\n"
+    "  -h, -?, --help    show this help\n"
+    "  -V, --version     show the version\n"
+    "\n"
+    "Examples:\n"
+    "  talonex LOADFROM:journal.bin SAVETO:journal.rcp\n"
+    "  talonex SAVETO:/data/today.rcp COMPORTNAME:/dev/ttyUSB0 SPEED:115200\n"
+    "\n"
+    "Exit status:\n"
+    "  0    the export was written\n"
+    "  1    the job failed (the reason is in the log and on standard error)\n"
+    "  2    usage error: no SAVETO parameter, or no job where no window can be shown\n"
+    "  130  interrupted by Ctrl-C or Cancel in the status window; nothing is exported\n"
+    "  143  ended by SIGTERM; nothing is exported\n"
+    "\n"
+    "Files:\n";
+
+constexpr const char* kUsageFiles =
+    "  settings  %1\n"
+    "  log       %2 (the previous one: %3)\n";
+
+// The text with the values in place of %1, %2, ... (in one pass, so a value is never looked into).
+std::string Fill(const std::string& text, const std::vector<std::string>& values) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    size_t n = i + 1 < text.size() ? static_cast<size_t>(text[i + 1] - '1') : values.size();
+    if (text[i] == '%' && n < values.size()) {
+      out += values[n];
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string UsageText(const TProgramFiles& files, TTranslate translate) {
+  auto text = [translate](const char* source) { return translate ? translate(source) : std::string(source); };
+  return text(kUsage) + Fill(text(kUsageFiles),
+                             {files.Settings, files.Log, ExtractFileName(ChangeFileExt(files.Log, ".LO0"))});
 }
 
 std::string OneLine(const std::string& text) {

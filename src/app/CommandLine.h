@@ -27,8 +27,11 @@ TInfoRequest InfoRequest(int argc, const char* const* argv);
 
 // "Talonex 1.0.5": the product name and the first three numbers of the version.
 std::string VersionText(uint16_t major, uint16_t minor, uint16_t release);
-// The help: parameters, examples, exit statuses and where the settings file and the log are.
-std::string UsageText(const TProgramFiles& files);
+// The help: parameters, examples, exit statuses and where the settings file and the log are. With
+// `translate`, its texts are given in the user's language where it has them (the window's build
+// reads its translations); the English texts are the sources.
+using TTranslate = std::string (*)(const char* sourceText);
+std::string UsageText(const TProgramFiles& files, TTranslate translate = nullptr);
 
 // A log entry as one line for the terminal: line breaks inside become "; ", those at either end go.
 std::string OneLine(const std::string& text);

@@ -60,7 +60,11 @@ int main(int argc, char** argv) {
   // The help and the version come before the log is opened: they write no file.
   switch (InfoRequest(argc, argv)) {
     case TInfoRequest::Help:
+#ifdef TALONEX_NO_GUI
       std::fputs(UsageText(ProgramFiles()).c_str(), stdout);
+#else
+      std::fputs(UsageText(ProgramFiles(), TranslateUsage).c_str(), stdout);
+#endif
       return std::fflush(stdout) == 0 ? kExitSucceeded : kExitJobFailed;
     case TInfoRequest::Version:
       std::printf("%s\n",

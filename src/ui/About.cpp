@@ -70,8 +70,8 @@ TAboutBox::TAboutBox(QWidget* owner)
   FileLocations->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   FileLocations->setWordWrap(true);
   FileLocations->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  FileLocations->setText(QStringLiteral("Settings: ") + breakable(files.Settings) +
-                         QStringLiteral("\nLog: ") + breakable(files.Log));
+  FileLocations->setText(QCoreApplication::translate("TAboutBox", "Settings: %1\nLog: %2")
+                             .arg(breakable(files.Settings), breakable(files.Log)));
 
   Panel1 = new QFrame(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));

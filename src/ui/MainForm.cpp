@@ -533,10 +533,9 @@ void TfmMain::Exportresult1Click() {
 bool TfmMain::AskExportIncomplete() {
   size_t records = logic_->WholeRecordsSize() / kRecordSize;
   QMessageBox box(QMessageBox::Question, QString::fromStdString(title_),
-                  QString::fromStdString(Format(
-                      "The journal is incomplete: its download was cancelled, and its check sum was not "
-                      "verified.\n\nExport its %zu whole records?",
-                      records)),
+                  Tr("The journal is incomplete: its download was cancelled, and its check sum was not "
+                     "verified.\n\nExport its %1 whole records?")
+                      .arg(records),
                   QMessageBox::Yes | QMessageBox::No, this);
   box.setObjectName(QStringLiteral("IncompleteExportBox"));
   box.setDefaultButton(QMessageBox::No);

@@ -31,6 +31,14 @@ void InstallTranslations(const QLocale& locale) {
     QCoreApplication::installTranslator(&ownTranslator);
 }
 
+std::string TranslateUsage(const char* sourceText) {
+  static QTranslator translator;
+  static const bool loaded =
+      translator.load(QLocale(), QStringLiteral("talonex"), QStringLiteral("_"), QStringLiteral(":/i18n"));
+  QString text = loaded ? translator.translate("Usage", sourceText) : QString();
+  return text.isEmpty() ? std::string(sourceText) : text.toStdString();
+}
+
 int RunWithWindow(const char* programPath) {
   // Qt sees no arguments: the command line is the batch job's alone.
   static int qtArgc = 1;

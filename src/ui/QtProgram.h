@@ -3,6 +3,8 @@
 // window can be shown; batch mode without a display never reaches it.
 #pragma once
 
+#include <string>
+
 class QLocale;
 
 namespace talonex {
@@ -14,6 +16,10 @@ int RunWithWindow(const char* programPath);
 // Installs the window's translation for `locale` where there is one (Bulgarian) and Qt's own for its
 // dialogs where the system has it. The journal's messages stay as they are.
 void InstallTranslations(const QLocale& locale);
+
+// The command-line help's text in the user's language where the program has it (Bulgarian), read
+// without an application object: the help runs before any.
+std::string TranslateUsage(const char* sourceText);
 
 // A batch job never shows the main window, so a display that cannot be reached (the stale DISPLAY of
 // an ended ssh session, one a scheduler inherited) must not stop it: Qt then falls back to its

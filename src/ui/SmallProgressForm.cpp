@@ -66,7 +66,7 @@ TSmallProgressForm::TSmallProgressForm(QWidget* parent)
   setModal(true);
   setFont(FormFont(11, false));
 
-  Label1 = new QLabel(QStringLiteral("Status:"), this);
+  Label1 = new QLabel(QCoreApplication::translate("TSmallProgressForm", "Status:"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setFont(FormFont(13, true));
   Label1->move(9, 8);
@@ -83,7 +83,7 @@ TSmallProgressForm::TSmallProgressForm(QWidget* parent)
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setFrameShape(QFrame::NoFrame);
 
-  btnCancel = new QPushButton(QStringLiteral("Cancel"), Panel1);
+  btnCancel = new QPushButton(QCoreApplication::translate("TSmallProgressForm", "Cancel"), Panel1);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
   btnCancel->setGeometry(278, 7, 75, 25);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -194,6 +194,19 @@ TEST_F(EndToEndTest, HelpAndVersion) {
       }
     }
   }
+#ifdef TALONEX_TRANSLATED_HELP
+  // In Bulgarian (the window's build carries the translation); the parameters, the examples and the
+  // file names stay as they are.
+  TRun bulgarian = Talonex(
+      {"--help"},
+      TEnv{{"DISPLAY", "WAYLAND_DISPLAY", "LC_ALL", "LC_MESSAGES", "LANGUAGE"}, {{"LANG", "bg_BG.UTF-8"}}});
+  EXPECT_EQ(bulgarian.status, 0);
+  for (const std::string& piece :
+       {std::string("Употреба: talonex"), std::string("  SAVETO:файл"), std::string("Код на завършване:"),
+        "  настройки  " + (dir_ / "talonex.INI") + "\n",
+        "  дневник    " + (dir_ / "talonex.log") + " (предишният: talonex.LO0)\n"})
+    EXPECT_NE(bulgarian.out.find(piece), std::string::npos) << piece << "\n" << bulgarian.out;
+#endif
   EXPECT_FALSE(FileExists(dir_ / "talonex.log"));
   EXPECT_FALSE(FileExists(dir_ / "talonex.INI"));
 }

@@ -46,6 +46,10 @@ if(TALONEX_HAVE_PTY)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/EndToEndTest.cpp ${CMAKE_CURRENT_LIST_DIR}/InstallTest.cpp
     LIBS talonex_app talonex_archive_builder)
   target_compile_definitions(talonex_app_e2e_tests PRIVATE TALONEX_CMAKE_COMMAND="${CMAKE_COMMAND}")
+  # The help is translated where the program carries the window's translations.
+  if(TALONEX_BUILD_GUI)
+    target_compile_definitions(talonex_app_e2e_tests PRIVATE TALONEX_TRANSLATED_HELP)
+  endif()
   add_dependencies(talonex_app_e2e_tests talonex ecr-sim)
 endif()
 

@@ -12,6 +12,7 @@
 
 #include "About.h"
 #include "EcrSim.h"
+#include "SmallProgressForm.h"
 #include "WindowFixture.h"
 
 namespace talonex::testing {
@@ -97,6 +98,11 @@ TEST_F(LookTest, InBulgarianTheWindowIsTranslatedAndTheJournalsMessagesStayAsThe
   EXPECT_EQ(Form().Label2->text().toStdString(), "Порт:");
   EXPECT_EQ(Form().Find1->text().toStdString(), "&Търсене...");
   EXPECT_EQ(QtNameFilters(kSaveAsFilter)[1].toStdString(), "Форматиран текст (*.rtf)");
+  TSmallProgressForm status;
+  EXPECT_EQ(status.Label1->text().toStdString(), "Състояние:");
+  EXPECT_EQ(status.btnCancel->text().toStdString(), "Отказ");
+  TAboutBox about(&Form());
+  EXPECT_EQ(about.FileLocations->text().left(11).toStdString(), "Настройки: ");
   // The names the program is driven by, and the journal's own texts, are not translated.
   EXPECT_EQ(Form().Open1->objectName().toStdString(), "Open1");
   WriteFile(dir_ / "day1.bin", Archive(kIllustration));
