@@ -23,7 +23,7 @@ echo "=== Windows: GoogleTest, cross-built ==="
 GTEST="$BUILD/gtest"
 if [ ! -f "$GTEST/lib/cmake/GTest/GTestConfig.cmake" ]; then
   cmake -S /usr/src/googletest -B "$BUILD/gtest-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$GTEST" "${launcher[@]}" >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$GTEST" "${launcher[@]}" >/dev/null
   cmake --build "$BUILD/gtest-build" --parallel "$JOBS"
   cmake --install "$BUILD/gtest-build" >/dev/null
 fi

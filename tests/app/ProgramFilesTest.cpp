@@ -1,12 +1,12 @@
 // Where the settings file and the log live, and the one-line form of a log entry for the terminal.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 
 #include "CommandLine.h"
 #include "Platform.h"
-#include "ProgramFiles.h"
+#include "ProgramFilesFixture.h"
+#include "SystemTexts.h"
 #include "TempDir.h"
 #include "UserFolders.h"
 
@@ -14,14 +14,6 @@ namespace talonex {
 namespace {
 
 using namespace talonex::testing;
-
-class ProgramFilesTest : public ::testing::Test {
- protected:
-  void SetUp() override { saved_ = ProgramFileName(); }
-  void TearDown() override { SetProgramFileName(saved_); }
-  TTempDir dir_;
-  std::string saved_;
-};
 
 // Beside the program when its folder can be written; in the user's folders, under the same names,
 // when it cannot (here: it is not there, which stops root too).
@@ -37,10 +29,10 @@ TEST_F(ProgramFilesTest, BesideTheProgramOrInTheUsersFolders) {
        dir_ / "bin/talonex.log"},
       {"WritableWithDots", dir_ / "bin/my.tool.exe", dir_ / "cfg", dir_ / "st", dir_ / "bin/my.tool.INI",
        dir_ / "bin/my.tool.log"},
-      {"Unwritable", dir_ / "gone/talonex", dir_ / "cfg", dir_ / "st", dir_ / "cfg/talonex/talonex.INI",
-       dir_ / "st/talonex/talonex.log"},
+      {"Unwritable", dir_ / "gone/talonex", dir_ / "cfg", dir_ / "st",
+       InUserFolder(dir_ / "cfg", "talonex.INI"), InUserFolder(dir_ / "st", "talonex.log")},
       {"UnwritableWithDots", dir_ / "gone/my.tool.exe", dir_ / "cfg/", dir_ / "st//",
-       dir_ / "cfg/talonex/my.tool.INI", dir_ / "st/talonex/my.tool.log"},
+       InUserFolder(dir_ / "cfg", "my.tool.INI"), InUserFolder(dir_ / "st", "my.tool.log")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -60,24 +52,12 @@ TEST_F(ProgramFilesTest, BesideTheProgramOrInTheUsersFolders) {
   }
 }
 
-TEST_F(ProgramFilesTest, UserFoldersAreMadeForTheUserAlone) {
-  TUserFolders folders(dir_ / "a/b", dir_ / "c");
-  SetProgramFileName(dir_ / "gone/talonex");
-  ::umask(022);
-  EXPECT_EQ(SettingsFileName(), dir_ / "a/b/talonex/talonex.INI");
-  for (const char* made : {"a", "a/b", "a/b/talonex"}) {
-    SCOPED_TRACE(made);
-    EXPECT_EQ(std::filesystem::status(dir_ / made).permissions() & std::filesystem::perms::all,
-              std::filesystem::perms::owner_all);
-  }
-}
-
 // Where no user folder can be made, the name stands and opening the file fails as anywhere else.
 TEST_F(ProgramFilesTest, UserFolderThatCannotBeMadeLeavesTheName) {
   WriteFile(dir_ / "file", "");
   TUserFolders folders(dir_ / "file", dir_ / "file");
   SetProgramFileName(dir_ / "gone/talonex");
-  EXPECT_EQ(SettingsFileName(), dir_ / "file/talonex/talonex.INI");
+  EXPECT_EQ(SettingsFileName(), InUserFolder(dir_ / "file", "talonex.INI"));
   EXPECT_EQ(ReadFile(dir_ / "file"), "");
 }
 

@@ -1,30 +1,15 @@
-#include <fcntl.h>
+// The journal workspace: loading, saving and exporting files, and the saves it refuses.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <cstring>
-#include <functional>
-#include <thread>
+#include <filesystem>
 
-#include "ChildProcess.h"
-#include "Exception.h"
-#include "MainFixture.h"
+#include "SystemTexts.h"
+#include "WorkspaceFixture.h"
 
 namespace talonex {
 namespace {
 
 using namespace talonex::testing;
-
-class WorkspaceTest : public MainLogicTest {
- protected:
-  void SetUp() override {
-    MainLogicTest::SetUp();
-    Create();
-    WriteFile(dir_ / "day1.bin", Archive(kIllustration));
-  }
-};
 
 TEST_F(WorkspaceTest, LoadsAnArchiveFileWhole) {
   TMainLogic& w = *logic_;
@@ -145,125 +130,30 @@ TEST_F(WorkspaceTest, NewJournalEmptiesArchiveAndViewAndKeepsTheNames) {
 TEST_F(WorkspaceTest, HeaderIsCheckedBeforeTheRestIsRead) {
   std::string name = dir_ / "zeros.bin";
   WriteFile(name, "");
-  ASSERT_EQ(::truncate(name.c_str(), off_t{4} << 30), 0);
+  std::filesystem::resize_file(name, uintmax_t{4} << 30);
   EXPECT_EQ(ErrorOf([&] { logic_->LoadJournal(name); }), "Invalid header sign!");
   EXPECT_EQ(logic_->JournalStream.Size(), 32u);
 }
 
-// What is no regular file is read without blocking in the opening and with a bound; a serial port is
-// refused with the way to read from the register.
-TEST_F(WorkspaceTest, ArchivesThatAreNoRegularFile) {
-  std::string archive = Archive(kIllustration);
-  ASSERT_EQ(::mkfifo((dir_ / "fifo.bin").c_str(), 0600), 0);
-  struct Case {
-    const char* title;
-    // Gives the name to load, in the child.
-    std::function<std::string()> source;
-    std::string result;  // the error, "|", the archive's size after the load
-  } cases[] = {
-      {"FifoWithoutWriter", [&] { return dir_ / "fifo.bin"; }, "|0"},
-      {"PipeWithAnArchive",
-       [&] {
-         int fds[2];
-         if (::pipe(fds) != 0) return std::string("pipe failed");
-         (void)!::write(fds[1], archive.data(), archive.size());
-         ::close(fds[1]);
-         return "/proc/self/fd/" + std::to_string(fds[0]);
-       },
-       "|" + std::to_string(archive.size())},
-      {"EndlessStream",
-       [&] {
-         int fds[2];
-         if (::pipe(fds) != 0) return std::string("pipe failed");
-         ::signal(SIGPIPE, SIG_IGN);
-         std::thread([fd = fds[1], header = archive.substr(0, 32)] {
-           (void)!::write(fd, header.data(), header.size());
-           std::string zeros(65536, '\0');
-           while (::write(fd, zeros.data(), zeros.size()) > 0) {
-           }
-           ::close(fd);
-         }).detach();
-         logic_->StreamLimit = 1 << 20;
-         return "/proc/self/fd/" + std::to_string(fds[0]);
-       },
-       "Cannot read file \"/proc/self/fd/N\". It is no regular file and gives more than 1048576 bytes; no "
-       "register's journal is that large.|1048576"},
-      {"DeviceOfZeros", [] { return std::string("/dev/zero"); }, "Invalid header sign!|32"},
-      {"SerialPort",
-       [] {
-         int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-         if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return std::string("no pty");
-         return std::string(::ptsname(master));
-       },
-       "Cannot open file \"PORT\". It is a serial port or terminal; to read the journal from the register, "
-       "leave "
-       "LOADFROM "
-       "empty.|0"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.title);
-    std::string name;
-    std::string result = InChild([&] {
-      name = c.source();
-      std::string error = ErrorOf([&] { logic_->LoadJournal(name); });
-      return error + "|" + std::to_string(logic_->JournalStream.Size()) + "|" + name;
-    });
-    // The name the child loaded, put back into the expectation.
-    size_t bar = result.rfind('|');
-    ASSERT_NE(bar, std::string::npos) << result;
-    std::string loaded = result.substr(bar + 1);
-    result.resize(bar);
-    std::string expected = c.result;
-    for (const char* placeholder : {"/proc/self/fd/N", "PORT"}) {
-      size_t at = expected.find(placeholder);
-      if (at != std::string::npos) expected.replace(at, std::strlen(placeholder), loaded);
-    }
-    EXPECT_EQ(result, expected);
-  }
-}
-
 // No save writes over the file the journal was loaded from (by any of its names), the program, its
 // settings file or its log; the refusal comes before anything is written. The archive itself may be
-// saved again over its own file.
+// saved again over its own file. (Links to them: WorkspacePosixTest.cpp.)
 TEST_F(WorkspaceTest, SavingOverTheSourceOrTheProgramsOwnFilesIsRefused) {
   WriteFile(dir_ / "talonex", "the program");
   WriteFile(dir_ / "talonex.INI", "[CONFIG]\r\n");
   std::string archive = Archive(kIllustration);
   std::string day = dir_ / "day1.bin";
-  ASSERT_EQ(::link(day.c_str(), (dir_ / "hard.rcp").c_str()), 0);
-  std::filesystem::create_symlink("day1.bin", dir_ / "link.rcp");
-  std::filesystem::create_symlink("day1.bin", dir_ / "link.txt");
-  std::filesystem::create_symlink("talonex", dir_ / "program.bin");
   logic_->LoadJournal(day);
   logic_->ShowJournal();
-  auto exportTo = [&](const std::string& name) { logic_->ExportJournal(name); };
-  auto saveTo = [&](const std::string& name) { logic_->SaveJournal(name); };
-  const char* source = "the file the journal was loaded from";
-  struct Case {
-    std::string target;
-    std::function<void(const std::string&)> save;
-    const char* what;
-  } cases[] = {
-      {day, exportTo, source},
-      {dir_.Path() + "/./day1.bin", exportTo, source},
-      {dir_ / "hard.rcp", exportTo, source},
-      {dir_ / "link.rcp", exportTo, source},
-      {dir_ / "link.txt", saveTo, source},
-      {dir_ / "talonex", exportTo, "the program itself"},
-      {dir_ / "program.bin", saveTo, "the program itself"},
-      {dir_ / "talonex.INI", exportTo, "the program's settings file"},
-      {dir_ / "talonex.log", exportTo, "the program's error log"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.target);
-    EXPECT_EQ(ErrorOf([&] { c.save(c.target); }),
-              "Cannot create file \"" + c.target + "\". It is " + c.what + "; choose another name.");
-  }
+  ExpectSavesRefused({{day, Export, kSource},
+                      {dir_.Path() + "/./day1.bin", Export, kSource},
+                      {dir_ / "talonex", Export, "the program itself"},
+                      {dir_ / "talonex.INI", Export, "the program's settings file"},
+                      {dir_ / "talonex.log", Export, "the program's error log"}});
   EXPECT_EQ(ReadFile(day), archive);
   EXPECT_EQ(ReadFile(dir_ / "talonex"), "the program");
   EXPECT_EQ(ReadFile(dir_ / "talonex.INI"), "[CONFIG]\r\n");
   EXPECT_EQ(ReadFile(dir_ / "talonex.log"), "");
-  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link.rcp"));
 
   logic_->SaveJournal(day);
   EXPECT_EQ(ReadFile(day), archive);
@@ -277,8 +167,8 @@ TEST_F(WorkspaceTest, SavingOverTheSettingsOrTheLogInTheUsersFoldersIsRefused) {
   SetProgramFileName(dir_ / "gone/talonex");  // a folder that is not there cannot be written, even by root
   InitLogModule();
   Create();
-  const std::string ini = dir_ / "user-config/talonex/talonex.INI";
-  const std::string log = dir_ / "user-state/talonex/talonex.log";
+  const std::string ini = InUserFolder(dir_ / "user-config", "talonex.INI");
+  const std::string log = InUserFolder(dir_ / "user-state", "talonex.log");
   WriteFile(ini, "[CONFIG]\r\n");
   ASSERT_TRUE(FileExists(log));
   logic_->LoadJournal(dir_ / "day1.bin");

@@ -6,25 +6,26 @@ if(WIN32)
   target_sources(talonex_version_fixture PRIVATE ${CMAKE_CURRENT_LIST_DIR}/VersionFixture.rc)
 endif()
 
-# The logic over the main window's parts (settings, batch, workspace, program files) uses the POSIX
-# environment and file means of MainFixture.h and UserFolders.h: on Windows only the platform, version,
-# parameter and log tests run so far.
+# Tests that need what only POSIX systems have (FIFOs, links, permissions, child processes) sit in
+# the ...PosixTest.cpp files; the log's own Windows test replaces LogFileTest.cpp there.
 set(app_tests
   ${CMAKE_CURRENT_LIST_DIR}/PlatformTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PortList${TALONEX_PLATFORM}Test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileVersion${TALONEX_PLATFORM}Test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrmProcTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FileVersionTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/FileVersionTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProgramFilesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SettingsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BatchTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WorkspaceTest.cpp)
 if(WIN32)
   list(APPEND app_tests ${CMAKE_CURRENT_LIST_DIR}/LogFileWin32Test.cpp)
 else()
   list(APPEND app_tests
-    ${CMAKE_CURRENT_LIST_DIR}/ProgramFilesTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/SettingsTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/BatchTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LogFileTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProgramFilesPosixTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsPosixTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/WorkspaceTest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/WorkspacePosixTest.cpp)
 endif()
 talonex_add_test(talonex_app_tests
   SOURCES ${app_tests}

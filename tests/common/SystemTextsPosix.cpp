@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "SystemTexts.h"
@@ -19,6 +20,22 @@ TPortInAnotherCase PortInAnotherCase() {
 
 std::string PortKeptFromSettings(const std::string&, const std::string& listed) {
   return listed;
+}
+
+const char* const kUserConfigVariable = "XDG_CONFIG_HOME";
+const char* const kUserStateVariable = "XDG_STATE_HOME";
+
+void SetEnvironment(const char* name, const char* value) {
+  if (value)
+    ::setenv(name, value, 1);
+  else
+    ::unsetenv(name);
+}
+
+std::string InUserFolder(const std::string& base, const std::string& fileName) {
+  std::string folder = base;
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  return folder + "/talonex/" + fileName;
 }
 
 }  // namespace talonex::testing

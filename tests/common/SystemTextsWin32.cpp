@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "SystemTexts.h"
 #include "Win32Text.h"
 
@@ -19,6 +21,20 @@ TPortInAnotherCase PortInAnotherCase() {
 
 std::string PortKeptFromSettings(const std::string& written, const std::string&) {
   return written;
+}
+
+const char* const kUserConfigVariable = "APPDATA";
+const char* const kUserStateVariable = "LOCALAPPDATA";
+
+void SetEnvironment(const char* name, const char* value) {
+  // The program reads the wide environment; the C runtime keeps both in step.
+  ::_wputenv_s(WideFromUtf8(name).c_str(), WideFromUtf8(value ? value : "").c_str());
+}
+
+std::string InUserFolder(const std::string& base, const std::string& fileName) {
+  std::string folder = base;
+  while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  return folder + "\\Talonex\\" + fileName;
 }
 
 }  // namespace talonex::testing
