@@ -293,10 +293,7 @@ void TMainLogic::ShowSettings() {
     Settings.PortName = cbPort_.Text();
   } else {
     cbPort_.SetItemIndex(portIndex);
-#ifndef _WIN32
-    // Device paths are case-sensitive: the port is the one the list names.
-    Settings.PortName = cbPort_.Item(static_cast<size_t>(portIndex));
-#endif
+    Settings.PortName = KeptPortName(Settings.PortName, cbPort_.Item(static_cast<size_t>(portIndex)));
   }
 }
 
@@ -342,14 +339,7 @@ void TMainLogic::ProcessParams() {
   if (params_.FindParam("COMPORTNAME", value)) {
     std::string port = UpperCaseText(value);
     int index = cbPort_.IndexOfText(port);
-    if (index >= 0) {
-#ifdef _WIN32
-      Settings.PortName = port;
-#else
-      // Device paths are case-sensitive: the port is the one the list names.
-      Settings.PortName = cbPort_.Item(static_cast<size_t>(index));
-#endif
-    }
+    if (index >= 0) Settings.PortName = KeptPortName(port, cbPort_.Item(static_cast<size_t>(index)));
   }
   // Ctrl-C or SIGTERM during the load stops it, and so does Cancel in the status window. An
   // interrupted job exports nothing: what arrived of a download is cut inside a receipt and

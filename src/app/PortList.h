@@ -6,6 +6,11 @@
 
 namespace talonex {
 
+// The name a port is kept under when it was given (on the command line, in the settings file) in
+// another case than the system's list spells it: the list's spelling on POSIX systems, where device
+// paths are case-sensitive; the given name on Windows, whose port names are not.
+std::string KeptPortName(const std::string& given, const std::string& listed);
+
 // Gives the serial ports of the system, in any order; the settings sort them.
 class TPortListProvider {
  public:

@@ -24,6 +24,10 @@ bool ReadAttribute(const std::string& path, std::string& value) {
 
 }  // namespace
 
+std::string KeptPortName(const std::string&, const std::string& listed) {
+  return listed;
+}
+
 std::vector<std::string> TSystemPortList::Ports() {
   std::vector<std::string> ports;
   DIR* dir = ::opendir(sysClassTty_.c_str());

@@ -9,6 +9,10 @@
 
 namespace talonex {
 
+std::string KeptPortName(const std::string& given, const std::string&) {
+  return given;
+}
+
 std::vector<std::string> TSystemPortList::Ports() {
   std::vector<std::string> ports;
   HKEY key;

@@ -1,7 +1,11 @@
+#include <unistd.h>
+
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 
 #include "Interrupt.h"
+#include "RunWithStatusWindow.h"
 
 namespace talonex {
 
@@ -49,6 +53,22 @@ void IgnoreBrokenPipe() noexcept {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+bool IsTerminal(std::FILE* stream) noexcept {
+  return ::isatty(::fileno(stream)) != 0;
+}
+
+bool HaveGraphicalDisplay() {
+#ifdef __APPLE__
+  return true;
+#else
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+#endif
 }
 
 }  // namespace talonex

@@ -1,7 +1,10 @@
+#include <io.h>
+
 #include <atomic>
 #include <csignal>
 
 #include "Interrupt.h"
+#include "RunWithStatusWindow.h"
 
 namespace talonex {
 
@@ -43,5 +46,14 @@ int InterruptSignal() noexcept {
 
 // Windows raises no signal for a broken pipe: the write fails.
 void IgnoreBrokenPipe() noexcept {}
+
+bool IsTerminal(std::FILE* stream) noexcept {
+  return _isatty(_fileno(stream)) != 0;
+}
+
+// The desktop is always there for a program started on Windows.
+bool HaveGraphicalDisplay() {
+  return true;
+}
 
 }  // namespace talonex

@@ -6,16 +6,6 @@
 
 #include "Interrupt.h"
 
-#ifdef _WIN32
-#include <io.h>
-#define TALONEX_ISATTY _isatty
-#define TALONEX_FILENO _fileno
-#else
-#include <unistd.h>
-#define TALONEX_ISATTY isatty
-#define TALONEX_FILENO fileno
-#endif
-
 namespace talonex {
 
 namespace {
@@ -30,7 +20,7 @@ std::atomic<TStatusWindowRunner> gRunner{&RunConsole};
 class TConsoleStatus {
  public:
   TConsoleStatus(std::FILE* out, const std::string& caption)
-      : out_(out), caption_(caption), terminal_(TALONEX_ISATTY(TALONEX_FILENO(out)) != 0) {}
+      : out_(out), caption_(caption), terminal_(IsTerminal(out)) {}
 
   // A text that cannot be written (standard error closed, its reader gone) is dropped; the work
   // goes on.
@@ -107,18 +97,6 @@ void RunWithConsoleStatus(TSmProgressThread& worker, const std::string& caption,
   // A failure of a cancelled work is not reported.
   if (cancelled) worker.ClearCapturedError();
   status.Finish();
-}
-
-bool HaveGraphicalDisplay() {
-#if defined(_WIN32) || defined(__APPLE__)
-  return true;
-#else
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return true;
-  }
-  return false;
-#endif
 }
 
 }  // namespace talonex

@@ -33,7 +33,8 @@ void RunWithConsoleStatus(TSmProgressThread& worker, const std::string& caption)
 void RunWithConsoleStatus(TSmProgressThread& worker, const std::string& caption, std::FILE* out);
 
 // Whether a graphical display is available: false for a job started by a scheduler, over ssh or as
-// a service (neither DISPLAY nor WAYLAND_DISPLAY set).
+// a service (neither DISPLAY nor WAYLAND_DISPLAY set); always true on Windows. In the Interrupt pair
+// of files, with the rest of what the console is.
 bool HaveGraphicalDisplay();
 
 }  // namespace talonex
