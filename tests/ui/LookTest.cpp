@@ -11,6 +11,7 @@
 #include <chrono>
 
 #include "About.h"
+#include "ChildProcess.h"
 #include "EcrSim.h"
 #include "SmallProgressForm.h"
 #include "WindowFixture.h"
@@ -126,11 +127,15 @@ TEST(ErrorHintTest, OnlyErrorsWithAUsualCauseGetAHint) {
 }
 
 TEST_F(LookTest, APortTheUserMayNotOpenGetsTheDialoutHint) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may open every device";
   WriteFile(dir_ / "ttyLocked0", "");
   ASSERT_EQ(::chmod((dir_ / "ttyLocked0").c_str(), 0), 0);
-  EXPECT_EQ(ErrorHint("Exception: ECommError\r\nUnable to open port " + (dir_ / "ttyLocked0") + "!"),
-            "Your user needs to be in the dialout group.");
+  // Root may open every device: the check runs as nobody then, who may reach the file but not open it.
+  ASSERT_EQ(::chmod(dir_.Path().c_str(), 0711), 0);
+  std::string hint = InChild([&] {
+    if (::geteuid() == 0 && !BecomeNobody()) return std::string("cannot become nobody");
+    return ErrorHint("Exception: ECommError\r\nUnable to open port " + (dir_ / "ttyLocked0") + "!");
+  });
+  EXPECT_EQ(hint, "Your user needs to be in the dialout group.");
 }
 
 TEST_F(LookTest, TheBoxAddsTheHintUnderTheExactMessage) {
