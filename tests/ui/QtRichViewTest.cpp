@@ -204,6 +204,19 @@ TEST_F(QtRichViewTest, DocumentKeepsTheViewSettingsAcrossRenders) {
   EXPECT_GT(view_.horizontalScrollBar()->maximum(), 0);
 }
 
+// A render replaces the journal the view holds: nothing of earlier renders stays behind (each render
+// once left a whole document behind as a child of the view).
+TEST_F(QtRichViewTest, RepeatedRendersHoldOneJournal) {
+  Render(view_, kExampleReceipt);
+  size_t bytes = view_.Store().MemoryBytes();
+  size_t lines = view_.LineCount();
+  auto children = view_.findChildren<QObject*>().size();
+  for (int i = 0; i < 300; ++i) Render(view_, kExampleReceipt);
+  EXPECT_EQ(view_.Store().MemoryBytes(), bytes);
+  EXPECT_EQ(view_.findChildren<QObject*>().size(), children);
+  EXPECT_EQ(view_.LineCount(), lines);
+}
+
 // Many receipts, so that the view scrolls: line 0 the archive header, then five lines per receipt.
 std::string ManyReceipts(int receipts) {
   std::string d = "header ArchiveNo=7 EcrId=123\n";
