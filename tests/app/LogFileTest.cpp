@@ -133,15 +133,19 @@ TEST_F(LogFileTest, UnwritableFolderLeavesTheLogSilent) {
 
 // An installed program: its folder is read-only, so the log lives in the user's folder instead.
 TEST_F(LogFileTest, ReadOnlyFolderKeepsTheLogInTheUsersFolder) {
-  if (::geteuid() == 0)
-    GTEST_SKIP() << "root writes into read-only folders; the end-to-end test runs as nobody";
-  std::filesystem::create_directory(dir_ / "ro");
-  std::filesystem::permissions(dir_ / "ro",
-                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  StartAs(dir_ / "ro/talonex");
-  EXPECT_EQ(LogFileName(), dir_ / "user-state/talonex/talonex.log");
-  EXPECT_EQ(LogPrefix(), " talonex: ");
-  EXPECT_EQ(WriteLog("kept"), LOG_OK);
+  namespace fs = std::filesystem;
+  fs::create_directory(dir_ / "ro");
+  fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  // Root writes into read-only folders: the program runs as nobody then, who may make the user's
+  // folders in the test's folder.
+  fs::permissions(dir_.Path(), fs::perms::all);
+  std::string seen = InChild([&] {
+    if (::geteuid() == 0 && !testing::BecomeNobody()) return std::string("cannot become nobody");
+    StartAs(dir_ / "ro/talonex");
+    return LogFileName() + "|" + LogPrefix() + "|" + (WriteLog("kept") == LOG_OK ? "written" : "failed");
+  });
+  EXPECT_EQ(seen, dir_ / "user-state/talonex/talonex.log" + "| talonex: |written");
   EXPECT_FALSE(FileExists(dir_ / "ro/talonex.log"));
   EXPECT_EQ(StripStamps(ReadFile(dir_ / "user-state/talonex/talonex.log")), "@kept\r\n");
 }
