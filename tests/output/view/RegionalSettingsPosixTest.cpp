@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "RegionalSettings.h"
+#include "TestFiles.h"
 
 namespace talonex {
 namespace {
@@ -17,15 +22,30 @@ TEST(RegionalSettings, CLocaleAndMissingLocale) {
   EXPECT_EQ(none.ShortDateFormat, "%m/%d/%y");
 }
 
-TEST(RegionalSettings, CommaLocaleWhereInstalled) {
-  for (const char* name : {"de_DE.UTF-8", "bg_BG.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8"}) {
+// A locale with a decimal comma: an installed one, or else de_DE compiled by localedef into a folder
+// of the test, which LOCPATH then names (the machine needs no generated locales for this).
+TEST(RegionalSettings, CommaLocale) {
+  auto installed = [](const char* name) {
     locale_t loc = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(nullptr));
-    if (!loc) continue;
-    freelocale(loc);
+    if (loc) freelocale(loc);
+    return loc != nullptr;
+  };
+  for (const char* name : {"de_DE.UTF-8", "bg_BG.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8"}) {
+    if (!installed(name)) continue;
     EXPECT_EQ(TRegionalSettings::FromLocale(name).DecimalSeparator, ',') << name;
     return;
   }
-  GTEST_SKIP() << "no locale with a decimal comma is installed";
+  testing::TTempDir dir;
+  std::string command = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8") + "' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0)
+    GTEST_SKIP() << "no locale with a decimal comma is installed, and localedef cannot make one";
+  const char* old = std::getenv("LOCPATH");
+  std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+  ::setenv("LOCPATH", dir.Path().c_str(), 1);
+  TRegionalSettings de = TRegionalSettings::FromLocale("de_DE.UTF-8");
+  EXPECT_EQ(de.DecimalSeparator, ',');
+  EXPECT_EQ(de.ShortDateFormat, "%d.%m.%Y");
+  saved ? ::setenv("LOCPATH", saved->c_str(), 1) : ::unsetenv("LOCPATH");
 }
 
 TEST(RegionalSettings, ReadingTheUserLocaleLeavesTheProcessLocaleAlone) {
