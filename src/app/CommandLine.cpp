@@ -125,6 +125,19 @@ void Echo(const std::string& line) noexcept {
 
 }  // namespace
 
+std::string FailureLine(const std::exception& error) {
+  std::string name = ExceptionClassName(error);
+  std::string message = ExceptionMessage(error);
+  static const std::string kComposed = "Exception: ";
+  size_t lineEnd = message.find("\r\n");
+  if (name == "Exception" && message.compare(0, kComposed.size(), kComposed) == 0 &&
+      lineEnd != std::string::npos && message.find(' ', kComposed.size()) > lineEnd) {
+    name = message.substr(kComposed.size(), lineEnd - kComposed.size());
+    message.erase(0, lineEnd + 2);
+  }
+  return name + ": " + OneLine(message);
+}
+
 void ReportBatchFailure(const std::string& text) noexcept {
   WriteLog(text);
   try {
@@ -136,7 +149,7 @@ void ReportBatchFailure(const std::string& text) noexcept {
 void ReportBatchException(const std::string& context, const std::exception& error) noexcept {
   LogException(context, error);
   try {
-    Echo(ExceptionClassName(error) + ": " + OneLine(ExceptionMessage(error)));
+    Echo(FailureLine(error));
   } catch (...) {
   }
 }

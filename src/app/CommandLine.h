@@ -38,8 +38,13 @@ std::string OneLine(const std::string& text);
 
 // A failure of a batch job: written to the log and, as one line after "talonex: ", to standard error.
 void ReportBatchFailure(const std::string& text) noexcept;
+// An error as one line for the terminal: "<class>: <message>". An error that the download's worker
+// composed ("Exception: ECommError" CR LF "Not enough bytes !") is told by its own class:
+// "ECommError: Not enough bytes !".
+std::string FailureLine(const std::exception& error);
+
 // The same for an error: the log entry "EXCEPTION in <context> - <class>:..." and on standard error
-// "talonex: <class>: <message>".
+// "talonex: " and its FailureLine.
 void ReportBatchException(const std::string& context, const std::exception& error) noexcept;
 
 }  // namespace talonex

@@ -1,9 +1,12 @@
 // Where the settings file and the log live, and the one-line form of a log entry for the terminal.
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <filesystem>
+#include <stdexcept>
 
 #include "CommandLine.h"
+#include "Exception.h"
 #include "Platform.h"
 #include "ProgramFilesFixture.h"
 #include "SystemTexts.h"
@@ -73,6 +76,35 @@ TEST(OneLine, FoldsTheLineBreaksOfALogEntry) {
       {"\r\n", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(OneLine(c.text), c.line) << c.text;
+}
+
+// A failure on the terminal: its class and its message on one line; an error the download's worker
+// composed is told by the class inside it.
+TEST(FailureLine, NamesTheClassOfTheError) {
+  struct Case {
+    std::exception_ptr error;
+    const char* line;
+  } cases[] = {
+      {std::make_exception_ptr(EFOpenError("Cannot open file \"a.bin\". No such file or directory")),
+       "EFOpenError: Cannot open file \"a.bin\". No such file or directory"},
+      {std::make_exception_ptr(Exception("Invalid header sign!")), "Exception: Invalid header sign!"},
+      {std::make_exception_ptr(Exception("Exception: ECommError\r\nNot enough bytes !")),
+       "ECommError: Not enough bytes !"},
+      {std::make_exception_ptr(Exception("Exception: EOSError\r\nResource temporarily unavailable\r\nmore")),
+       "EOSError: Resource temporarily unavailable; more"},
+      // Only a class name before the line break is taken for one.
+      {std::make_exception_ptr(Exception("Exception: two words\r\nx")), "Exception: Exception: two words; x"},
+      {std::make_exception_ptr(EFOpenError("Exception: ECommError\r\nx")),
+       "EFOpenError: Exception: ECommError; x"},
+      {std::make_exception_ptr(std::runtime_error("plain")), "Exception: plain"},
+  };
+  for (const Case& c : cases) {
+    try {
+      std::rethrow_exception(c.error);
+    } catch (const std::exception& e) {
+      EXPECT_EQ(FailureLine(e), c.line);
+    }
+  }
 }
 
 }  // namespace
