@@ -3,9 +3,9 @@
 #include <locale.h>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 
+#include "ChildProcess.h"
 #include "RegionalSettings.h"
 #include "TestFiles.h"
 
@@ -23,7 +23,7 @@ TEST(RegionalSettings, CLocaleAndMissingLocale) {
 }
 
 // A locale with a decimal comma: an installed one, or else de_DE compiled by localedef into a folder
-// of the test, which LOCPATH then names (the machine needs no generated locales for this).
+// of the test, which LOCPATH then names in a child (the machine needs no generated locales for this).
 TEST(RegionalSettings, CommaLocale) {
   auto installed = [](const char* name) {
     locale_t loc = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(nullptr));
@@ -39,13 +39,14 @@ TEST(RegionalSettings, CommaLocale) {
   std::string command = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8") + "' >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0)
     GTEST_SKIP() << "no locale with a decimal comma is installed, and localedef cannot make one";
-  const char* old = std::getenv("LOCPATH");
-  std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
-  ::setenv("LOCPATH", dir.Path().c_str(), 1);
-  TRegionalSettings de = TRegionalSettings::FromLocale("de_DE.UTF-8");
-  EXPECT_EQ(de.DecimalSeparator, ',');
-  EXPECT_EQ(de.ShortDateFormat, "%d.%m.%Y");
-  saved ? ::setenv("LOCPATH", saved->c_str(), 1) : ::unsetenv("LOCPATH");
+  // In a child: glibc keeps what it reads through LOCPATH for the process's life, which the leak
+  // checker of the sanitizer build would take for a leak.
+  std::string seen = testing::InChild([&] {
+    ::setenv("LOCPATH", dir.Path().c_str(), 1);
+    TRegionalSettings de = TRegionalSettings::FromLocale("de_DE.UTF-8");
+    return std::string(1, de.DecimalSeparator) + " " + de.ShortDateFormat;
+  });
+  EXPECT_EQ(seen, ", %d.%m.%Y");
 }
 
 TEST(RegionalSettings, ReadingTheUserLocaleLeavesTheProcessLocaleAlone) {
