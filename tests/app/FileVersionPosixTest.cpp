@@ -8,10 +8,7 @@
 namespace talonex {
 namespace {
 
-using testing::ExpectNoVersion;
-using testing::ReadFile;
-using testing::TTempDir;
-using testing::WriteFile;
+using namespace talonex::testing;
 
 const std::string kFixture = TALONEX_BINARY_DIR "/tests/app/talonex_version_fixture";
 

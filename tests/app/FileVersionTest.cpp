@@ -8,10 +8,7 @@
 namespace talonex {
 namespace {
 
-using testing::ExpectNoVersion;
-using testing::ReadFile;
-using testing::TTempDir;
-using testing::WriteFile;
+using namespace talonex::testing;
 
 // Its version is in an ELF section on Linux and in the version resource on Windows.
 const std::string kFixture = TALONEX_BINARY_DIR "/tests/app/talonex_version_fixture" TALONEX_EXE_SUFFIX;
