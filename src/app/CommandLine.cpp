@@ -17,12 +17,6 @@ TInfoRequest InfoRequest(const std::vector<std::string>& args) {
   return TInfoRequest::None;
 }
 
-TInfoRequest InfoRequest(int argc, const char* const* argv) {
-  std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-  return InfoRequest(args);
-}
-
 std::string VersionText(uint16_t major, uint16_t minor, uint16_t release) {
   return std::string(kProductName) + " " + std::to_string(major) + "." + std::to_string(minor) + "." +
          std::to_string(release);

@@ -23,7 +23,6 @@ inline constexpr int kExitTerminated = 143;   // SIGTERM
 // window), so "-h" next to other arguments stays the batch parameter named H.
 enum class TInfoRequest { None, Help, Version };
 TInfoRequest InfoRequest(const std::vector<std::string>& args);
-TInfoRequest InfoRequest(int argc, const char* const* argv);
 
 // "Talonex 1.0.5": the product name and the first three numbers of the version.
 std::string VersionText(uint16_t major, uint16_t minor, uint16_t release);

@@ -202,9 +202,14 @@ void TMainLogic::CheckSaveTarget(const std::string& fileName, bool sameArchive) 
   if (target == FileIdOf(files.Log)) refuse("the program's error log");
 }
 
+bool TMainLogic::KnowsSaveFormat(const std::string& fileName) {
+  std::string ext = UpperCaseAscii(ExtractFileExt(fileName));
+  return ext == ".BIN" || ext == ".RTF" || ext == ".TXT";
+}
+
 void TMainLogic::SaveJournal(const std::string& fileName) {
   std::string ext = UpperCaseAscii(ExtractFileExt(fileName));
-  if (ext == ".BIN" || ext == ".RTF" || ext == ".TXT") CheckSaveTarget(fileName, ext == ".BIN");
+  if (KnowsSaveFormat(fileName)) CheckSaveTarget(fileName, ext == ".BIN");
   if (ext == ".BIN") {
     // What arrived of a stopped download is kept whole, even less than its header record.
     if (journalIncomplete_ && JournalStream.Empty()) throw Exception("No data!");

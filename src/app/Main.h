@@ -75,7 +75,10 @@ class TMainLogic {
   void ReadJournalFromEcr();
   void CheckJournal();
   void ShowJournal();
+  // Saves by the name's extension: .bin the journal's bytes, .rtf and .txt the view; any other is
+  // "Unknown file format!" (KnowsSaveFormat tells beforehand).
   void SaveJournal(const std::string& fileName);
+  static bool KnowsSaveFormat(const std::string& fileName);
   void ExportJournal(const std::string& fileName);
   void NewJournal();
   // Refuses, before anything is written, a target that is the file the journal was loaded from (unless

@@ -4,7 +4,9 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "PortList.h"
 
@@ -62,6 +64,25 @@ std::vector<std::string> TSystemPortList::Ports() {
   }
   ports.insert(ports.end(), stable.begin(), stable.end());
   return ports;
+}
+
+// The USB device above the tty's device (a few folders up: the interface, the device) carries
+// "product" and "manufacturer". Built-in UARTs have no such tree: no description.
+std::string TSystemPortList::Description(const std::string& port) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path device = fs::canonical(fs::path(port), ec);
+  std::string name = (ec ? fs::path(port) : device).filename().string();
+  if (name.empty()) return {};
+  fs::path dir = fs::canonical(fs::path(sysClassTty_) / name / "device", ec);
+  if (ec) return {};
+  for (int up = 0; up < 4 && !dir.empty() && dir != dir.root_path(); ++up, dir = dir.parent_path()) {
+    std::string product, maker;
+    if (!ReadAttribute((dir / "product").string(), product) || product.empty()) continue;
+    ReadAttribute((dir / "manufacturer").string(), maker);
+    return maker.empty() || product.find(maker) != std::string::npos ? product : product + ", " + maker;
+  }
+  return {};
 }
 
 }  // namespace talonex

@@ -39,4 +39,9 @@ std::vector<std::string> TSystemPortList::Ports() {
   return ports;
 }
 
+// The registry names the ports only; what each one is stays unknown here.
+std::string TSystemPortList::Description(const std::string&) {
+  return {};
+}
+
 }  // namespace talonex

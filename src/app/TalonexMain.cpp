@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "CommandLine.h"
 #include "Exception.h"
@@ -57,8 +58,9 @@ int RunWithoutDisplay() {
 
 int main(int argc, char** argv) {
   using namespace talonex;
+  std::vector<std::string> args = SystemProgramArguments(argc, argv);
   // The help and the version come before the log is opened: they write no file.
-  switch (InfoRequest(argc, argv)) {
+  switch (InfoRequest(args)) {
     case TInfoRequest::Help:
 #ifdef TALONEX_NO_GUI
       std::fputs(UsageText(ProgramFiles()).c_str(), stdout);
@@ -76,7 +78,7 @@ int main(int argc, char** argv) {
   // Status and error texts to a standard error that is gone are dropped; the job goes on.
   IgnoreBrokenPipe();
   TLogModule log;
-  ParamList.ParseCommandLine(SystemProgramArguments(argc, argv));
+  ParamList.ParseCommandLine(args);
   try {
 #ifdef TALONEX_NO_GUI
     if (ParamList.Count() > 0) return RunWithoutDisplay();

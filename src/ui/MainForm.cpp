@@ -384,12 +384,7 @@ void TfmMain::dropEvent(QDropEvent* e) {
   e->acceptProposedAction();
   // The drag's source waits until the drop returns: the command runs once it has.
   QMetaObject::invokeMethod(
-      this,
-      [this, file = QDir::toNativeSeparators(name).toStdString()] {
-        Guarded([&] {
-          if (MaybeSave()) OpenFile(file);
-        });
-      },
+      this, [this, file = QDir::toNativeSeparators(name).toStdString()] { OpenAfterAsking(file); },
       Qt::QueuedConnection);
 }
 
@@ -419,6 +414,12 @@ void TfmMain::Open1Click() {
   // The dialog is gone from the screen and the window repainted before the file is read.
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   OpenFile(fileName);
+}
+
+void TfmMain::OpenAfterAsking(const std::string& fileName) {
+  Guarded([&] {
+    if (MaybeSave()) OpenFile(fileName);
+  });
 }
 
 void TfmMain::OpenFile(const std::string& fileName) {
@@ -490,8 +491,7 @@ bool TfmMain::SaveAsCommand() {
   if (!ExecuteFileDialog(*dlgSave, request, fileName)) return false;
   // A name whose extension is none that Save writes (the offered "15.12.2024" of an opened
   // 15.12.2024.bin) gets the default extension rather than failing with "Unknown file format!".
-  std::string chosenExt = UpperCaseAscii(ExtractFileExt(fileName));
-  if (chosenExt != ".BIN" && chosenExt != ".RTF" && chosenExt != ".TXT") fileName += "." + request.DefaultExt;
+  if (!TMainLogic::KnowsSaveFormat(fileName)) fileName += "." + request.DefaultExt;
   TBusyCursor busy;
   SaveTo(fileName);
   return true;
@@ -639,11 +639,8 @@ void TfmMain::FillRecentMenu() {
     QAction* item =
         OpenRecent1->addAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(caption) : caption);
     item->setData(files[i]);
-    connect(item, &QAction::triggered, this, [this, file = QDir::toNativeSeparators(files[i]).toStdString()] {
-      Guarded([&] {
-        if (MaybeSave()) OpenFile(file);
-      });
-    });
+    connect(item, &QAction::triggered, this,
+            [this, file = QDir::toNativeSeparators(files[i]).toStdString()] { OpenAfterAsking(file); });
   }
   OpenRecent1->setEnabled(!files.isEmpty());
 }

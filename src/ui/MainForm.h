@@ -109,6 +109,8 @@ class TfmMain : public QMainWindow, public TMainHost {
   bool Unsaved() const { return isWindowModified(); }
   // Opens the file as Open does once its name is known (a dropped file, a recent file).
   void OpenFile(const std::string& fileName);
+  // The same after the question about an unsaved journal, its error shown in a box.
+  void OpenAfterAsking(const std::string& fileName);
 
   // TMainHost
   void SetTitle(const std::string& title) override;
