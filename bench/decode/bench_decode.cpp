@@ -3,13 +3,15 @@
 // export into a memory stream, the export streamed into a file through the save routine (fsync
 // included), and the whole program's batch export of the same archive (CPU time, records per CPU
 // second and peak memory of the child process).
-// Goals: in-process decode + export >= 20 M records/s; the batch export >= 6 M records per CPU
-// second with a peak of at most the archive's size + 32 MiB.
+// Goals: in-process decode + export >= 20 M records/s; the batch export >= 8 M records per CPU
+// second (the best of its runs) with a peak of at most the archive's size + 32 MiB (the archive is
+// mapped: its pages count in the peak, though they are the system's cache).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ArchiveBuilder.h"
@@ -75,6 +77,7 @@ void BM_BatchExportProcess(benchmark::State& state) {
     }
     file.Commit();
   }
+  // The best of the runs (the machine's other load only ever adds), the highest peak.
   double cpu = 0, peak = 0;
   for (auto _ : state) {
     pid_t pid = ::fork();
@@ -92,9 +95,10 @@ void BM_BatchExportProcess(benchmark::State& state) {
       state.SkipWithError("the batch export failed");
       return;
     }
-    cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    peak = static_cast<double>(usage.ru_maxrss) * 1024;
+    double runCpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    if (cpu == 0 || runCpu < cpu) cpu = runCpu;
+    peak = std::max(peak, static_cast<double>(usage.ru_maxrss) * 1024);
   }
   state.counters["cpu_s"] = cpu;
   state.counters["records_per_cpu_s"] = static_cast<double>(kRecords) / cpu;

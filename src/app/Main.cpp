@@ -89,7 +89,7 @@ void TMainLogic::FormDestroy() {
 
 // ---- The journal workspace ----
 
-void TMainLogic::LoadJournal(const std::string& fileName) {
+void TMainLogic::LoadJournal(const std::string& fileName, TLoadFor loadFor) {
   sourceId_.reset();
   JournalStream.Clear();
   journalIncomplete_ = false;
@@ -97,7 +97,7 @@ void TMainLogic::LoadJournal(const std::string& fileName) {
   if (fileName.empty()) {
     ReadJournalFromEcr();
   } else {
-    LoadJournalFromFile(fileName);
+    LoadJournalFromFile(fileName, loadFor);
   }
   // An empty result (a file of 0 bytes, a download stopped before the first byte) is no error; nor is
   // a stopped download that brought less than its header record.
@@ -105,7 +105,7 @@ void TMainLogic::LoadJournal(const std::string& fileName) {
   if (!JournalStream.Empty()) CheckJournal();
 }
 
-void TMainLogic::LoadJournalFromFile(const std::string& fileName) {
+void TMainLogic::LoadJournalFromFile(const std::string& fileName, TLoadFor loadFor) {
   JournalStream.Clear();
   TReadFile file(fileName);
   if (file.IsTerminal()) {
@@ -115,22 +115,19 @@ void TMainLogic::LoadJournalFromFile(const std::string& fileName) {
                EscapeControlCharacters(fileName).c_str()));
   }
   sourceId_ = file.Id();
+  // A batch job's Ctrl-C or SIGTERM ends the wait for a silent writer.
+  if (loadFor == TLoadFor::Batch) file.SetStop([] { return InterruptSignal() != 0; });
+  TReadOptions options;
+  options.Limit = ReadLimit;
+  options.Map = loadFor == TLoadFor::Batch;
+  options.RegularOnly = loadFor == TLoadFor::Window;
   // The header first: a file that is no archive is refused at once, whatever its size.
-  uint8_t header[kHeaderSize];
-  size_t got = file.Read(header, sizeof header);
-  JournalStream.Write(header, got);
-  JournalStream.Seek(0);
-  if (got == 0) return;
-  CheckJournal();
-  // Then the rest, a regular file with one allocation of its size.
-  bool complete = JournalStream.AppendFromFile(file, file.IsRegular() ? UINT64_MAX : StreamLimit);
-  JournalStream.Seek(0);
-  if (!complete) {
-    throw EFOpenError(
-        Format("Cannot read file \"%s\". It is no regular file and gives more than %llu "
-               "bytes; no register's journal is that large.",
-               EscapeControlCharacters(fileName).c_str(), static_cast<unsigned long long>(StreamLimit)));
-  }
+  options.HeadSize = kHeaderSize;
+  options.CheckHead = [&](std::span<const uint8_t> head) {
+    JournalStream = TByteStream(std::vector<uint8_t>(head.begin(), head.end()));
+    CheckJournal();
+  };
+  JournalStream = TByteStream(ReadFileBytes(file, options));
 }
 
 void TMainLogic::ReadJournalFromEcr() {
@@ -360,7 +357,7 @@ void TMainLogic::ProcessParams() {
   };
   std::optional<TInterruptGuard> interrupt(std::in_place);
   try {
-    LoadJournal(loadFrom);
+    LoadJournal(loadFrom, TLoadFor::Batch);
     if (!stopped(interrupt) && journalIncomplete_) stopSignal = SIGINT;  // Cancel counts as Ctrl-C
     if (stopSignal == 0) {
       ExportJournal(saveTo);

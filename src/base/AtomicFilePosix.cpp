@@ -1,7 +1,9 @@
 // The program's files on POSIX systems.
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -290,10 +292,14 @@ TReadFile::TReadFile(std::string fileName) : fileName_(std::move(fileName)) {
     ::close(fd);
     ThrowOpenError(fileName_, err);
   }
-  int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   handle_ = fd;
   regular_ = S_ISREG(st.st_mode);
+  // A regular file reads as usual; what is no regular file stays non-blocking, and Read waits for its
+  // data in poll, where a signal or the stop check ends the wait.
+  if (regular_) {
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  }
   terminal_ = ::isatty(fd) == 1;
   size_ = regular_ ? static_cast<uint64_t>(st.st_size) : 0;
   id_ = TFileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
@@ -312,12 +318,31 @@ size_t TReadFile::Read(void* buffer, size_t count) {
     ssize_t n = ::read(static_cast<int>(handle_), p + done, count - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ThrowOpenError(fileName_, errno);
+      if (errno != EAGAIN && errno != EWOULDBLOCK) ThrowOpenError(fileName_, errno);
+      // Nothing there yet: wait for data, the writer's end, a signal or a few tenths of a second.
+      if (stop_ && stop_()) ThrowStopped();
+      struct pollfd wait {};
+      wait.fd = static_cast<int>(handle_);
+      wait.events = POLLIN;
+      if (::poll(&wait, 1, stop_ ? 100 : -1) < 0 && errno != EINTR) ThrowOpenError(fileName_, errno);
+      continue;
     }
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
   return done;
+}
+
+const uint8_t* TReadFile::Map(size_t size) {
+  if (!regular_ || size == 0) return nullptr;
+  // Private and read-only; the pages are entered at once rather than one fault at a time.
+  void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, static_cast<int>(handle_), 0);
+  if (p == MAP_FAILED) return nullptr;
+  return static_cast<const uint8_t*>(p);
+}
+
+void TReadFile::Unmap(const uint8_t* data, size_t size) noexcept {
+  if (data) ::munmap(const_cast<uint8_t*>(data), size);
 }
 
 }  // namespace talonex

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -166,6 +167,61 @@ TEST_F(EndToEndTest, ExportOverItsOwnArchiveIsRefused) {
 
 // Help and version: alone on the command line, on standard output, status 0, and no file written
 // (neither log nor settings).
+// Whether the process sleeps in poll (where a read waits for a silent writer), as the kernel tells.
+bool WaitsInPoll(pid_t pid) {
+  std::string wchan = ReadFile("/proc/" + std::to_string(pid) + "/wchan");
+  return wchan.find("poll") != std::string::npos;
+}
+
+// A job reading a FIFO or its standard input whose writer stays silent: Ctrl-C and SIGTERM (so also
+// `timeout`) end the wait at once, before or after the archive's header came; nothing is exported, the
+// log says so and the exit status tells the signal.
+TEST_F(EndToEndTest, SilentWriterIsStoppedBySignals) {
+  std::string fifo = dir_ / "fifo.bin";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // The writer, there before the job comes (O_RDWR opens a FIFO without waiting for a reader).
+  int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  std::string header = Archive(kIllustration).substr(0, 32);
+  struct Case {
+    const char* title;
+    bool standardInput;  // LOADFROM:/dev/stdin, the FIFO on standard input
+    bool header;         // the header comes, then silence
+    int signal;
+    int status;
+    std::string entry;
+  } cases[] = {
+      {"FifoCtrlC", false, false, SIGINT, 130, "@Cancelled by SIGINT (Ctrl-C): nothing exported.\r\n"},
+      {"FifoAfterTheHeaderSigTerm", false, true, SIGTERM, 143, "@Cancelled by SIGTERM: nothing exported.\r\n"},
+      {"StandardInputAfterTheHeaderCtrlC", true, true, SIGINT, 130,
+       "@Cancelled by SIGINT (Ctrl-C): nothing exported.\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::filesystem::remove(dir_ / "talonex.log");
+    if (c.header) {
+      ASSERT_EQ(::write(writer, header.data(), header.size()), 32);
+    }
+    std::vector<std::string> argv = {program_, "LOADFROM:" + fifo, "SAVETO:out.rcp"};
+    if (c.standardInput)
+      argv = {"/bin/sh", "-c", "exec \"$0\" LOADFROM:/dev/stdin SAVETO:out.rcp < \"$1\"", program_, fifo};
+    TChild program(argv, kNoDisplay, dir_.Path());
+    // Known to wait: what was written is taken, and the job sleeps in poll.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int unread = -1;
+    while (std::chrono::steady_clock::now() < deadline &&
+           (::ioctl(writer, FIONREAD, &unread) != 0 || unread != 0 || !WaitsInPoll(program.Pid())))
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(unread, 0);
+    ASSERT_TRUE(WaitsInPoll(program.Pid()));
+    program.Signal(c.signal);
+    EXPECT_EQ(program.Wait(), c.status) << program.Stderr();
+    EXPECT_FALSE(FileExists(dir_ / "out.rcp"));
+    EXPECT_EQ(Entries(), c.entry);
+  }
+  ::close(writer);
+}
+
 TEST_F(EndToEndTest, HelpAndVersion) {
   struct Case {
     std::vector<std::string> args;

@@ -124,6 +124,7 @@ class TChild {
     err_ = -1;
   }
   void Signal(int signal) { ::kill(pid_, signal); }
+  pid_t Pid() const { return pid_; }
   // Waits until the child holds `path` open; false after 20 s.
   bool WaitUntilOpen(const std::string& path) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -126,8 +126,9 @@ TEST_F(WorkspaceTest, NewJournalEmptiesArchiveAndViewAndKeepsTheNames) {
 }
 
 // A file that is no archive is refused at once, after its header, whatever its size (here 4 GiB of
-// zeros, as a sparse file).
+// zeros, as a sparse file, under a bound raised past it).
 TEST_F(WorkspaceTest, HeaderIsCheckedBeforeTheRestIsRead) {
+  logic_->ReadLimit = uint64_t{8} << 30;
   std::string name = dir_ / "zeros.bin";
   WriteFile(name, "");
   std::filesystem::resize_file(name, uintmax_t{4} << 30);
