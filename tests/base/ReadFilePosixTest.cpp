@@ -195,5 +195,25 @@ TEST(ReadingFiles, SilentWriterWaitEndsWhenStopped) {
   EXPECT_EQ(result, "Cannot open file \"" + fifo + "\". Stopped while waiting for its data. after 2");
 }
 
+// Another program shortens a file while it is mapped: what lay past the new end reads as zeros (which
+// no decoder takes for records) instead of ending the program with SIGBUS.
+TEST(ReadingFiles, MappedFileCutShortReadsZerosPastItsEnd) {
+  TTempDir dir;
+  std::string name = dir / "f";
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  WriteFile(name, std::string(3 * page + 100, 'x'));
+  std::string result = InChild([&]() -> std::string {
+    TReadFile file(name);
+    TReadOptions options;
+    options.Map = true;
+    TFileBytes bytes = ReadFileBytes(file, options);
+    if (::truncate(name.c_str(), static_cast<off_t>(page)) != 0) return "truncate failed";
+    size_t kept = 0, zeros = 0;
+    for (uint8_t b : bytes.Bytes()) (b == 'x' ? kept : zeros) += 1;
+    return std::to_string(kept) + " kept, " + std::to_string(zeros) + " zeros";
+  });
+  EXPECT_EQ(result, std::to_string(page) + " kept, " + std::to_string(2 * page + 100) + " zeros");
+}
+
 }  // namespace
 }  // namespace talonex
