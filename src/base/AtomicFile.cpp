@@ -71,6 +71,9 @@ void ThrowOpenError(const std::string& fileName, int err) {
 
 namespace {
 constexpr size_t kSaveBufferSize = 1 << 20;
+// Pieces of at least this size go to the file as they are (after what is buffered): copying them into
+// the buffer first would only add a pass over the bytes (the export hands over 256 KiB at a time).
+constexpr size_t kDirectWriteSize = 1 << 16;
 }
 
 TSaveFile::TSaveFile(std::string fileName)
@@ -82,7 +85,7 @@ TSaveFile::~TSaveFile() {
 
 void TSaveFile::Write(const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);
-  if (size >= kSaveBufferSize) {
+  if (size >= kDirectWriteSize) {
     Flush();
     WriteSaveFile(*impl_, fileName_, p, size);
     return;
