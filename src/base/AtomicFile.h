@@ -106,7 +106,8 @@ class TReadFile {
   void SetStop(std::function<bool()> stop) { stop_ = std::move(stop); }
 
   // The first size bytes of a regular file mapped read-only into memory; nullptr where the system
-  // cannot map it (the caller reads it then). Unmap gives the mapping back.
+  // cannot map it (the caller reads it then). Should another program shorten the file meanwhile, what
+  // lay past its new end reads as zeros (the program is not ended by SIGBUS). Unmap gives it back.
   const uint8_t* Map(size_t size);
   static void Unmap(const uint8_t* data, size_t size) noexcept;
 
