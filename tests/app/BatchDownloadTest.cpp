@@ -1,6 +1,5 @@
 // Batch downloads from the simulated register on a pseudo-terminal: signals in the middle.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -8,6 +7,7 @@
 
 #include "BatchFixture.h"
 #include "DownloadHarness.h"
+#include "RunProgram.h"
 
 namespace talonex {
 namespace {
@@ -35,23 +35,6 @@ void StatusIntoPipe(TSmProgressThread& worker, const std::string& caption) {
   RunWithConsoleStatus(worker, caption, gStatusOut);
 }
 
-// Reads `fd` until `text` has come; false when the writer closed it or 20 s passed first.
-bool WaitForText(int fd, const std::string& text) {
-  std::string seen;
-  auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (seen.find(text) == std::string::npos) {
-    auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    pollfd pfd{fd, POLLIN, 0};
-    if (left.count() <= 0 || ::poll(&pfd, 1, static_cast<int>(left.count())) <= 0) return false;
-    char buffer[256];
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    seen.append(buffer, static_cast<size_t>(n));
-  }
-  return true;
-}
-
 class BatchInterrupt : public BatchTest, public ::testing::WithParamInterface<TInterruptCase> {};
 
 TEST_P(BatchInterrupt, ExportsNothingLogsAndExitsWithTheSignal) {
@@ -70,7 +53,8 @@ TEST_P(BatchInterrupt, ExportsNothingLogsAndExitsWithTheSignal) {
   // The user presses Ctrl-C (or the system ends the job) once the first bytes have arrived.
   std::atomic<bool> signalled{false};
   std::thread user([&] {
-    if (!WaitForText(status[0], "Read bytes")) return;
+    std::string seen;
+    if (!ReadUntil(status[0], seen, "Read bytes")) return;
     signalled = true;
     ::kill(::getpid(), c.signal);
   });
