@@ -320,7 +320,7 @@ TEST(ScaleMoney, ConvertsToTenThousandths) {
     for (int i = 0; i < c.Decimals; ++i) scale *= 10;
     EXPECT_EQ(ScaleMoney(c.S, scale).Raw, c.Raw) << c.S << " at d=" << c.Decimals;
   }
-  EXPECT_THROW(ScaleMoney(1, 0), Exception);
+  EXPECT_EQ(ErrorOf([] { ScaleMoney(1, 0); }), "Invalid money scale ! Scale: 0");
 }
 
 TEST(Parsers, ReadTheirFieldsFromTheRecordBody) {

@@ -255,7 +255,12 @@ TEST(Renderer, UnsetViewIsAnErrorNotACrash) {
   TByteStream stream(BuildArchive("header"));
   TDecodeJournalVer0ToRichText renderer;
   renderer.InStream = &stream;
-  EXPECT_THROW(renderer.Decode(), Exception);
+  try {
+    renderer.Decode();
+    FAIL() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "TDecodeJournalVer0ToRichText: View not assigned !");
+  }
 }
 
 TEST(Renderer, ASecondRenderReplacesTheFirst) {
