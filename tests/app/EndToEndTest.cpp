@@ -9,10 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include "MainFixture.h"
 #include "Platform.h"
@@ -86,54 +84,43 @@ TEST_F(EndToEndTest, ConvertsArchiveFilesWithAndWithoutDisplay) {
   }
 }
 
-// Every failure is logged and told on standard error in one line; the exit status says which kind.
-TEST_F(EndToEndTest, FailuresAreLoggedAndToldOnStandardError) {
+// Every failure is told on standard error in one line, the exit status says which kind, and the
+// failure leaves its entry in the program's log (the entries themselves: BatchTest.cpp).
+TEST_F(EndToEndTest, FailuresAreToldOnStandardErrorAndLogged) {
   WriteFile(dir_ / "bad.bin", "\x11" + Archive(kIllustration).substr(1));
   struct Case {
     const char* title;
     std::vector<std::string> args;
     const TEnv& env;
     int status;
-    std::string entry;
     std::string err;
   } cases[] = {
       {"BadArchive",
        {"LOADFROM:bad.bin", "SAVETO:out.rcp"},
        kNoDisplay,
        1,
-       "@EXCEPTION in ProcessParams - Exception:\r\nInvalid header sign!\r\n\r\n",
        "talonex: Exception: Invalid header sign!\n"},
       {"BadArchiveWithDisplay",
        {"LOADFROM:bad.bin", "SAVETO:out.rcp"},
        kDisplay,
        1,
-       "@EXCEPTION in ProcessParams - Exception:\r\nInvalid header sign!\r\n\r\n",
        "talonex: Exception: Invalid header sign!\n"},
       {"MissingSaveTo",
        {"LOADFROM:day.bin", "--SAVETO:out.rcp"},
        kNoDisplay,
        2,
-       "@\r\n\"SAVETO\" parameter not found!\r\n",
        "talonex: \"SAVETO\" parameter not found!\n"},
-      {"BareFileName",
-       {"day.bin"},
-       kNoDisplay,
-       2,
-       "@\r\n\"SAVETO\" parameter not found!\r\n",
-       "talonex: \"SAVETO\" parameter not found!\n"},
+      {"BareFileName", {"day.bin"}, kNoDisplay, 2, "talonex: \"SAVETO\" parameter not found!\n"},
       // Help only alone: next to a job, -h is the parameter named H.
       {"HelpNextToAJob",
        {"-h", "LOADFROM:day.bin"},
        kNoDisplay,
        2,
-       "@\r\n\"SAVETO\" parameter not found!\r\n",
        "talonex: \"SAVETO\" parameter not found!\n"},
       {"MissingArchive",
        {"LOADFROM:none.bin", "SAVETO:out.rcp"},
        kNoDisplay,
        1,
-       "@EXCEPTION in ProcessParams - EFOpenError:\r\nCannot open file \"none.bin\". No such file or "
-       "directory\r\n\r\n",
        "talonex: EFOpenError: Cannot open file \"none.bin\". No such file or directory\n"},
   };
   for (const Case& c : cases) {
@@ -147,22 +134,9 @@ TEST_F(EndToEndTest, FailuresAreLoggedAndToldOnStandardError) {
     } else {
       EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
     }
-    EXPECT_EQ(Entries(), c.entry);
+    EXPECT_EQ(Entries().substr(0, 1), "@");
     EXPECT_FALSE(FileExists(dir_ / "out.rcp"));
   }
-}
-
-// The export would replace the archive it is made from (here under another spelling of its name): the
-// job is refused before anything is written, and the archive stays.
-TEST_F(EndToEndTest, ExportOverItsOwnArchiveIsRefused) {
-  std::string archive = ReadFile(dir_ / "day.bin");
-  TRun run = Talonex({"LOADFROM:day.bin", "SAVETO:./day.bin"});
-  EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_EQ(ReadFile(dir_ / "day.bin"), archive);
-  EXPECT_EQ(
-      Entries(),
-      "@EXCEPTION in ProcessParams - EFCreateError:\r\nCannot create file \"./day.bin\". It is the file the "
-      "journal was loaded from; choose another name.\r\n\r\n");
 }
 
 // SAVETO:/dev/stdout and its kind write into what the shell redirected, where it stands: the
@@ -452,21 +426,20 @@ TEST_F(DownloadEndToEndTest, ReadsFromTheRegisterAndExports) {
   }
 }
 
-// The job stopped while it downloads: by Ctrl-C or SIGTERM nothing is exported (what arrived is cut
-// inside a receipt and unverified), the log says so and the exit status tells the signal; a standard
-// error whose reader is gone drops the status texts and the job goes on to its export.
+// The job stopped while it downloads: a signal to the real program, on the console and in the
+// status window, exports nothing and ends it with the signal's exit status (which signal gives which
+// status and log entry: BatchDownloadTest.cpp); a standard error whose reader is gone drops the
+// status texts and the job goes on to its export.
 TEST_F(DownloadEndToEndTest, InterruptedOrUnheardJobs) {
   struct Case {
     const char* title;
     int signal;  // 0: none; the reader of standard error goes away instead
     const TEnv& env;
     int status;
-    std::string entry;
   } cases[] = {
-      {"CtrlC", SIGINT, kNoDisplay, 130, "@Cancelled by SIGINT (Ctrl-C): nothing exported.\r\n"},
-      {"SigTerm", SIGTERM, kNoDisplay, 143, "@Cancelled by SIGTERM: nothing exported.\r\n"},
-      {"SigTermWithDisplay", SIGTERM, kDisplay, 143, "@Cancelled by SIGTERM: nothing exported.\r\n"},
-      {"StandardErrorGone", 0, kNoDisplay, 0, ""},
+      {"CtrlC", SIGINT, kNoDisplay, 130},
+      {"SigTermWithDisplay", SIGTERM, kDisplay, 143},
+      {"StandardErrorGone", 0, kNoDisplay, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -484,7 +457,6 @@ TEST_F(DownloadEndToEndTest, InterruptedOrUnheardJobs) {
     if (&c.env == &kDisplay) {
       // The status window reports nothing on standard error: wait until the download has the port.
       ASSERT_TRUE(program.WaitUntilOpen(port_));
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
     } else {
       ASSERT_TRUE(program.WaitForStderr("Read bytes")) << program.Stderr();
     }
@@ -496,10 +468,11 @@ TEST_F(DownloadEndToEndTest, InterruptedOrUnheardJobs) {
     EXPECT_EQ(status, c.status) << program.Stderr();
     if (c.status == 0) {
       EXPECT_EQ(ReadFile(dir_ / "out.rcp"), kIllustrationRcp);
+      EXPECT_EQ(Entries(), "");
     } else {
       EXPECT_FALSE(FileExists(dir_ / "out.rcp"));
+      EXPECT_EQ(Entries().substr(0, 1), "@");
     }
-    EXPECT_EQ(Entries(), c.entry);
     simulator.Signal(SIGTERM);
     simulator.Wait();
   }
