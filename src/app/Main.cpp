@@ -249,6 +249,11 @@ std::string TMainLogic::JournalOverview(const std::function<std::string(const ch
   return std::string(reinterpret_cast<const char*>(out.Data()), out.Size());
 }
 
+void TMainLogic::SaveOverview(const std::string& fileName, const std::string& text) {
+  CheckSaveTarget(fileName, false);
+  WriteFileAtomic(fileName, "\xEF\xBB\xBF" + text);
+}
+
 void TMainLogic::ExportJournal(const std::string& fileName, TExportFormat format) {
   if (JournalStream.Empty()) throw Exception("No data!");
   CheckSaveTarget(fileName, false);
