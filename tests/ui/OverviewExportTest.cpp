@@ -39,7 +39,10 @@ class OverviewExportTest : public MainWindowTest {
     Form().Open1->trigger();
     ASSERT_TRUE(TakeErrors().empty());
   }
-  TOverviewDialog* Dialog() { return Form().findChild<TOverviewDialog*>(); }
+  // (The dialog class declares no meta-object of its own: it is found by its name.)
+  TOverviewDialog* Dialog() {
+    return dynamic_cast<TOverviewDialog*>(Form().findChild<QDialog*>(QStringLiteral("OverviewDialog")));
+  }
 };
 
 // The dialog offers the formats as filters, receipt text first and preselected; the filter picked
