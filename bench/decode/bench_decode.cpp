@@ -180,7 +180,7 @@ void BM_DecodeAndExportAs(benchmark::State& state) {
   auto format = static_cast<TExportFormat>(state.range(0));
   TByteStream in(Archive());
   TByteStream out;
-  for (auto _ : state) {
+  auto convert = [&] {
     in.Seek(0);
     out.Clear();
     TDecodeJournalMainExport converter(format);
@@ -188,6 +188,11 @@ void BM_DecodeAndExportAs(benchmark::State& state) {
     converter.OutStream = &out;
     converter.DecimalSeparator = ',';
     converter.Convert();
+  };
+  // Once untimed, so that every timed run finds the output's room as the workspace's would be.
+  convert();
+  for (auto _ : state) {
+    convert();
     benchmark::DoNotOptimize(out.Data());
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kRecords));
