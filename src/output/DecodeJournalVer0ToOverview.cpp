@@ -83,8 +83,8 @@ const char* const TDecodeJournalVer0ToOverview::kTexts[] = {
     "%1 after %2",
     "  receipts without a last payment: %1",
     "document %1",
-    "Note: the register gives document numbers to other documents too (reports, service receipts), so a "
-    "missing document number is information, not an error.",
+    ("Note: the register gives document numbers to other documents too (reports, service receipts), so a "
+     "missing document number is information, not an error."),
 };
 
 std::string TDecodeJournalVer0ToOverview::Text(const char* english) const {
