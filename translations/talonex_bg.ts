@@ -34,6 +34,10 @@
     <message><source>Text files (*.txt)</source><translation>Текстови файлове (*.txt)</translation></message>
     <message><source>Receipt format files (*.rcp)</source><translation>Файлове с бележки (*.rcp)</translation></message>
     <message><source>Receipt Text Format (*.rcp)</source><translation>Текстов формат на бележките (*.rcp)</translation></message>
+    <message><source>Sales table (*.csv)</source><translation>Таблица на продажбите (*.csv)</translation></message>
+    <message><source>Records as JSON Lines (*.jsonl)</source><translation>Записи като JSON Lines (*.jsonl)</translation></message>
+    <message><source>Journal &amp;overview...</source><translation>&amp;Преглед на лентата...</translation></message>
+    <message><source>Save journal overview to file</source><translation>Запис на прегледа на лентата във файл</translation></message>
     <message><source>All files (*.*)</source><translation>Всички файлове (*.*)</translation></message>
     <message><source>PDF files (*.pdf)</source><translation>PDF файлове (*.pdf)</translation></message>
     <message><source>Save the journal?</source><translation>Да се запише ли лентата?</translation></message>
@@ -60,6 +64,27 @@ Log: %2</source><translation>Настройки: %1
 Дневник: %2</translation></message>
 </context>
 <context>
+    <name>TOverviewDialog</name>
+    <message><source>Journal overview</source><translation>Преглед на лентата</translation></message>
+    <message><source>&amp;Copy</source><translation>&amp;Копиране</translation></message>
+    <message><source>&amp;Save as...</source><translation>&amp;Запис като...</translation></message>
+    <message><source>Close</source><translation>Затваряне</translation></message>
+</context>
+<context>
+    <name>TOverview</name>
+    <message><source>Archive %1: ECR id %2, records %3</source><translation>Архив %1: ECR id %2, записи %3</translation></message>
+    <message><source>Z report %1: receipts %2 (documents %3-%4), sales %5, discounts/surcharges %6, payments %7</source><translation>Z отчет %1: бележки %2 (документи %3-%4), продажби %5, отстъпки/надбавки %6, плащания %7</translation></message>
+    <message><source>; %1 - %2</source><translation>; %1 - %2</translation></message>
+    <message><source>; no payment dates</source><translation>; няма дати на плащане</translation></message>
+    <message><source>; total %1</source><translation>; общо %1</translation></message>
+    <message><source>  missing document numbers: %1</source><translation>  липсващи номера на документи: %1</translation></message>
+    <message><source>  document numbers going backwards or repeated: %1</source><translation>  номера на документи, които намаляват или се повтарят: %1</translation></message>
+    <message><source>%1 after %2</source><translation>%1 след %2</translation></message>
+    <message><source>  receipts without a last payment: %1</source><translation>  бележки без последно плащане: %1</translation></message>
+    <message><source>document %1</source><translation>документ %1</translation></message>
+    <message><source>Note: the register gives document numbers to other documents too (reports, service receipts), so a missing document number is information, not an error.</source><translation>Забележка: касовият апарат дава номера и на други документи (отчети, служебни бележки), затова липсващият номер на документ е сведение, а не грешка.</translation></message>
+</context>
+<context>
     <name>TApplication</name>
     <message><source>Your user needs to be in the dialout group.</source><translation>Потребителят ви трябва да е в групата dialout.</translation></message>
     <message><source>Nothing arrived: start the transmission on the register and check the cable and the speed.</source><translation>Нищо не пристигна: пуснете предаването от касовия апарат и проверете кабела и скоростта.</translation></message>
@@ -72,17 +97,21 @@ Log: %2</source><translation>Настройки: %1
 <context>
     <name>Usage</name>
     <message><source>Usage: talonex                    show the window
-       talonex [LOADFROM:archive.bin] SAVETO:export.rcp [SPEED:n] [COMPORTNAME:port]
+       talonex [LOADFROM:archive.bin] SAVETO:file [FORMAT:format] [SPEED:n] [COMPORTNAME:port]
        talonex --help | --version
 
 Talonex reads the electronic journal of a fiscal cash register. With parameters it runs one job
 without its window: it loads the receipt archive from a file or from the register, writes its
-export in the receipt text format (.rcp) and ends.
+export (the receipt text format .rcp unless FORMAT says otherwise) and ends.
 
 Parameters (NAME:value; the name in any case, with one optional leading "-" or "/"):
   LOADFROM:file     the receipt archive (.bin) to convert; without it, or empty, the journal is
                     read from the register over the serial line
-  SAVETO:file       the export (.rcp) to write; required
+  SAVETO:file       the export to write; required (its extension never changes the format)
+  FORMAT:format     RCP       the receipt text format (the default)
+                    CSV       the sales table for spreadsheets, one row per sale
+                    JSONL     every record as JSON Lines
+                    OVERVIEW  a report of the archives, Z reports and gaps in the journal
   SPEED:n           the line speed of the download: 1200, 2400, 4800, 9600, 14400, 19200,
                     28800, 38400, 57600 or 115200
   COMPORTNAME:port  the serial port of the download, as the system lists it (/dev/ttyS0,
@@ -97,28 +126,34 @@ Options (alone on the command line):
 
 Examples:
   talonex LOADFROM:journal.bin SAVETO:journal.rcp
+  talonex LOADFROM:journal.bin SAVETO:sales.csv FORMAT:CSV
   talonex SAVETO:/data/today.rcp COMPORTNAME:/dev/ttyUSB0 SPEED:115200
 
 Exit status:
   0    the export was written
   1    the job failed (the reason is in the log and on standard error)
-  2    usage error: no SAVETO parameter, or no job where no window can be shown
+  2    usage error: no SAVETO parameter, an unknown FORMAT, or no job where no window can be
+       shown
   130  interrupted by Ctrl-C or Cancel in the status window; nothing is exported
   143  ended by SIGTERM; nothing is exported
 
 Files:
 </source><translation>Употреба: talonex                    показва прозореца
-          talonex [LOADFROM:archive.bin] SAVETO:export.rcp [SPEED:n] [COMPORTNAME:port]
+          talonex [LOADFROM:archive.bin] SAVETO:файл [FORMAT:формат] [SPEED:n] [COMPORTNAME:port]
           talonex --help | --version
 
 Talonex чете електронната контролна лента на фискален касов апарат. С параметри изпълнява една
 задача без прозорец: зарежда архива с бележките от файл или от касовия апарат, записва експорта му
-в текстовия формат на бележките (.rcp) и завършва.
+(в текстовия формат на бележките .rcp, освен ако FORMAT не казва друго) и завършва.
 
 Параметри (ИМЕ:стойност; името с малки или главни букви, с едно незадължително "-" или "/" отпред):
   LOADFROM:файл     архивът с бележките (.bin), който да се преобразува; без него или празен
                     лентата се чете от касовия апарат по серийната линия
-  SAVETO:файл       експортът (.rcp), който да се запише; задължителен
+  SAVETO:файл       експортът, който да се запише; задължителен (разширението му не променя формата)
+  FORMAT:формат     RCP       текстовият формат на бележките (по подразбиране)
+                    CSV       таблица на продажбите за електронни таблици, по ред за продажба
+                    JSONL     всеки запис като JSON Lines
+                    OVERVIEW  преглед на архивите, Z отчетите и пропуските в лентата
   SPEED:n           скоростта на линията при четене: 1200, 2400, 4800, 9600, 14400, 19200,
                     28800, 38400, 57600 или 115200
   COMPORTNAME:порт  серийният порт за четене, както го изброява системата (/dev/ttyS0,
@@ -133,12 +168,14 @@ Talonex чете електронната контролна лента на ф�
 
 Примери:
   talonex LOADFROM:journal.bin SAVETO:journal.rcp
+  talonex LOADFROM:journal.bin SAVETO:sales.csv FORMAT:CSV
   talonex SAVETO:/data/today.rcp COMPORTNAME:/dev/ttyUSB0 SPEED:115200
 
 Код на завършване:
   0    експортът е записан
   1    задачата не успя (причината е в дневника и на стандартния изход за грешки)
-  2    грешна употреба: няма параметър SAVETO или няма задача, а прозорец не може да се покаже
+  2    грешна употреба: няма параметър SAVETO, непознат FORMAT или няма задача, а прозорец не може
+       да се покаже
   130  прекъснато с Ctrl-C или с Отказ в прозореца за състоянието; нищо не се експортира
   143  спряно със SIGTERM; нищо не се експортира
 

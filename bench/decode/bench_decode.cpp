@@ -6,7 +6,9 @@
 // past the bound.
 // Goals: in-process decode + export >= 20 M records/s; the batch export >= 8 M records per CPU
 // second (the best of its runs) with a peak of at most the archive's size + 32 MiB (the archive is
-// mapped: its pages count in the peak, though they are the system's cache).
+// mapped: its pages count in the peak, though they are the system's cache). The other formats over the
+// same archive: the sales table (CSV) within 2x of the receipt text export's time
+// (BM_DecodeAndExportAs/Csv against BM_DecodeAndExportAs/Rcp), JSON Lines and the overview for comparison.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -20,6 +22,7 @@
 #include "AtomicFile.h"
 #include "DecodeJournalMainToRCP.h"
 #include "DecodeJournalVer0.h"
+#include "JournalExport.h"
 
 // Allocations of the program so far (AllocCount.cpp).
 int64_t AllocationCount();
@@ -221,6 +224,38 @@ void BM_DecodeAndExport(benchmark::State& state) {
   state.counters["allocs_per_run"] = static_cast<double>(allocations);
 }
 BENCHMARK(BM_DecodeAndExport)->Unit(benchmark::kMillisecond);
+
+// Every format through the one front end into a memory stream (its room kept between runs); the
+// argument is the format.
+void BM_DecodeAndExportAs(benchmark::State& state) {
+  auto format = static_cast<TExportFormat>(state.range(0));
+  TByteStream in(Archive());
+  TByteStream out;
+  auto convert = [&] {
+    in.Seek(0);
+    out.Clear();
+    TDecodeJournalMainExport converter(format);
+    converter.InStream = &in;
+    converter.OutStream = &out;
+    converter.DecimalSeparator = ',';
+    converter.Convert();
+  };
+  // Once untimed, so that every timed run finds the output's room as the workspace's would be.
+  convert();
+  for (auto _ : state) {
+    convert();
+    benchmark::DoNotOptimize(out.Data());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kRecords));
+  state.counters["out_bytes"] = static_cast<double>(out.Size());
+}
+BENCHMARK(BM_DecodeAndExportAs)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgName("format")
+    ->Arg(static_cast<int>(TExportFormat::Rcp))
+    ->Arg(static_cast<int>(TExportFormat::Csv))
+    ->Arg(static_cast<int>(TExportFormat::Jsonl))
+    ->Arg(static_cast<int>(TExportFormat::Overview));
 
 // As the workspace exports: straight into the save routine's temporary file, committed at the end.
 void BM_DecodeAndExportToFile(benchmark::State& state) {

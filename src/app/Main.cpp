@@ -6,12 +6,14 @@
 #include "AtomicFile.h"
 #include "CommandLine.h"
 #include "DecodeJournalMainToRCP.h"
+#include "JournalExport.h"
 #include "DecodeJournalToRichText.h"
 #include "Exception.h"
 #include "Interrupt.h"
 #include "LogFile.h"
 #include "Platform.h"
 #include "ProgramFiles.h"
+#include "RegionalSettings.h"
 #include "RunWithStatusWindow.h"
 #include "ViewFiles.h"
 #include "uFileVersion.h"
@@ -222,25 +224,48 @@ void TMainLogic::SaveJournal(const std::string& fileName) {
   CurrentFileName = fileName;
 }
 
-void TMainLogic::ExportJournal(const std::string& fileName) {
+TByteStream TMainLogic::WholeRecords() {
   if (JournalStream.Empty()) throw Exception("No data!");
-  CheckSaveTarget(fileName, false);
   JournalStream.Seek(0);
-  // Of a stopped download, the whole records only.
   TByteStream whole;
   if (journalIncomplete_) {
     whole = Prefix(JournalStream, WholeRecordsSize());
     if (whole.Empty()) throw Exception("No data!");
   }
+  return whole;
+}
+
+std::string TMainLogic::JournalOverview(const std::function<std::string(const char*)>& translate) {
+  TByteStream whole = WholeRecords();
+  TByteStream out;
+  TDecodeJournalMainExport converter(TExportFormat::Overview);
+  converter.InStream = journalIncomplete_ ? &whole : &JournalStream;
+  converter.OutStream = &out;
+  converter.Translate = translate;
+  converter.Convert();
+  return std::string(reinterpret_cast<const char*>(out.Data()), out.Size());
+}
+
+void TMainLogic::SaveOverview(const std::string& fileName, const std::string& text) {
+  CheckSaveTarget(fileName, false);
+  WriteFileAtomic(fileName, "\xEF\xBB\xBF" + text);
+}
+
+void TMainLogic::ExportJournal(const std::string& fileName, TExportFormat format) {
+  if (JournalStream.Empty()) throw Exception("No data!");
+  CheckSaveTarget(fileName, false);
+  // Of a stopped download, the whole records only.
+  TByteStream whole = WholeRecords();
   // The export streams straight into the save routine's temporary file: a large export is never held
   // in memory (ExportStream stays empty, and gives back any room it had). The target is replaced only
   // by the Commit after the whole conversion succeeded; a failing conversion leaves it as it was and
   // no file behind.
   ExportStream = TByteStream();
   TSaveFile file(fileName);
-  TDecodeJournalMainToRCP converter;
+  TDecodeJournalMainExport converter(format);
   converter.InStream = journalIncomplete_ ? &whole : &JournalStream;
   converter.OutFile = &file;
+  converter.DecimalSeparator = TRegionalSettings::User().DecimalSeparator;
   converter.Convert();
   file.Commit();
 }
@@ -326,6 +351,15 @@ void TMainLogic::ProcessParams() {
   if (!params_.FindParam("SAVETO", saveTo)) {
     error += "\r\n" + Format("\"%s\" parameter not found!", "SAVETO");
   }
+  // The format is the FORMAT value's alone, whatever SAVETO's extension.
+  TExportFormat format = TExportFormat::Rcp;
+  std::string formatName;
+  if (params_.FindParam("FORMAT", formatName)) {
+    if (std::optional<TExportFormat> named = ExportFormatOfParam(formatName))
+      format = *named;
+    else
+      error += "\r\n" + UnknownFormatMessage(formatName);
+  }
   if (!error.empty()) {
     batchResult_ = TBatchResult::UsageError;
     ReportBatchFailure(error);
@@ -360,7 +394,7 @@ void TMainLogic::ProcessParams() {
     LoadJournal(loadFrom, TLoadFor::Batch);
     if (!stopped(interrupt) && journalIncomplete_) stopSignal = SIGINT;  // Cancel counts as Ctrl-C
     if (stopSignal == 0) {
-      ExportJournal(saveTo);
+      ExportJournal(saveTo, format);
       batchResult_ = TBatchResult::Succeeded;
     }
   } catch (const std::exception& e) {

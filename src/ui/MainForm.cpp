@@ -31,6 +31,7 @@
 #include "AtomicFile.h"
 #include "DecodeJournalVer0.h"
 #include "Exception.h"
+#include "OverviewDialog.h"
 #include "Platform.h"
 #include "UserSettings.h"
 #include "ViewFiles.h"
@@ -246,6 +247,9 @@ void TfmMain::CreateMenu() {
   ZoomReset1 = View1->addAction(Tr("&Normal Size"), RichEdit, [this] { RichEdit->ZoomReset(); });
   ZoomReset1->setObjectName(QStringLiteral("ZoomReset1"));
   ZoomReset1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+  View1->addSeparator();
+  JournalOverview1 = AddItem(View1, "JournalOverview1", "Journal &overview...", this, &TfmMain::JournalOverview1Click);
+  JournalOverview1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
   Help1 = menuBar()->addMenu(Tr("&Help"));
   Help1->setObjectName(QStringLiteral("Help1"));
   About1 = AddItem(Help1, "About1", "&About", this, &TfmMain::About1Click);
@@ -522,12 +526,38 @@ void TfmMain::Exportresult1Click() {
   request.DefaultExt = "rcp";
   request.Filter = kExportFilter;
   request.ConfirmOverwrite = true;
-  std::string fileName;
-  if (!ExecuteFileDialog(*dlgSave, request, fileName)) return;
+  std::optional<std::string> chosen = executeDialog_(*dlgSave, request);
+  if (!chosen || chosen->empty()) return;
+  // The filter chosen decides the format; a name typed with a known extension picks its filter.
+  TExportChoice choice = ExportChoice(
+      static_cast<int>(QtNameFilters(request.Filter).indexOf(dlgSave->selectedNameFilter())), *chosen);
   TBusyCursor busy;
-  logic_->ExportJournal(fileName);
+  logic_->ExportJournal(choice.FileName, choice.Format);
   // The next export offers this name again.
-  logic_->ExportFileName = fileName;
+  logic_->ExportFileName = choice.FileName;
+}
+
+void TfmMain::JournalOverview1Click() {
+  std::string report;
+  {
+    TBusyCursor busy;
+    report = logic_->JournalOverview(&TOverviewDialog::Translate);
+  }
+  auto askName = [this]() -> std::optional<std::string> {
+    TFileDialogRequest request;
+    request.Save = true;
+    request.Title = "Save journal overview to file";
+    request.DefaultExt = "txt";
+    request.Filter = kOverviewSaveFilter;
+    request.ConfirmOverwrite = true;
+    std::string fileName;
+    if (!ExecuteFileDialog(*dlgSave, request, fileName)) return std::nullopt;
+    return fileName;
+  };
+  auto save = [this](const std::string& fileName, const std::string& text) { logic_->SaveOverview(fileName, text); };
+  auto* dialog = new TOverviewDialog(report, askName, save, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->open();
 }
 
 bool TfmMain::AskExportIncomplete() {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ComboSettingList.h"
+#include "ExportFormats.h"
 #include "FileDialogs.h"
 #include "FindBar.h"
 #include "Main.h"
@@ -34,7 +35,9 @@ inline constexpr char kOpenFilter[] =
     "(*.rcp)|*.rcp|All files (*.*)|*.*";
 inline constexpr char kSaveAsFilter[] =
     "Binary files (*.bin)|*.bin|Rich Text Format (*.rtf)|*.rtf|Text files (*.txt)|*.txt";
-inline constexpr char kExportFilter[] = "Receipt Text Format (*.rcp)|*.rcp";
+// The export's formats (ExportFormats.h): receipt text first and preselected.
+inline const std::string kExportFilter = ExportFilterText();
+inline constexpr char kOverviewSaveFilter[] = "Text files (*.txt)|*.txt";
 
 class TfmMain : public QMainWindow, public TMainHost {
  public:
@@ -80,6 +83,7 @@ class TfmMain : public QMainWindow, public TMainHost {
   QAction* ZoomIn1 = nullptr;
   QAction* ZoomOut1 = nullptr;
   QAction* ZoomReset1 = nullptr;
+  QAction* JournalOverview1 = nullptr;
   TFindBar* FindBar = nullptr;
   QMenu* Help1 = nullptr;
   QAction* About1 = nullptr;
@@ -97,6 +101,8 @@ class TfmMain : public QMainWindow, public TMainHost {
   void About1Click();
   void Print1Click();
   void PrintPdf1Click();
+  // Shows the overview of the journal in a dialog (TOverviewDialog), window-modal without blocking.
+  void JournalOverview1Click();
 
   // Shows a prepared file dialog and gives the name the user chose, or nothing when they cancelled.
   // The program shows the real dialog (RunFileDialog); a test answers in its place.

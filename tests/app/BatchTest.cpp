@@ -43,6 +43,15 @@ TEST_F(BatchTest, FailuresAreLoggedAndEndTheJobWithTheirStatus) {
       {"MissingSaveTo", {"LOADFROM:" + (dir_ / "day.bin")}, "@\r\n\"SAVETO\" parameter not found!\r\n", 2},
       {"OneDashTooMany", {"--SAVETO:" + (dir_ / "x.rcp")}, "@\r\n\"SAVETO\" parameter not found!\r\n", 2},
       {"BareFileName", {dir_ / "day.bin"}, "@\r\n\"SAVETO\" parameter not found!\r\n", 2},
+      // Refused before anything is loaded: the missing archive is never opened.
+      {"UnknownFormat",
+       {"LOADFROM:" + (dir_ / "none.bin"), "SAVETO:" + (dir_ / "x.rcp"), "FORMAT:xml"},
+       "@\r\nUnknown FORMAT \"xml\": use RCP, CSV, JSONL or OVERVIEW.\r\n",
+       2},
+      {"EmptyFormatAndNoSaveTo",
+       {"LOADFROM:" + (dir_ / "none.bin"), "FORMAT:"},
+       "@\r\n\"SAVETO\" parameter not found!\r\nUnknown FORMAT \"\": use RCP, CSV, JSONL or OVERVIEW.\r\n",
+       2},
       {"MissingArchive",
        {"LOADFROM:" + (dir_ / "none.bin"), "SAVETO:" + (dir_ / "x.rcp")},
        "@EXCEPTION in ProcessParams - EFOpenError:\r\nCannot open file \"" + (dir_ / "none.bin") + "\". " +
@@ -119,6 +128,34 @@ TEST_F(BatchTest, EmptyLoadFromDownloads) {
   EXPECT_EQ(
       Entries(),
       "@EXCEPTION in ProcessParams - Exception:\r\nException: ECommError\r\nUnable to open port !\r\n\r\n");
+}
+
+// FORMAT alone picks the format (any case); SAVETO's extension never does.
+TEST_F(BatchTest, FormatPicksTheExportWhateverTheExtension) {
+  struct Case {
+    const char* title;
+    std::vector<std::string> format;
+    const char* target;
+    std::string begins;
+  } cases[] = {
+      {"NoneIsReceiptText", {}, "a.csv", "10;0;7;123;\r\n20;"},
+      {"Rcp", {"FORMAT:RCP"}, "b.jsonl", "10;0;7;123;\r\n20;"},
+      {"Csv", {"-format:csv"}, "c.rcp", "\xEF\xBB\xBF" "archive_no"},
+      {"Jsonl", {"FORMAT:Jsonl"}, "d.txt", "{\"kind\":\"header\",\"offset\":0,\"archive_no\":7,"},
+      {"Overview", {"/FORMAT:OVERVIEW"}, "e.rcp", "Archive 7: ECR id 123, records 5\nZ report 15: receipts 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    host_ = TFakeHost();
+    std::vector<std::string> args{"LOADFROM:" + (dir_ / "day.bin"), "SAVETO:" + (dir_ / c.target)};
+    args.insert(args.end(), c.format.begin(), c.format.end());
+    TMainLogic& logic = Create(args);
+    EXPECT_EQ(logic.ExitCode(), 0);
+    std::string written = ReadFile(dir_ / c.target);
+    EXPECT_EQ(written.substr(0, c.begins.size()), c.begins) << written;
+    logic_.reset();
+  }
+  EXPECT_EQ(Log(), "");
 }
 
 }  // namespace
