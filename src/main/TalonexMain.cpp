@@ -58,6 +58,7 @@ int RunWithoutDisplay() {
 
 int main(int argc, char** argv) {
   using namespace talonex;
+  ReserveStandardDescriptors();
   std::vector<std::string> args = SystemProgramArguments(argc, argv);
   // The help and the version come before the log is opened: they write no file.
   switch (InfoRequest(args)) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "EcrSim.h"
 #include "MainFixture.h"
 #include "Platform.h"
 #include "PortList.h"
@@ -393,6 +394,67 @@ TEST_F(DownloadEndToEndTest, ReadsFromTheRegisterAndExports) {
     EXPECT_NE(ReadFile(dir_ / "talonex.INI").find("Speed=9600\r\nComPortName=" + port_ + "\r\n"),
               std::string::npos);
     simulator.Wait();
+  }
+}
+
+// Started with standard input, output and error closed (as some schedulers start jobs): nothing the
+// program opens may take their numbers, or its status lines would go into the serial line (the
+// register must receive nothing, ever) or into the log. The job still exports and logs.
+TEST_F(DownloadEndToEndTest, ClosedStandardDescriptorsReachNeitherTheRegisterNorTheLog) {
+  struct Case {
+    const char* title;
+    bool wrongCheckSum;
+    int status;
+    std::string entry;
+  } cases[] = {
+      {"Good", false, 0, ""},
+      {"WrongCheckSum", true, 1, "@EXCEPTION in ProcessParams - Exception:\r\nException: ECommError\r\n"},
+  };
+  // Output and error closed (the next files opened would take 1 and 2), and all three.
+  for (const Case& c : cases)
+   for (const char* closing : {">&- 2>&-", "<&- >&- 2>&-"}) {
+    SCOPED_TRACE(std::string(c.title) + " " + closing);
+    std::filesystem::remove(dir_ / "talonex.log");
+    std::filesystem::remove(dir_ / "out.rcp");
+    ecrsim::TPseudoTerminal pty;
+    std::string archive = ReadFile(dir_ / "day.bin");
+    std::vector<uint8_t> transmission =
+        ecrsim::MakeTransmission(std::vector<uint8_t>(archive.begin(), archive.end()), 4, c.wrongCheckSum);
+    // The register sends once the program has opened the line, then reads what comes back until the
+    // program hangs up.
+    std::string received;
+    std::thread ecr([&] {
+      if (!pty.WaitForReceiver(std::chrono::seconds(20))) return;
+      ecrsim::Send(pty.MasterFd(), transmission, {});
+      for (;;) {
+        pollfd pfd{pty.MasterFd(), POLLIN, 0};
+        if (::poll(&pfd, 1, 20000) <= 0) break;
+        char buf[512];
+        ssize_t n = ::read(pty.MasterFd(), buf, sizeof buf);
+        if (n <= 0) break;
+        received.append(buf, static_cast<size_t>(n));
+      }
+    });
+    TRun run = RunChild({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+                         "mount --bind \"$0\" \"$1\" && exec \"$2\" SAVETO:out.rcp \"COMPORTNAME:$1\" SPEED:9600 " +
+                             std::string(closing),
+                         pty.SlaveName(), port_, program_},
+                        kNoDisplay, dir_.Path());
+    ecr.join();
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out + run.err, "");
+    EXPECT_EQ(received, "");
+    if (c.status == 0) {
+      EXPECT_EQ(ReadFile(dir_ / "out.rcp"), kIllustrationRcp);
+      EXPECT_EQ(ReadFile(dir_ / "talonex.log"), "");
+    } else {
+      EXPECT_FALSE(FileExists(dir_ / "out.rcp"));
+      std::string entries = Entries();
+      EXPECT_EQ(entries.substr(0, c.entry.size()), c.entry);
+      EXPECT_EQ(entries.find("Wait for electronic journal transmission"), std::string::npos) << entries;
+    }
+    EXPECT_NE(ReadFile(dir_ / "talonex.INI").find("Speed=9600\r\nComPortName=" + port_ + "\r\n"),
+              std::string::npos);
   }
 }
 

@@ -45,7 +45,7 @@ endif()
 if(TALONEX_HAVE_PTY)
   talonex_add_test(talonex_app_e2e_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/EndToEndTest.cpp ${CMAKE_CURRENT_LIST_DIR}/InstallTest.cpp
-    LIBS talonex_app talonex_archive_builder)
+    LIBS talonex_app talonex_archive_builder talonex_ecrsim)
   target_compile_definitions(talonex_app_e2e_tests PRIVATE TALONEX_CMAKE_COMMAND="${CMAKE_COMMAND}")
   # The help is translated where the program carries the window's translations.
   if(TALONEX_BUILD_GUI)
