@@ -165,6 +165,41 @@ TEST_F(EndToEndTest, ExportOverItsOwnArchiveIsRefused) {
       "journal was loaded from; choose another name.\r\n\r\n");
 }
 
+// Without a job the window is shown; where no display can be reached (the stale DISPLAY of an ended
+// ssh session), the program says so and how to give a job instead, and ends with a usage error
+// (never a core dump from Qt).
+TEST_F(EndToEndTest, WindowWithoutAReachableDisplayEndsWithAUsageError) {
+  const std::string hint =
+      ". Without one, give the job on the command line: talonex [LOADFROM:archive.bin] SAVETO:export.rcp "
+      "(talonex --help tells more)\n";
+  struct Case {
+    const char* title;
+    TEnv env;
+    std::string err;
+  } cases[] = {
+      {"UnreachableX11",
+       {{"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, {{"DISPLAY", ":4711"}}},
+       "talonex: no display can be reached to show the window on (DISPLAY=:4711)" + hint},
+      {"UnreachableWayland",
+       {{"DISPLAY", "QT_QPA_PLATFORM"}, {{"WAYLAND_DISPLAY", "nowhere"}}},
+       "talonex: no display can be reached to show the window on (WAYLAND_DISPLAY=nowhere)" + hint},
+      {"NeitherReachable",
+       {{"QT_QPA_PLATFORM"}, {{"DISPLAY", "localhost:4711.0"}, {"WAYLAND_DISPLAY", "nowhere"}}},
+       "talonex: no display can be reached to show the window on (DISPLAY=localhost:4711.0, "
+       "WAYLAND_DISPLAY=nowhere)" +
+           hint},
+      {"NoneNamed", kNoDisplay, "talonex: no display to show the window on" + hint},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    TRun run = Talonex({}, c.env);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_FALSE(FileExists(dir_ / "talonex.INI"));
+}
+
 // SAVETO:/dev/stdout and its kind write into what the shell redirected, where it stands: the
 // earlier content and what the script writes around the job stay, and the file is the same file.
 TEST_F(EndToEndTest, SavesIntoTheShellsRedirections) {
