@@ -82,7 +82,14 @@ void TMainLogic::FormDestroy() {
     if (!IniFile) throw Exception(NoProgramPathMessage());
     SaveSettings();
   } catch (const std::exception& e) {
-    host_.ShowError(ExceptionMessage(e));
+    if (IniFile && batchResult_ != TBatchResult::None) {
+      // A batch job's SPEED and COMPORTNAME are kept for the runs after it: a settings file that cannot
+      // be written fails the job like any of its failures (the export, written before, stays).
+      ReportBatchException("FormDestroy", e);
+      if (batchResult_ == TBatchResult::Succeeded) batchResult_ = TBatchResult::Failed;
+    } else {
+      host_.ShowError(ExceptionMessage(e));
+    }
   }
   IniFile.reset();
 }

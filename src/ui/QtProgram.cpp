@@ -81,6 +81,8 @@ int RunWithWindow(const char* programPath) {
       form.show();
       TApplication::exec();
     }
+    // The end (a batch job's settings saved) comes before the exit status is read.
+    form.Logic().FormDestroy();
     code = form.Logic().ExitCode();
   }
   return code;

@@ -152,6 +152,23 @@ TEST_F(EndToEndTest, FailuresAreLoggedAndToldOnStandardError) {
   }
 }
 
+// The settings file cannot be written at the end of a job (here a folder has its name): the SPEED given
+// is not kept, so the job fails like any failure, logged and told, with the export kept.
+TEST_F(EndToEndTest, SettingsThatCannotBeWrittenFailTheJob) {
+  std::filesystem::create_directory(dir_ / "talonex.INI");
+  const std::string message = "Unable to write to " + (dir_ / "talonex.INI");
+  for (const TEnv* env : {&kNoDisplay, &kDisplay}) {
+    SCOPED_TRACE(env == &kDisplay ? "WithDisplay" : "WithoutDisplay");
+    std::filesystem::remove(dir_ / "talonex.log");
+    std::filesystem::remove(dir_ / "out.rcp");
+    TRun run = Talonex({"LOADFROM:day.bin", "SAVETO:out.rcp", "SPEED:9600"}, *env);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("talonex: Exception: " + message + "\n"), std::string::npos) << run.err;
+    EXPECT_EQ(Entries(), "@EXCEPTION in FormDestroy - Exception:\r\n" + message + "\r\n\r\n");
+    EXPECT_EQ(ReadFile(dir_ / "out.rcp"), kIllustrationRcp);
+  }
+}
+
 // The export would replace the archive it is made from (here under another spelling of its name): the
 // job is refused before anything is written, and the archive stays.
 TEST_F(EndToEndTest, ExportOverItsOwnArchiveIsRefused) {
