@@ -166,16 +166,16 @@ void TMainLogic::CheckJournal() {
 
 void TMainLogic::ShowJournal() {
   JournalStream.Seek(0);
+  // The walk moves JournalStream's position: the window reads the render's progress there.
   TDecodeJournalVer0ToRichText renderer;
   renderer.OutEdit = &view_;
+  renderer.InStream = &JournalStream;
   if (!journalIncomplete_) {
-    renderer.InStream = &JournalStream;
     renderer.Decode();
     return;
   }
   // A stopped download: its whole records, then what the journal lacks.
-  TByteStream whole = Prefix(JournalStream, WholeRecordsSize());
-  renderer.InStream = &whole;
+  renderer.InEnd = WholeRecordsSize();
   renderer.Decode();
   view_.SuspendPainting();
   view_.SetColor(kColorRed);
