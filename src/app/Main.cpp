@@ -84,7 +84,14 @@ void TMainLogic::FormDestroy() {
     if (!IniFile) throw Exception(NoProgramPathMessage());
     SaveSettings();
   } catch (const std::exception& e) {
-    host_.ShowError(ExceptionMessage(e));
+    if (IniFile && batchResult_ != TBatchResult::None) {
+      // A batch job's SPEED and COMPORTNAME are kept for the runs after it: a settings file that cannot
+      // be written fails the job like any of its failures (the export, written before, stays).
+      ReportBatchException("FormDestroy", e);
+      if (batchResult_ == TBatchResult::Succeeded) batchResult_ = TBatchResult::Failed;
+    } else {
+      host_.ShowError(ExceptionMessage(e));
+    }
   }
   IniFile.reset();
 }
@@ -158,16 +165,16 @@ void TMainLogic::CheckJournal() {
 
 void TMainLogic::ShowJournal() {
   JournalStream.Seek(0);
+  // The walk moves JournalStream's position: the window reads the render's progress there.
   TDecodeJournalVer0ToRichText renderer;
   renderer.OutEdit = &view_;
+  renderer.InStream = &JournalStream;
   if (!journalIncomplete_) {
-    renderer.InStream = &JournalStream;
     renderer.Decode();
     return;
   }
   // A stopped download: its whole records, then what the journal lacks.
-  TByteStream whole = Prefix(JournalStream, WholeRecordsSize());
-  renderer.InStream = &whole;
+  renderer.InEnd = WholeRecordsSize();
   renderer.Decode();
   view_.SuspendPainting();
   view_.SetColor(kColorRed);

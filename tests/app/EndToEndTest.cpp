@@ -9,9 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
+#include "EcrSim.h"
 #include "MainFixture.h"
 #include "Platform.h"
 #include "PortList.h"
@@ -137,6 +140,58 @@ TEST_F(EndToEndTest, FailuresAreToldOnStandardErrorAndLogged) {
     EXPECT_EQ(Entries().substr(0, 1), "@");
     EXPECT_FALSE(FileExists(dir_ / "out.rcp"));
   }
+}
+
+// The settings file cannot be written at the end of a job (here a folder has its name): the SPEED given
+// is not kept, so the job fails like any failure, logged and told, with the export kept.
+TEST_F(EndToEndTest, SettingsThatCannotBeWrittenFailTheJob) {
+  std::filesystem::create_directory(dir_ / "talonex.INI");
+  const std::string message = "Unable to write to " + (dir_ / "talonex.INI");
+  for (const TEnv* env : {&kNoDisplay, &kDisplay}) {
+    SCOPED_TRACE(env == &kDisplay ? "WithDisplay" : "WithoutDisplay");
+    std::filesystem::remove(dir_ / "talonex.log");
+    std::filesystem::remove(dir_ / "out.rcp");
+    TRun run = Talonex({"LOADFROM:day.bin", "SAVETO:out.rcp", "SPEED:9600"}, *env);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("talonex: Exception: " + message + "\n"), std::string::npos) << run.err;
+    EXPECT_EQ(Entries(), "@EXCEPTION in FormDestroy - Exception:\r\n" + message + "\r\n\r\n");
+    EXPECT_EQ(ReadFile(dir_ / "out.rcp"), kIllustrationRcp);
+  }
+}
+
+// Without a job the window is shown; where no display can be reached (the stale DISPLAY of an ended
+// ssh session), the program says so and how to give a job instead, and ends with a usage error
+// (never a core dump from Qt).
+TEST_F(EndToEndTest, WindowWithoutAReachableDisplayEndsWithAUsageError) {
+  const std::string hint =
+      ". Without one, give the job on the command line: talonex [LOADFROM:archive.bin] SAVETO:export.rcp "
+      "(talonex --help tells more)\n";
+  struct Case {
+    const char* title;
+    TEnv env;
+    std::string err;
+  } cases[] = {
+      {"UnreachableX11",
+       {{"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, {{"DISPLAY", ":4711"}}},
+       "talonex: no display can be reached to show the window on (DISPLAY=:4711)" + hint},
+      {"UnreachableWayland",
+       {{"DISPLAY", "QT_QPA_PLATFORM"}, {{"WAYLAND_DISPLAY", "nowhere"}}},
+       "talonex: no display can be reached to show the window on (WAYLAND_DISPLAY=nowhere)" + hint},
+      {"NeitherReachable",
+       {{"QT_QPA_PLATFORM"}, {{"DISPLAY", "localhost:4711.0"}, {"WAYLAND_DISPLAY", "nowhere"}}},
+       "talonex: no display can be reached to show the window on (DISPLAY=localhost:4711.0, "
+       "WAYLAND_DISPLAY=nowhere)" +
+           hint},
+      {"NoneNamed", kNoDisplay, "talonex: no display to show the window on" + hint},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    TRun run = Talonex({}, c.env);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_FALSE(FileExists(dir_ / "talonex.INI"));
 }
 
 // SAVETO:/dev/stdout and its kind write into what the shell redirected, where it stands: the
@@ -423,6 +478,67 @@ TEST_F(DownloadEndToEndTest, ReadsFromTheRegisterAndExports) {
     EXPECT_NE(ReadFile(dir_ / "talonex.INI").find("Speed=9600\r\nComPortName=" + port_ + "\r\n"),
               std::string::npos);
     simulator.Wait();
+  }
+}
+
+// Started with standard input, output and error closed (as some schedulers start jobs): nothing the
+// program opens may take their numbers, or its status lines would go into the serial line (the
+// register must receive nothing, ever) or into the log. The job still exports and logs.
+TEST_F(DownloadEndToEndTest, ClosedStandardDescriptorsReachNeitherTheRegisterNorTheLog) {
+  struct Case {
+    const char* title;
+    bool wrongCheckSum;
+    int status;
+    std::string entry;
+  } cases[] = {
+      {"Good", false, 0, ""},
+      {"WrongCheckSum", true, 1, "@EXCEPTION in ProcessParams - Exception:\r\nException: ECommError\r\n"},
+  };
+  // Output and error closed (the next files opened would take 1 and 2), and all three.
+  for (const Case& c : cases)
+   for (const char* closing : {">&- 2>&-", "<&- >&- 2>&-"}) {
+    SCOPED_TRACE(std::string(c.title) + " " + closing);
+    std::filesystem::remove(dir_ / "talonex.log");
+    std::filesystem::remove(dir_ / "out.rcp");
+    ecrsim::TPseudoTerminal pty;
+    std::string archive = ReadFile(dir_ / "day.bin");
+    std::vector<uint8_t> transmission =
+        ecrsim::MakeTransmission(std::vector<uint8_t>(archive.begin(), archive.end()), 4, c.wrongCheckSum);
+    // The register sends once the program has opened the line, then reads what comes back until the
+    // program hangs up.
+    std::string received;
+    std::thread ecr([&] {
+      if (!pty.WaitForReceiver(std::chrono::seconds(20))) return;
+      ecrsim::Send(pty.MasterFd(), transmission, {});
+      for (;;) {
+        pollfd pfd{pty.MasterFd(), POLLIN, 0};
+        if (::poll(&pfd, 1, 20000) <= 0) break;
+        char buf[512];
+        ssize_t n = ::read(pty.MasterFd(), buf, sizeof buf);
+        if (n <= 0) break;
+        received.append(buf, static_cast<size_t>(n));
+      }
+    });
+    TRun run = RunChild({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+                         "mount --bind \"$0\" \"$1\" && exec \"$2\" SAVETO:out.rcp \"COMPORTNAME:$1\" SPEED:9600 " +
+                             std::string(closing),
+                         pty.SlaveName(), port_, program_},
+                        kNoDisplay, dir_.Path());
+    ecr.join();
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out + run.err, "");
+    EXPECT_EQ(received, "");
+    if (c.status == 0) {
+      EXPECT_EQ(ReadFile(dir_ / "out.rcp"), kIllustrationRcp);
+      EXPECT_EQ(ReadFile(dir_ / "talonex.log"), "");
+    } else {
+      EXPECT_FALSE(FileExists(dir_ / "out.rcp"));
+      std::string entries = Entries();
+      EXPECT_EQ(entries.substr(0, c.entry.size()), c.entry);
+      EXPECT_EQ(entries.find("Wait for electronic journal transmission"), std::string::npos) << entries;
+    }
+    EXPECT_NE(ReadFile(dir_ / "talonex.INI").find("Speed=9600\r\nComPortName=" + port_ + "\r\n"),
+              std::string::npos);
   }
 }
 
