@@ -145,7 +145,7 @@ int Run(int argc, char** argv) {
     WhenModal<TSmallProgressForm>(
         [&](TSmallProgressForm& status) { ok = Save(status, dir + "/status-window.png") && ok; },
         [](TSmallProgressForm& status) {
-          return status.eStat->text().startsWith(QStringLiteral("Read bytes"));
+          return status.LastStatus().startsWith(QStringLiteral("Read bytes"));
         });
     form.btnReadElectronicJournal->click();
     Settle(300);
