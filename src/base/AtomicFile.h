@@ -18,6 +18,9 @@ namespace talonex {
 // The one save routine, as a stream: every file the program writes goes through it.
 // - The target is resolved first: a symbolic link is followed, and the file it names is replaced (the
 //   link stays a link).
+// - A name of one of the program's own descriptors (/dev/stdout, /dev/stderr, /dev/fd/N,
+//   /proc/self/fd/N, or a link to one) is written through that descriptor, at its offset and in its
+//   mode (appending where it appends), as a shell command would; what it has open is never replaced.
 // - A target that exists and is no regular file (a device such as /dev/null, a FIFO) is opened without
 //   blocking and written directly, never replaced.
 // - A regular file (or a new one) is written to an unnamed temporary file in the target's folder where

@@ -1,6 +1,7 @@
 // The program's files on POSIX systems.
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <utility>
@@ -15,6 +17,7 @@
 
 #include "AtomicFile.h"
 #include "Exception.h"
+#include "Platform.h"
 
 namespace talonex {
 namespace {
@@ -94,25 +97,60 @@ std::string TempNameIn(const std::string& dir) {
   return name;
 }
 
-std::string DirOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+// Where a link's target leads, read beside the link.
+std::string LinkTarget(const std::string& link, const std::string& target) {
+  std::string folder = ExtractFileDir(link);
+  return target.front() == '/' || folder.empty() ? target : folder + "/" + target;
 }
 
-// The name with its symbolic links followed to the file they name (which need not exist yet).
-std::string ResolveTarget(const std::string& fileName) {
+// The folder of the program's own descriptors as realpath() gives it: /proc/<pid>/fd (which
+// /proc/self/fd and /dev/fd lead to on Linux), /proc/<pid>/task/<tid>/fd (/proc/thread-self/fd), or a
+// /dev/fd of its own (the fdescfs of the BSDs and macOS).
+bool IsOwnDescriptorFolder(const std::string& folder) {
+  if (folder == "/dev/fd") return true;
+  std::string proc = "/proc/" + std::to_string(::getpid());
+  if (folder == proc + "/fd") return true;
+  std::string task = proc + "/task/";
+  if (folder.size() <= task.size() + 3 || folder.compare(0, task.size(), task) != 0 ||
+      folder.compare(folder.size() - 3, 3, "/fd") != 0)
+    return false;
+  std::string tid = folder.substr(task.size(), folder.size() - 3 - task.size());
+  return tid.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The descriptor that the name is an entry of the program's own descriptor folder for, or -1.
+int OwnDescriptorEntry(const std::string& name) {
+  std::string number = ExtractFileName(name);
+  if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
+    return -1;
+  std::string folder = ExtractFileDir(name);
+  char resolved[PATH_MAX];
+  if (!::realpath(folder.empty() ? "." : folder.c_str(), resolved) || !IsOwnDescriptorFolder(resolved))
+    return -1;
+  return std::stoi(number);
+}
+
+// Where a name leads: the file that its symbolic links name (which need not exist yet), or one of the
+// program's own descriptors (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N). A descriptor's
+// entry is itself a link to whatever the descriptor has open (a redirected file, a pipe, a terminal)
+// and is not followed: the shell's redirection is written through, never replaced.
+struct TTarget {
+  std::string Path;
+  int Descriptor = -1;
+};
+
+TTarget ResolveTarget(const std::string& fileName) {
   std::string current = fileName;
   for (int depth = 0; depth < 40; ++depth) {
+    if (int own = OwnDescriptorEntry(current); own >= 0) return {current, own};
     struct stat st {};
-    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {current};
     std::vector<char> link(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
     ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
     if (n < 0) ThrowCreateError(fileName, errno);
     if (static_cast<size_t>(n) >= link.size()) ThrowCreateError(fileName, ENAMETOOLONG);
     std::string target(link.data(), static_cast<size_t>(n));
-    current = target.front() == '/' ? target : DirOf(current) + "/" + target;
+    current = LinkTarget(current, target);
   }
   ThrowCreateError(fileName, ELOOP);
 }
@@ -126,7 +164,7 @@ bool IgnorableSyncError(int err) {
 
 struct TSaveFile::TImpl {
   int Fd = -1;
-  bool Direct = false;   // a device or FIFO written in place
+  bool Direct = false;   // a device, FIFO or own descriptor written in place
   bool Unnamed = false;  // an O_TMPFILE file, linked in at the commit
   std::string Target;    // the resolved target
   std::string TempName;  // the named temporary file while it exists
@@ -141,8 +179,22 @@ void SetUnnamedTemporaryFiles(bool allowed) noexcept {
 TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName) {
   if (fileName.empty()) ThrowCreateError(fileName, ENOENT);
   TSaveFile::TImplPtr impl(new TSaveFile::TImpl);
-  // What the name leads to, as the system follows it (also through the links of /proc and /dev/fd, which
-  // name pipes and terminals that no path names).
+  TTarget target = ResolveTarget(fileName);
+  if (target.Descriptor >= 0) {
+    // Written through a duplicate of the descriptor, at its offset and in its mode (appending where
+    // it appends), as the shell's own commands would (SAVETO:/dev/stdout >> all.rcp).
+    int flags = ::fcntl(target.Descriptor, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) ThrowCreateError(fileName, EBADF);
+    int fd = ::fcntl(target.Descriptor, F_DUPFD_CLOEXEC, 3);
+    if (fd < 0) ThrowCreateError(fileName, errno);
+    // What the program printed itself goes before the saved content.
+    std::fflush(nullptr);
+    impl->Fd = fd;
+    impl->Direct = true;
+    return impl;
+  }
+  // What the name leads to, as the system follows it (also through the links of /proc that name
+  // another process's pipes and terminals).
   struct stat st {};
   bool exists = ::stat(fileName.c_str(), &st) == 0;
   if (!exists && errno != ENOENT) ThrowCreateError(fileName, errno);
@@ -158,8 +210,9 @@ TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName) {
     impl->Direct = true;
     return impl;
   }
-  impl->Target = ResolveTarget(fileName);
-  impl->Dir = DirOf(impl->Target);
+  impl->Target = std::move(target.Path);
+  impl->Dir = ExtractFileDir(impl->Target);
+  if (impl->Dir.empty()) impl->Dir = ".";
 
   // The rename would replace a file that the user may not write: refused as opening it would be.
   if (exists && ::faccessat(AT_FDCWD, impl->Target.c_str(), W_OK, AT_EACCESS) != 0) {
@@ -221,6 +274,12 @@ void WriteSaveFile(TSaveFile::TImpl& impl, const std::string& fileName, const ch
     ssize_t n = ::write(impl.Fd, data + done, size - done);
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        // A descriptor of the program that someone else made non-blocking: wait until it takes more.
+        pollfd ready{impl.Fd, POLLOUT, 0};
+        ::poll(&ready, 1, -1);
+        continue;
+      }
       ThrowCreateError(fileName, errno);
     }
     done += static_cast<size_t>(n);

@@ -164,6 +164,41 @@ TEST_F(EndToEndTest, ExportOverItsOwnArchiveIsRefused) {
       "journal was loaded from; choose another name.\r\n\r\n");
 }
 
+// SAVETO:/dev/stdout and its kind write into what the shell redirected, where it stands: the
+// earlier content and what the script writes around the job stay, and the file is the same file.
+TEST_F(EndToEndTest, SavesIntoTheShellsRedirections) {
+  const std::string job = "./talonex LOADFROM:day.bin SAVETO:";
+  struct Case {
+    const char* title;
+    std::string script;
+    std::string expected;  // in out.txt
+  } cases[] = {
+      {"AppendToARedirectedFile", job + "/dev/stdout >> out.txt", "EARLIER\n" + std::string(kIllustrationRcp)},
+      {"AroundTheJob", "{ echo BEFORE; " + job + "/dev/stdout; echo AFTER; } > out.txt",
+       "BEFORE\n" + std::string(kIllustrationRcp) + "AFTER\n"},
+      {"StandardError", "{ echo BEFORE >&2; " + job + "/dev/stderr; echo AFTER >&2; } 2> out.txt",
+       "BEFORE\n" + std::string(kIllustrationRcp) + "AFTER\n"},
+      {"DevFd", "{ echo BEFORE >&7; " + job + "/dev/fd/7; echo AFTER >&7; } 7>> out.txt",
+       "EARLIER\nBEFORE\n" + std::string(kIllustrationRcp) + "AFTER\n"},
+      {"ProcSelfFd", "{ echo BEFORE >&7; " + job + "/proc/self/fd/7; echo AFTER >&7; } 7> out.txt",
+       "BEFORE\n" + std::string(kIllustrationRcp) + "AFTER\n"},
+      {"Pipe", job + "/dev/stdout | cat > out.txt", kIllustrationRcp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    WriteFile(dir_ / "out.txt", "EARLIER\n");
+    struct stat before {};
+    ASSERT_EQ(::stat((dir_ / "out.txt").c_str(), &before), 0);
+    TRun run = RunChild({"/bin/sh", "-c", c.script}, kNoDisplay, dir_.Path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFile(dir_ / "out.txt"), c.expected);
+    struct stat after {};
+    ASSERT_EQ(::stat((dir_ / "out.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(Entries(), "");
+  }
+}
+
 // Help and version: alone on the command line, on standard output, status 0, and no file written
 // (neither log nor settings).
 TEST_F(EndToEndTest, HelpAndVersion) {
