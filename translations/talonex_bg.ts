@@ -99,6 +99,7 @@ Log: %2</source><translation>Настройки: %1
     <message><source>Waiting %1 s; the register has %2 s to start sending.</source><translation>Чакане %1 s; касовият апарат има %2 s, за да започне предаването.</translation></message>
     <message><source>%1 s; the download ends %2 s after the last byte.</source><translation>%1 s; четенето приключва %2 s след последния байт.</translation></message>
     <message><source>Read receipt archive</source><translation>Четене на архива с бележките</translation></message>
+    <message><source>The register is sending the journal.</source><translation>Касовият апарат предава лентата.</translation></message>
 </context>
 <context>
     <name>TMainStatusBar</name>

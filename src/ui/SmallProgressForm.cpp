@@ -182,7 +182,7 @@ void TSmallProgressForm::WorkerStatus(TSmProgressThread&, const std::string& tex
     // The first bytes came: the count says the rest.
     received_ = true;
     pbBusy->hide();
-    lblInstruction->hide();
+    if (waits_) lblInstruction->setText(Tr("The register is sending the journal."));
     UpdateWait();
   }
 }

@@ -475,6 +475,7 @@ TEST_F(WindowLayoutTest, TheDownloadWindowSaysWhatToDoAndCountsTheBytes) {
     send = true;
     ASSERT_TRUE(ProcessEventsUntil([&] { return status->LastStatus().startsWith(QStringLiteral("Read bytes")); }));
     EXPECT_FALSE(status->pbBusy->isVisible());
+    EXPECT_EQ(status->lblInstruction->text(), "The register is sending the journal.");
     QString count = status->LastStatus().mid(11);
     EXPECT_EQ(status->eStat->text(), "Received " + count + " bytes");
   });
