@@ -76,6 +76,8 @@ class TReadBytes : public TSmProgressThread {
   // download stopped by the user ends without an error but unverified, its stream holding the bytes
   // that had arrived.
   bool Verified() const noexcept { return verified_; }
+  // The waits this download keeps (the status window tells them).
+  const TReadBytesTimings& Timings() const noexcept { return timings_; }
 
  protected:
   void DoWork() override;
