@@ -23,7 +23,7 @@
     <message><source>&amp;View</source><translation>&amp;Изглед</translation></message>
     <message><source>Zoom &amp;In</source><translation>&amp;Увеличаване</translation></message>
     <message><source>Zoom &amp;Out</source><translation>&amp;Намаляване</translation></message>
-    <message><source>&amp;Normal Size</source><translation>&amp;Нормален размер</translation></message>
+    <message><source>&amp;Normal Size</source><translation>Нормален &amp;размер</translation></message>
     <message><source>&amp;Help</source><translation>&amp;Помощ</translation></message>
     <message><source>&amp;About</source><translation>&amp;Относно</translation></message>
     <message><source>Save receipt archive to file</source><translation>Запис на архива с бележките във файл</translation></message>
@@ -36,7 +36,7 @@
     <message><source>Receipt Text Format (*.rcp)</source><translation>Текстов формат на бележките (*.rcp)</translation></message>
     <message><source>Sales table (*.csv)</source><translation>Таблица на продажбите (*.csv)</translation></message>
     <message><source>Records as JSON Lines (*.jsonl)</source><translation>Записи като JSON Lines (*.jsonl)</translation></message>
-    <message><source>Journal &amp;overview...</source><translation>&amp;Преглед на лентата...</translation></message>
+    <message><source>Journal o&amp;verview...</source><translation>&amp;Преглед на лентата...</translation></message>
     <message><source>Save journal overview to file</source><translation>Запис на прегледа на лентата във файл</translation></message>
     <message><source>All files (*.*)</source><translation>Всички файлове (*.*)</translation></message>
     <message><source>PDF files (*.pdf)</source><translation>PDF файлове (*.pdf)</translation></message>
