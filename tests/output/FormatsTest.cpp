@@ -68,7 +68,7 @@ std::string Lines(std::initializer_list<std::string> lines, const char* end) {
   return text;
 }
 
-// Names of parameterised cases: the case's own name.
+// Names of parameterised cases: the case's own name (PrintTo gives ctest the same, not the bytes).
 template <class T>
 std::string CaseName(const ::testing::TestParamInfo<T>& info) {
   return info.param.Name;
@@ -99,6 +99,10 @@ struct TCsvCase {
   char DecimalSeparator;
   std::string Expected;  // after the byte-order mark
 };
+
+void PrintTo(const TCsvCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class SalesTable : public ::testing::TestWithParam<TCsvCase> {};
 
@@ -375,6 +379,10 @@ struct TOverviewCase {
   std::string Expected;
 };
 
+void PrintTo(const TOverviewCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
 class Overview : public ::testing::TestWithParam<TOverviewCase> {};
 
 TEST_P(Overview, StatesWhatTheRecordsHold) {
@@ -464,6 +472,10 @@ struct TFailureCase {
   std::string Description;
   std::string Message;
 };
+
+void PrintTo(const TFailureCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class FormatFailures : public ::testing::TestWithParam<std::tuple<TExportFormat, TFailureCase>> {};
 
