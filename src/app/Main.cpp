@@ -67,7 +67,6 @@ void TMainLogic::FormCreate() {
     IniFile = std::make_unique<TIniFile>(SettingsFileName());
   }
   JournalStream = TByteStream();
-  ExportStream = TByteStream();
   created_ = true;
   LoadSettings();
   ProcessParams();
@@ -77,7 +76,6 @@ void TMainLogic::FormDestroy() {
   if (!created_) return;
   created_ = false;
   JournalStream = TByteStream();
-  ExportStream = TByteStream();
   try {
     if (!IniFile) throw Exception(NoProgramPathMessage());
     SaveSettings();
@@ -243,10 +241,8 @@ void TMainLogic::ExportJournal(const std::string& fileName) {
     if (whole.Empty()) throw Exception("No data!");
   }
   // The export streams straight into the save routine's temporary file: a large export is never held
-  // in memory (ExportStream stays empty, and gives back any room it had). The target is replaced only
-  // by the Commit after the whole conversion succeeded; a failing conversion leaves it as it was and
-  // no file behind.
-  ExportStream = TByteStream();
+  // in memory. The target is replaced only by the Commit after the whole conversion succeeded; a
+  // failing conversion leaves it as it was and no file behind.
   TSaveFile file(fileName);
   TDecodeJournalMainToRCP converter;
   converter.InStream = journalIncomplete_ ? &whole : &JournalStream;
@@ -259,7 +255,6 @@ void TMainLogic::NewJournal() {
   sourceId_.reset();
   JournalStream.Clear();
   journalIncomplete_ = false;
-  ExportStream.Clear();
   view_.Clear();
 }
 
