@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,54 +87,43 @@ TEST_F(EndToEndTest, ConvertsArchiveFilesWithAndWithoutDisplay) {
   }
 }
 
-// Every failure is logged and told on standard error in one line; the exit status says which kind.
-TEST_F(EndToEndTest, FailuresAreLoggedAndToldOnStandardError) {
+// Every failure is told on standard error in one line, the exit status says which kind, and the
+// failure leaves its entry in the program's log (the entries themselves: BatchTest.cpp).
+TEST_F(EndToEndTest, FailuresAreToldOnStandardErrorAndLogged) {
   WriteFile(dir_ / "bad.bin", "\x11" + Archive(kIllustration).substr(1));
   struct Case {
     const char* title;
     std::vector<std::string> args;
     const TEnv& env;
     int status;
-    std::string entry;
     std::string err;
   } cases[] = {
       {"BadArchive",
        {"LOADFROM:bad.bin", "SAVETO:out.rcp"},
        kNoDisplay,
        1,
-       "@EXCEPTION in ProcessParams - Exception:\r\nInvalid header sign!\r\n\r\n",
        "talonex: Exception: Invalid header sign!\n"},
       {"BadArchiveWithDisplay",
        {"LOADFROM:bad.bin", "SAVETO:out.rcp"},
        kDisplay,
        1,
-       "@EXCEPTION in ProcessParams - Exception:\r\nInvalid header sign!\r\n\r\n",
        "talonex: Exception: Invalid header sign!\n"},
       {"MissingSaveTo",
        {"LOADFROM:day.bin", "--SAVETO:out.rcp"},
        kNoDisplay,
        2,
-       "@\r\n\"SAVETO\" parameter not found!\r\n",
        "talonex: \"SAVETO\" parameter not found!\n"},
-      {"BareFileName",
-       {"day.bin"},
-       kNoDisplay,
-       2,
-       "@\r\n\"SAVETO\" parameter not found!\r\n",
-       "talonex: \"SAVETO\" parameter not found!\n"},
+      {"BareFileName", {"day.bin"}, kNoDisplay, 2, "talonex: \"SAVETO\" parameter not found!\n"},
       // Help only alone: next to a job, -h is the parameter named H.
       {"HelpNextToAJob",
        {"-h", "LOADFROM:day.bin"},
        kNoDisplay,
        2,
-       "@\r\n\"SAVETO\" parameter not found!\r\n",
        "talonex: \"SAVETO\" parameter not found!\n"},
       {"MissingArchive",
        {"LOADFROM:none.bin", "SAVETO:out.rcp"},
        kNoDisplay,
        1,
-       "@EXCEPTION in ProcessParams - EFOpenError:\r\nCannot open file \"none.bin\". No such file or "
-       "directory\r\n\r\n",
        "talonex: EFOpenError: Cannot open file \"none.bin\". No such file or directory\n"},
   };
   for (const Case& c : cases) {
@@ -147,7 +137,7 @@ TEST_F(EndToEndTest, FailuresAreLoggedAndToldOnStandardError) {
     } else {
       EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
     }
-    EXPECT_EQ(Entries(), c.entry);
+    EXPECT_EQ(Entries().substr(0, 1), "@");
     EXPECT_FALSE(FileExists(dir_ / "out.rcp"));
   }
 }
@@ -167,19 +157,6 @@ TEST_F(EndToEndTest, SettingsThatCannotBeWrittenFailTheJob) {
     EXPECT_EQ(Entries(), "@EXCEPTION in FormDestroy - Exception:\r\n" + message + "\r\n\r\n");
     EXPECT_EQ(ReadFile(dir_ / "out.rcp"), kIllustrationRcp);
   }
-}
-
-// The export would replace the archive it is made from (here under another spelling of its name): the
-// job is refused before anything is written, and the archive stays.
-TEST_F(EndToEndTest, ExportOverItsOwnArchiveIsRefused) {
-  std::string archive = ReadFile(dir_ / "day.bin");
-  TRun run = Talonex({"LOADFROM:day.bin", "SAVETO:./day.bin"});
-  EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_EQ(ReadFile(dir_ / "day.bin"), archive);
-  EXPECT_EQ(
-      Entries(),
-      "@EXCEPTION in ProcessParams - EFCreateError:\r\nCannot create file \"./day.bin\". It is the file the "
-      "journal was loaded from; choose another name.\r\n\r\n");
 }
 
 // Without a job the window is shown; where no display can be reached (the stale DISPLAY of an ended
@@ -254,6 +231,61 @@ TEST_F(EndToEndTest, SavesIntoTheShellsRedirections) {
 
 // Help and version: alone on the command line, on standard output, status 0, and no file written
 // (neither log nor settings).
+// Whether the process sleeps in poll (where a read waits for a silent writer), as the kernel tells.
+bool WaitsInPoll(pid_t pid) {
+  std::string wchan = ReadFile("/proc/" + std::to_string(pid) + "/wchan");
+  return wchan.find("poll") != std::string::npos;
+}
+
+// A job reading a FIFO or its standard input whose writer stays silent: Ctrl-C and SIGTERM (so also
+// `timeout`) end the wait at once, before or after the archive's header came; nothing is exported, the
+// log says so and the exit status tells the signal.
+TEST_F(EndToEndTest, SilentWriterIsStoppedBySignals) {
+  std::string fifo = dir_ / "fifo.bin";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // The writer, there before the job comes (O_RDWR opens a FIFO without waiting for a reader).
+  int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  std::string header = Archive(kIllustration).substr(0, 32);
+  struct Case {
+    const char* title;
+    bool standardInput;  // LOADFROM:/dev/stdin, the FIFO on standard input
+    bool header;         // the header comes, then silence
+    int signal;
+    int status;
+    std::string entry;
+  } cases[] = {
+      {"FifoCtrlC", false, false, SIGINT, 130, "@Cancelled by SIGINT (Ctrl-C): nothing exported.\r\n"},
+      {"FifoAfterTheHeaderSigTerm", false, true, SIGTERM, 143, "@Cancelled by SIGTERM: nothing exported.\r\n"},
+      {"StandardInputAfterTheHeaderCtrlC", true, true, SIGINT, 130,
+       "@Cancelled by SIGINT (Ctrl-C): nothing exported.\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::filesystem::remove(dir_ / "talonex.log");
+    if (c.header) {
+      ASSERT_EQ(::write(writer, header.data(), header.size()), 32);
+    }
+    std::vector<std::string> argv = {program_, "LOADFROM:" + fifo, "SAVETO:out.rcp"};
+    if (c.standardInput)
+      argv = {"/bin/sh", "-c", "exec \"$0\" LOADFROM:/dev/stdin SAVETO:out.rcp < \"$1\"", program_, fifo};
+    TChild program(argv, kNoDisplay, dir_.Path());
+    // Known to wait: what was written is taken, and the job sleeps in poll.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int unread = -1;
+    while (std::chrono::steady_clock::now() < deadline &&
+           (::ioctl(writer, FIONREAD, &unread) != 0 || unread != 0 || !WaitsInPoll(program.Pid())))
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(unread, 0);
+    ASSERT_TRUE(WaitsInPoll(program.Pid()));
+    program.Signal(c.signal);
+    EXPECT_EQ(program.Wait(), c.status) << program.Stderr();
+    EXPECT_FALSE(FileExists(dir_ / "out.rcp"));
+    EXPECT_EQ(Entries(), c.entry);
+  }
+  ::close(writer);
+}
+
 TEST_F(EndToEndTest, HelpAndVersion) {
   struct Case {
     std::vector<std::string> args;
@@ -510,21 +542,20 @@ TEST_F(DownloadEndToEndTest, ClosedStandardDescriptorsReachNeitherTheRegisterNor
   }
 }
 
-// The job stopped while it downloads: by Ctrl-C or SIGTERM nothing is exported (what arrived is cut
-// inside a receipt and unverified), the log says so and the exit status tells the signal; a standard
-// error whose reader is gone drops the status texts and the job goes on to its export.
+// The job stopped while it downloads: a signal to the real program, on the console and in the
+// status window, exports nothing and ends it with the signal's exit status (which signal gives which
+// status and log entry: BatchDownloadTest.cpp); a standard error whose reader is gone drops the
+// status texts and the job goes on to its export.
 TEST_F(DownloadEndToEndTest, InterruptedOrUnheardJobs) {
   struct Case {
     const char* title;
     int signal;  // 0: none; the reader of standard error goes away instead
     const TEnv& env;
     int status;
-    std::string entry;
   } cases[] = {
-      {"CtrlC", SIGINT, kNoDisplay, 130, "@Cancelled by SIGINT (Ctrl-C): nothing exported.\r\n"},
-      {"SigTerm", SIGTERM, kNoDisplay, 143, "@Cancelled by SIGTERM: nothing exported.\r\n"},
-      {"SigTermWithDisplay", SIGTERM, kDisplay, 143, "@Cancelled by SIGTERM: nothing exported.\r\n"},
-      {"StandardErrorGone", 0, kNoDisplay, 0, ""},
+      {"CtrlC", SIGINT, kNoDisplay, 130},
+      {"SigTermWithDisplay", SIGTERM, kDisplay, 143},
+      {"StandardErrorGone", 0, kNoDisplay, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -542,7 +573,6 @@ TEST_F(DownloadEndToEndTest, InterruptedOrUnheardJobs) {
     if (&c.env == &kDisplay) {
       // The status window reports nothing on standard error: wait until the download has the port.
       ASSERT_TRUE(program.WaitUntilOpen(port_));
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
     } else {
       ASSERT_TRUE(program.WaitForStderr("Read bytes")) << program.Stderr();
     }
@@ -554,10 +584,11 @@ TEST_F(DownloadEndToEndTest, InterruptedOrUnheardJobs) {
     EXPECT_EQ(status, c.status) << program.Stderr();
     if (c.status == 0) {
       EXPECT_EQ(ReadFile(dir_ / "out.rcp"), kIllustrationRcp);
+      EXPECT_EQ(Entries(), "");
     } else {
       EXPECT_FALSE(FileExists(dir_ / "out.rcp"));
+      EXPECT_EQ(Entries().substr(0, 1), "@");
     }
-    EXPECT_EQ(Entries(), c.entry);
     simulator.Signal(SIGTERM);
     simulator.Wait();
   }

@@ -17,6 +17,7 @@ set(app_tests
   ${CMAKE_CURRENT_LIST_DIR}/ProgramFilesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SettingsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BatchTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExportFormatsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WorkspaceTest.cpp)
 if(WIN32)
   list(APPEND app_tests ${CMAKE_CURRENT_LIST_DIR}/LogFileWin32Test.cpp)
