@@ -69,7 +69,6 @@ void TMainLogic::FormCreate() {
     IniFile = std::make_unique<TIniFile>(SettingsFileName());
   }
   JournalStream = TByteStream();
-  ExportStream = TByteStream();
   created_ = true;
   LoadSettings();
   ProcessParams();
@@ -79,7 +78,6 @@ void TMainLogic::FormDestroy() {
   if (!created_) return;
   created_ = false;
   JournalStream = TByteStream();
-  ExportStream = TByteStream();
   try {
     if (!IniFile) throw Exception(NoProgramPathMessage());
     SaveSettings();
@@ -264,10 +262,8 @@ void TMainLogic::ExportJournal(const std::string& fileName, TExportFormat format
   // Of a stopped download, the whole records only.
   TByteStream whole = WholeRecords();
   // The export streams straight into the save routine's temporary file: a large export is never held
-  // in memory (ExportStream stays empty, and gives back any room it had). The target is replaced only
-  // by the Commit after the whole conversion succeeded; a failing conversion leaves it as it was and
-  // no file behind.
-  ExportStream = TByteStream();
+  // in memory. The target is replaced only by the Commit after the whole conversion succeeded; a
+  // failing conversion leaves it as it was and no file behind.
   TSaveFile file(fileName);
   TDecodeJournalMainExport converter(format);
   converter.InStream = journalIncomplete_ ? &whole : &JournalStream;
@@ -281,7 +277,6 @@ void TMainLogic::NewJournal() {
   sourceId_.reset();
   JournalStream.Clear();
   journalIncomplete_ = false;
-  ExportStream.Clear();
   view_.Clear();
 }
 

@@ -60,15 +60,14 @@ class TMainLogic {
   TMainLogic(const TMainLogic&) = delete;
   TMainLogic& operator=(const TMainLogic&) = delete;
 
-  // Start-up: title, setting lists, settings file, empty streams, settings, batch job.
+  // Start-up: title, setting lists, settings file, an empty journal, settings, batch job.
   void FormCreate();
   // Shut-down: streams released, settings written back (an error goes to the host), settings file
   // released. Runs once; the destructor runs it if nobody did.
   void FormDestroy();
 
-  // The journal workspace.
+  // The journal workspace. The export needs no buffer of its own: it streams into the save routine.
   TByteStream JournalStream;
-  TByteStream ExportStream;
   std::string CurrentFileName;
   std::string ExportFileName;
 

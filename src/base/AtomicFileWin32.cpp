@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "AtomicFile.h"
+#include "Platform.h"
 #include "Win32Text.h"
 
 namespace talonex {
@@ -21,17 +22,6 @@ namespace {
 
 [[noreturn]] void ThrowCreateWin32Error(const std::string& fileName, DWORD code) {
   ThrowCreateError(fileName, Win32ErrorText(code));
-}
-
-bool IsSeparator(wchar_t c) {
-  return c == L'\\' || c == L'/' || c == L':';
-}
-
-// "C:\data\" for "C:\data\day.rcp"; "" for a name without a folder (the current one).
-std::wstring FolderPart(const std::wstring& name) {
-  size_t i = name.size();
-  while (i > 0 && !IsSeparator(name[i - 1])) --i;
-  return name.substr(0, i);
 }
 
 // Six characters that differ from one call to the next and between processes.
@@ -55,8 +45,10 @@ TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName) {
   if (fileName.empty()) ThrowCreateWin32Error(fileName, ERROR_PATH_NOT_FOUND);
   TSaveFile::TImplPtr impl(new TSaveFile::TImpl);
   impl->Target = WideFromUtf8(fileName);
-  std::wstring folder = FolderPart(impl->Target);
-  std::wstring base = L"." + impl->Target.substr(folder.size()) + L".";
+  // "C:\data\" for "C:\data\day.rcp"; "" for a name without a folder (the current one).
+  std::string dir = ExtractFileDir(fileName);
+  std::wstring folder = WideFromUtf8(dir.empty() || IsPathDelimiter(dir.back()) ? dir : dir + "\\");
+  std::wstring base = L"." + WideFromUtf8(ExtractFileName(fileName)) + L".";
   // A fresh name of our own beside the target: CREATE_NEW fails when the name is taken.
   for (unsigned attempt = 0;; ++attempt) {
     std::wstring temp = folder + base + UniqueSuffix(attempt);

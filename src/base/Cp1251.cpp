@@ -89,6 +89,20 @@ char32_t DecodeUtf8(std::string_view s, size_t& pos, bool* valid) {
   return cp;
 }
 
+size_t Utf16Length(std::string_view utf8, size_t characters) noexcept {
+  size_t units = 0;
+  for (size_t pos = 0; pos < utf8.size() && characters > 0; --characters) {
+    // ASCII, most of the journal's text, without a decoder call.
+    if (static_cast<uint8_t>(utf8[pos]) < 0x80) {
+      ++pos;
+      ++units;
+    } else {
+      units += DecodeUtf8(utf8, pos) > 0xFFFF ? 2 : 1;
+    }
+  }
+  return units;
+}
+
 bool FitsCp1251(std::string_view utf8) {
   size_t pos = 0;
   while (pos < utf8.size()) {

@@ -28,4 +28,9 @@ bool FitsCp1251(std::string_view utf8);
 char32_t DecodeUtf8(std::string_view text, size_t& pos, bool* valid = nullptr);
 void AppendUtf8(std::string& out, char32_t ch);
 
+// The UTF-16 units of UTF-8 text, read character by character as DecodeUtf8 reads it (and as Qt
+// converts it): one per character, two beyond U+FFFF, and one (a U+FFFD) per byte of an invalid
+// sequence. With `characters`, of the first that many characters only.
+size_t Utf16Length(std::string_view utf8, size_t characters = SIZE_MAX) noexcept;
+
 }  // namespace talonex

@@ -56,8 +56,9 @@ std::string ExtractFileName(const std::string& fileName) {
 std::string ExtractFileDir(const std::string& fileName) {
   size_t start = NameStart(fileName);
   if (start == 0) return {};
-  // The root folder keeps its separator.
-  if (start == 1) return fileName.substr(0, 1);
+  // The root folder keeps its separator, and so does a drive's on Windows ("C:\", "C:").
+  bool drive = IsPathDelimiter(':') && (fileName[start - 1] == ':' || (start >= 2 && fileName[start - 2] == ':'));
+  if (start == 1 || drive) return fileName.substr(0, start);
   return fileName.substr(0, start - 1);
 }
 

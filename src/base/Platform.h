@@ -21,7 +21,8 @@ void SetProgramFileName(std::string fileName);
 std::string ExtractFileExt(const std::string& fileName);
 // The name without its folder.
 std::string ExtractFileName(const std::string& fileName);
-// The folder part, without the trailing separator; empty when the name has no folder.
+// The folder part, without the trailing separator (a root keeps it: "/", "C:\"); empty when the name
+// has no folder.
 std::string ExtractFileDir(const std::string& fileName);
 // The extension replaced by ext (which includes its dot); a name without extension gets ext appended.
 std::string ChangeFileExt(const std::string& fileName, const std::string& ext);

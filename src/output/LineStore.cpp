@@ -14,11 +14,6 @@ namespace {
 constexpr size_t kBlockSize = size_t{1} << 20;
 constexpr size_t kMaxBlockSize = size_t{1} << 31;
 
-// UTF-16 units of a UTF-8 byte: a byte that starts a sequence counts one, a four-byte one two.
-inline size_t Utf16Units(uint8_t b) noexcept {
-  return ((b & 0xC0) != 0x80 ? 1 : 0) + (b >= 0xF0 ? 1 : 0);
-}
-
 }  // namespace
 
 TLineStore::TLineStore() {
@@ -139,17 +134,6 @@ void TLineStore::MakeRoom(size_t n) {
   blockFirstLine_.push_back(lastLine);
 }
 
-namespace {
-
-// UTF-16 units of UTF-8 text: every byte that starts a sequence counts one, a four-byte one two.
-inline size_t CountUtf16(const char* p, size_t n) noexcept {
-  size_t units = 0;
-  for (size_t i = 0; i < n; ++i) units += Utf16Units(static_cast<uint8_t>(p[i]));
-  return units;
-}
-
-}  // namespace
-
 void TLineStore::Append(std::string_view utf8) {
   if (utf8.empty()) return;
   MakeRoom(utf8.size());
@@ -169,7 +153,7 @@ void TLineStore::Append(std::string_view utf8) {
     while (j < n && (static_cast<uint8_t>(src[j]) > '\r' || (src[j] != '\n' && src[j] != '\r'))) ++j;
     std::memcpy(out, src + i, j - i);
     out += j - i;
-    currentLine_ += CountUtf16(src + i, j - i);
+    currentLine_ += talonex::Utf16Length(std::string_view(src + i, j - i));
     if (j == n) break;
     // "\r\n", "\n" and a lone "\r" each end the line.
     *out++ = '\n';

@@ -1,20 +1,8 @@
 #include "MemoryRichView.h"
 
-namespace talonex {
+#include "Cp1251.h"
 
-namespace {
-// Characters of a UTF-8 text as the window's control counts them (UTF-16 units): every byte that
-// does not continue a sequence starts one, and a character beyond U+FFFF counts twice.
-size_t CountChars(std::string_view utf8) {
-  size_t n = 0;
-  for (char c : utf8) {
-    auto b = static_cast<uint8_t>(c);
-    if ((b & 0xC0) != 0x80) ++n;
-    if (b >= 0xF0) ++n;
-  }
-  return n;
-}
-}  // namespace
+namespace talonex {
 
 void TMemoryRichView::Clear() {
   runs_.clear();
@@ -32,7 +20,7 @@ void TMemoryRichView::ResumePainting() {
 void TMemoryRichView::AppendText(std::string_view utf8) {
   if (utf8.empty()) return;
   std::string text = NormalizeLineBreaks(utf8);
-  length_ += CountChars(text);
+  length_ += Utf16Length(text);
   modified_ = true;
   caret_ = length_;
   if (!runs_.empty() && runs_.back().Color == color_ && runs_.back().Style == style_)

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Cp1251.h"
+
 namespace talonex {
 
 namespace {
@@ -37,18 +39,7 @@ QTextCharFormat CharFormat(const TTextStyle& s) {
   return f;
 }
 
-// The UTF-16 column of a code-point column of the text, and back.
-size_t Utf16Column(std::string_view utf8, size_t codePoints) {
-  size_t units = 0, pos = 0;
-  for (size_t cp = 0; cp < codePoints && pos < utf8.size(); ++cp) {
-    auto b = static_cast<uint8_t>(utf8[pos]);
-    size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    units += len == 4 ? 2 : 1;
-    pos += len;
-  }
-  return units;
-}
-
+// The code-point column of a UTF-16 column of the line (the other way: Utf16Length).
 size_t CodePointColumn(const QString& line, size_t units) {
   size_t cp = 0;
   for (size_t i = 0; i < units && i < static_cast<size_t>(line.size()); ++i) {
@@ -539,11 +530,11 @@ bool TQtRichView::Find(const QString& text, bool backward) {
                    backward))
     return false;
   std::string_view utf8 = store_.Line(line);
-  size_t start = Utf16Column(utf8, column);
+  size_t start = Utf16Length(utf8, column);
   size_t length = static_cast<size_t>(text.size());
   // The hit has as many code points as the text; its UTF-16 length is that of the line's part.
   size_t codePoints = static_cast<size_t>(text.toUcs4().size());
-  size_t end = Utf16Column(utf8, column + codePoints);
+  size_t end = Utf16Length(utf8, column + codePoints);
   if (end < start) end = start + length;
   Select(TViewPos{line, start}, TViewPos{line, end});
   EnsureVisible(anchor_);

@@ -38,6 +38,13 @@ TEST(FileNames, FollowTheProgramsRules) {
     EXPECT_EQ(ExtractFileDir(c.name), c.dir);
     EXPECT_EQ(ChangeFileExt(c.name, ".INI"), c.ini);
   }
+  // Windows: a drive's root keeps its separator, and "C:" alone is the drive's current folder.
+  if (IsPathDelimiter(':')) {
+    EXPECT_EQ(ExtractFileDir("C:\\day.rcp"), "C:\\");
+    EXPECT_EQ(ExtractFileDir("C:day.rcp"), "C:");
+    EXPECT_EQ(ExtractFileDir("C:\\data\\day.rcp"), "C:\\data");
+    EXPECT_EQ(ExtractFileDir("C:/data/day.rcp"), "C:/data");
+  }
 }
 
 TEST(UpperCaseText, UpperCasesLettersBeyondAsciiAndKeepsInvalidBytes) {

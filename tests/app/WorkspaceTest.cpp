@@ -127,7 +127,6 @@ TEST_F(WorkspaceTest, NewJournalEmptiesArchiveAndViewAndKeepsTheNames) {
   w.ExportJournal(dir_ / "a.rcp");
   w.NewJournal();
   EXPECT_TRUE(w.JournalStream.Empty());
-  EXPECT_TRUE(w.ExportStream.Empty());
   EXPECT_EQ(view_.TextLength(), 0u);
   EXPECT_EQ(w.CurrentFileName, dir_ / "a.bin");
 }

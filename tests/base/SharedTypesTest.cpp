@@ -346,6 +346,31 @@ TEST(Cp1251, DecodeUtf8ReportsInvalidSequences) {
   }
 }
 
+// The view's columns are UTF-16 units of the text as Qt converts it: an invalid byte is one U+FFFD.
+TEST(Cp1251, Utf16LengthCountsAsTheViewShowsTheText) {
+  struct {
+    const char* Title;
+    std::string Text;
+    size_t Units;
+  } cases[] = {{"Ascii", "Total", 5},
+               {"Cyrillic", "Хляб", 4},
+               {"BeyondTheBasicPlane", "a\xF0\x9F\x98\x80", 3},
+               {"InvalidByte", "a\xFF" "b", 3},
+               {"CutAtTheEnd", "\xC3", 1},
+               {"CutBeforeAnotherCharacter", "\xE2\x82" "a", 3},
+               {"Surrogate", "\xED\xA0\x80", 3},
+               {"Overlong", "\xC0\xAF", 2},
+               {"LoneContinuations", "\x80\x80", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Title);
+    EXPECT_EQ(Utf16Length(c.Text), c.Units);
+  }
+  // Of the first characters only: an invalid byte is a character of its own.
+  EXPECT_EQ(Utf16Length("\xF0\x9F\x98\x80" "ab", 1), 2u);
+  EXPECT_EQ(Utf16Length("\xFF" "Яb", 2), 2u);
+  EXPECT_EQ(Utf16Length("ab", 5), 2u);
+}
+
 TEST(DateTime, TryEncodeKnowsTheCalendar) {
   EXPECT_TRUE(TDateTime::TryEncode(2024, 2, 29, 23, 59, 59).has_value());
   EXPECT_FALSE(TDateTime::TryEncode(2023, 2, 29, 0, 0, 0).has_value());

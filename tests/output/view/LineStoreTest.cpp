@@ -2,6 +2,7 @@
 // lines, also where lines cross the store's blocks and pieces cross lines.
 #include <gtest/gtest.h>
 
+#include "Cp1251.h"
 #include "LineStore.h"
 #include "ViewTestUtil.h"
 
@@ -51,6 +52,7 @@ void Check(const std::vector<TAppend>& appends) {
   EXPECT_EQ(RunsOf(store), memory.StyledRuns());
   EXPECT_EQ(LinesOf(store), memory.PlainText());
   EXPECT_EQ(store.Utf16Length(), memory.TextLength());
+  EXPECT_EQ(store.Utf16Length(), Utf16Length(memory.PlainText()));
   EXPECT_EQ(store.TextBytes(), memory.PlainText().size());
 }
 
@@ -64,6 +66,8 @@ TEST(LineStore, SameContentAsTheMemoryView) {
       // A style change exactly at a line start, and a line break in a new style.
       {{kColorBlue, false, "abc\n"}, {kColorGreen, true, "xyz"}, {kColorBlack, false, "\nq"}},
       {{kColorBlue, false, "Σ ХЛЯБ \xF0\x9F\x98\x80\t\xC2\xA0"}, {kColorBlue, true, "\r\r\n\n"}},
+      // Bytes that are no UTF-8: one unit each, as the window shows them.
+      {{kColorBlue, false, "a\xFF\xF5\xED\xA0\x80\xE2\x82\r\n\x80"}},
   };
   // Lines that fill several blocks of the store, the unfinished line moving along with its styles.
   std::vector<TAppend> many;
