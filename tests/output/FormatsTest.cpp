@@ -515,6 +515,15 @@ const char* FormatName(TExportFormat f) {
   return "";
 }
 
+}  // namespace
+
+// ctest names the format, not its bytes.
+void PrintTo(TExportFormat format, std::ostream* os) {
+  *os << FormatName(format);
+}
+
+namespace {
+
 INSTANTIATE_TEST_SUITE_P(
     Formats, FormatFailures,
     ::testing::Combine(::testing::Values(TExportFormat::Rcp, TExportFormat::Csv, TExportFormat::Jsonl,
