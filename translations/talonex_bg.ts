@@ -14,6 +14,7 @@
     <message><source>Save &amp;As...</source><translation>Запис &amp;като...</translation></message>
     <message><source>&amp;Export...</source><translation>&amp;Експорт...</translation></message>
     <message><source>&amp;Print...</source><translation>&amp;Печат...</translation></message>
+    <message><source>Print Pre&amp;view...</source><translation>Пре&amp;глед преди печат...</translation></message>
     <message><source>Print to P&amp;DF...</source><translation>Печат в P&amp;DF...</translation></message>
     <message><source>E&amp;xit</source><translation>&amp;Изход</translation></message>
     <message><source>&amp;Edit</source><translation>&amp;Редактиране</translation></message>
@@ -42,6 +43,20 @@
 Export its %1 whole records?</source><translation>Лентата е непълна: четенето ѝ беше прекъснато и контролната ѝ сума не е проверена.
 
 Да се експортират ли нейните %1 цели записа?</translation></message>
+</context>
+<context>
+    <name>Printing</name>
+    <message><source>Downloaded</source><translation>Изтеглен от касовия апарат</translation></message>
+    <message><source>ECR ID</source><translation>Номер на ЕКА</translation></message>
+    <message><source>Cancel</source><translation>Отказ</translation></message>
+    <message><source>Page %1 of %2</source><translation>Страница %1 от %2</translation></message>
+    <message><source>Printing...</source><translation>Печат...</translation></message>
+    <message><source>Printing to PDF...</source><translation>Печат в PDF...</translation></message>
+</context>
+<context>
+    <name>TPanelProgress</name>
+    <message><source>Cancel</source><translation>Отказ</translation></message>
+    <message><source>Stop opening the file (Esc)</source><translation>Спиране на отварянето на файла (Esc)</translation></message>
 </context>
 <context>
     <name>TFindBar</name>

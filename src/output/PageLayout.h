@@ -49,7 +49,8 @@ size_t LineColumns(std::string_view utf8);
 // by `indent` columns and hold that much less. A row ends after the last blank in it when that blank
 // is in the row's second half, else where the room ends. The rows are byte ranges [first, second) of
 // the line, in order, together the whole line (an empty line is one empty row).
-std::vector<std::pair<size_t, size_t>> WrapLine(std::string_view utf8, size_t columns, size_t indent = kWrapIndent);
+std::vector<std::pair<size_t, size_t>> WrapLine(std::string_view utf8, size_t columns,
+                                                size_t indent = kWrapIndent);
 
 // A printed row: the bytes [Begin, End) of a line; a continuation of a wrapped line is indented.
 struct TPrintRow {

@@ -14,6 +14,7 @@
 #include "FileDialogs.h"
 #include "FindBar.h"
 #include "Main.h"
+#include "PageLayout.h"
 #include "PortList.h"
 #include "PrmProc.h"
 #include "QtRichView.h"
@@ -72,6 +73,7 @@ class TfmMain : public QMainWindow, public TMainHost {
   QMenu* OpenRecent1 = nullptr;  // the recently used files, the latest first
   QAction* Print1 = nullptr;
   QAction* PrintPdf1 = nullptr;
+  QAction* PrintPreview1 = nullptr;
   QMenu* Edit1 = nullptr;
   QAction* Find1 = nullptr;
   QAction* FindNext1 = nullptr;
@@ -97,6 +99,7 @@ class TfmMain : public QMainWindow, public TMainHost {
   void About1Click();
   void Print1Click();
   void PrintPdf1Click();
+  void PrintPreview1Click();
 
   // Shows a prepared file dialog and gives the name the user chose, or nothing when they cancelled.
   // The program shows the real dialog (RunFileDialog); a test answers in its place.
@@ -156,6 +159,9 @@ class TfmMain : public QMainWindow, public TMainHost {
   // The caption, with the place where the unsaved mark shows.
   void SetCaption(const std::string& caption);
   void RememberRecentFile(const std::string& fileName);
+  // What the header of each printed page says: the file the caption names (none after a download),
+  // the journal's ECR ID, today's date.
+  TPrintHeaderFields PrintHeader();
   void FillRecentMenu();
 
   TSystemPortList systemPorts_;
@@ -165,6 +171,7 @@ class TfmMain : public QMainWindow, public TMainHost {
   std::unique_ptr<TMainLogic> logic_;
   TFileDialogExecutor executeDialog_;
   std::string title_;
+  std::string caption_;
   bool terminated_ = false;
   // CurrentFileName is the file this journal was last saved to: Save writes it again without asking.
   // Anything that replaces the journal's bytes (Open, Read electronic journal, New) clears it.

@@ -303,10 +303,11 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesCaptionsAndPlaces) {
                           ? "-"
                           : action->objectName().toStdString() + "=" + action->text().toStdString());
   }
-  EXPECT_EQ(items, (std::vector<std::string>{
-                       "&File:", "New1=&New", "Open1=&Open...", "OpenRecent1=Open &Recent", "Save1=&Save",
-                       "SaveAs1=Save &As...", "Exportresult1=&Export...", "-", "Print1=&Print...",
-                       "PrintPdf1=Print to P&DF...", "-", "Exit1=E&xit", "&Help:", "About1=&About"}));
+  EXPECT_EQ(items, (std::vector<std::string>{"&File:", "New1=&New", "Open1=&Open...",
+                                             "OpenRecent1=Open &Recent", "Save1=&Save", "SaveAs1=Save &As...",
+                                             "Exportresult1=&Export...", "-", "Print1=&Print...",
+                                             "PrintPreview1=Print Pre&view...", "PrintPdf1=Print to P&DF...",
+                                             "-", "Exit1=E&xit", "&Help:", "About1=&About"}));
 
   // Shown, the window measures 796 by 556 with its frame and sits in the middle of the screen.
   form.show();

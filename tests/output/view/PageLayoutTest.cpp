@@ -41,10 +41,17 @@ TEST(PageLayout, WrapLineBreaksAtABlankInTheRowsSecondHalfAndIndentsTheRest) {
   } cases[] = {
       {"fits", "short line", 20, {"short line"}},
       {"empty", "", 20, {""}},
-      {"at a blank", "Total Sum 2.16; Entered Sum 5.00; Cash", 20, {"Total Sum 2.16; ", "Entered Sum ", "5.00; Cash"}},
-      {"no blank: cut where the room ends", std::string(30, 'x'), 12,
+      {"at a blank",
+       "Total Sum 2.16; Entered Sum 5.00; Cash",
+       20,
+       {"Total Sum 2.16; ", "Entered Sum ", "5.00; Cash"}},
+      {"no blank: cut where the room ends",
+       std::string(30, 'x'),
+       12,
        {std::string(12, 'x'), std::string(8, 'x'), std::string(8, 'x'), std::string(2, 'x')}},
-      {"a blank in the first half is no break", "ab " + std::string(20, 'y'), 12,
+      {"a blank in the first half is no break",
+       "ab " + std::string(20, 'y'),
+       12,
        {"ab " + std::string(9, 'y'), std::string(8, 'y'), std::string(3, 'y')}},
       {"Cyrillic counts characters, not bytes", "ХЛЯБ ХЛЯБ ХЛЯБ", 10, {"ХЛЯБ ХЛЯБ ", "ХЛЯБ"}},
   };
@@ -147,7 +154,9 @@ TEST(PageLayout, HeaderNamesTheSourceTheEcrTheDateAndThePage) {
     TPrintHeaderFields Fields;
     TPrintHeader Header;
   } cases[] = {
-      {"opened file", {"day1.bin", "40117723", "16.12.2026"}, {"day1.bin", "ECR ID: 40117723", "16.12.2026    2 / 5"}},
+      {"opened file",
+       {"day1.bin", "40117723", "16.12.2026"},
+       {"day1.bin", "ECR ID: 40117723", "16.12.2026    2 / 5"}},
       {"downloaded", {"", "123", "16.12.2026"}, {"Downloaded", "ECR ID: 123", "16.12.2026    2 / 5"}},
       {"a text file: no ECR", {"notes.txt", "", ""}, {"notes.txt", "", "2 / 5"}},
   };
