@@ -55,49 +55,6 @@ qreal HeaderHeight(QPaintDevice& device) {
   return QFontMetricsF(HeaderFont(), &device).lineSpacing() * 2;
 }
 
-QTextCharFormat CharFormat(const TTextStyle& s) {
-  QTextCharFormat f;
-  f.setForeground(QColor(s.Color.R, s.Color.G, s.Color.B));
-  f.setFontWeight(s.Style.Bold ? QFont::Bold : QFont::Normal);
-  f.setFontItalic(s.Style.Italic);
-  f.setFontUnderline(s.Style.Underline);
-  return f;
-}
-
-// The bytes [begin, end) of a line laid out in one row, with the colours and styles of its pieces.
-void PaintRow(QPainter& painter, const TLineStore& store, const TPrintRow& row, const QFont& font,
-              qreal advance, QPointF at) {
-  std::string_view line = store.Line(row.Line);
-  QString text;
-  QList<QTextLayout::FormatRange> formats;
-  store.ForEachPieceOfLine(row.Line, [&](std::string_view piece, const TTextStyle& s) {
-    size_t begin = static_cast<size_t>(piece.data() - line.data());
-    size_t end = begin + piece.size();
-    begin = std::max(begin, row.Begin);
-    end = std::min(end, row.End);
-    if (end <= begin) return;
-    QString part = FromUtf8(line.substr(begin, end - begin));
-    QTextLayout::FormatRange range;
-    range.start = static_cast<int>(text.size());
-    range.length = static_cast<int>(part.size());
-    range.format = CharFormat(s);
-    formats.push_back(range);
-    text += part;
-  });
-  if (text.isEmpty()) return;
-  QTextLayout layout(text, font, painter.device());
-  QTextOption option;
-  option.setWrapMode(QTextOption::NoWrap);
-  option.setTabStopDistance(advance * static_cast<qreal>(kTabColumns));
-  layout.setTextOption(option);
-  layout.setFormats(formats);
-  layout.beginLayout();
-  QTextLine tl = layout.createLine();
-  if (tl.isValid()) tl.setPosition(QPointF(0, 0));
-  layout.endLayout();
-  layout.draw(&painter, at);
-}
-
 // Writes what the PDF writer gives into the save routine's file. An error of the save routine is kept
 // (nothing is thrown through the toolkit's code) and raised once the writer is done.
 class TSaveFileDevice : public QIODevice {
@@ -217,7 +174,8 @@ void PaintPage(QPainter& painter, const TQtRichView& view, const TPageLayout& la
   qreal y = top;
   for (const TPrintRow& row : layout.PageRows(page)) {
     qreal x = row.Continuation ? advance * static_cast<qreal>(kWrapIndent) : 0;
-    PaintRow(painter, view.Store(), row, font, advance, QPointF(x, y));
+    if (row.End > row.Begin)
+      view.LayoutLine(row.Line, font, device, row.Begin, row.End)->draw(&painter, QPointF(x, y));
     y += lineHeight;
   }
   painter.restore();

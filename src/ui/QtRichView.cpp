@@ -232,12 +232,17 @@ QFont TQtRichView::StyledFont(const QFont& base, const TCharStyle& style) const 
   return f;
 }
 
-std::unique_ptr<QTextLayout> TQtRichView::LayoutLine(size_t line, const QFont& font,
-                                                     QPaintDevice* device) const {
+std::unique_ptr<QTextLayout> TQtRichView::LayoutLine(size_t line, const QFont& font, QPaintDevice* device,
+                                                     size_t begin, size_t end) const {
   QString text;
   QList<QTextLayout::FormatRange> formats;
+  const std::string_view whole = store_.Line(line);
   store_.ForEachPieceOfLine(line, [&](std::string_view piece, const TTextStyle& s) {
-    QString part = FromUtf8(piece);
+    // The piece's part inside [begin, end) of the line.
+    size_t from = std::max(static_cast<size_t>(piece.data() - whole.data()), begin);
+    size_t to = std::min(static_cast<size_t>(piece.data() - whole.data()) + piece.size(), end);
+    if (to <= from && !(piece.empty() && begin == 0)) return;
+    QString part = FromUtf8(whole.substr(from, to - from));
     QTextLayout::FormatRange range;
     range.start = static_cast<int>(text.size());
     range.length = static_cast<int>(part.size());
