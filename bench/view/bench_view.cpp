@@ -248,7 +248,12 @@ void BM_PrintToPdf(benchmark::State& state) {
   state.counters["peak_growth_MiB"] = static_cast<double>(PeakRss() - peakBefore) / (1 << 20);
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_PrintToPdf)->ArgName("records")->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_PrintToPdf)
+    ->ArgName("records")
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // The other idea: a QPlainTextEdit fed the same lines with their formats, until its first screen is
 // painted.

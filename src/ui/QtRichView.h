@@ -94,8 +94,8 @@ class TQtRichView : public QAbstractScrollArea, public TRichView {
 
   // A line (or its bytes [begin, end)) laid out in one row with its colours and styles, in the font
   // on the device, tabs every eight blanks; the row starts at (0, 0). Painting and printing use it.
-  std::unique_ptr<QTextLayout> LayoutLine(size_t line, const QFont& font, QPaintDevice* device, size_t begin = 0,
-                                          size_t end = SIZE_MAX) const;
+  std::unique_ptr<QTextLayout> LayoutLine(size_t line, const QFont& font, QPaintDevice* device,
+                                          size_t begin = 0, size_t end = SIZE_MAX) const;
 
   // Called now and then during a long fill with painting suspended (after half a second, then about
   // ten times a second), so that the window can show progress and repaint.
