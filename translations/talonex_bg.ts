@@ -14,6 +14,7 @@
     <message><source>Save &amp;As...</source><translation>Запис &amp;като...</translation></message>
     <message><source>&amp;Export...</source><translation>&amp;Експорт...</translation></message>
     <message><source>&amp;Print...</source><translation>Пе&amp;чат...</translation></message>
+    <message><source>Print Pre&amp;view...</source><translation>Пре&amp;глед преди печат...</translation></message>
     <message><source>Print to P&amp;DF...</source><translation>Печат в P&amp;DF...</translation></message>
     <message><source>E&amp;xit</source><translation>&amp;Изход</translation></message>
     <message><source>&amp;Edit</source><translation>&amp;Редактиране</translation></message>
@@ -64,6 +65,20 @@ Export its %1 whole records?</source><translation>Лентата е непълн
     <message><source>&amp;Copy</source><translation>&amp;Копиране</translation></message>
     <message><source>Select &amp;All</source><translation>Избиране на &amp;всичко</translation></message>
     <message><source>&amp;User Guide</source><translation>&amp;Ръководство</translation></message>
+</context>
+<context>
+    <name>Printing</name>
+    <message><source>Downloaded</source><translation>Изтеглен от касовия апарат</translation></message>
+    <message><source>ECR ID</source><translation>Номер на ЕКА</translation></message>
+    <message><source>Cancel</source><translation>Отказ</translation></message>
+    <message><source>Page %1 of %2</source><translation>Страница %1 от %2</translation></message>
+    <message><source>Printing...</source><translation>Печат...</translation></message>
+    <message><source>Printing to PDF...</source><translation>Печат в PDF...</translation></message>
+</context>
+<context>
+    <name>TPanelProgress</name>
+    <message><source>Cancel</source><translation>Отказ</translation></message>
+    <message><source>Stop opening the file (Esc)</source><translation>Спиране на отварянето на файла (Esc)</translation></message>
 </context>
 <context>
     <name>TFindBar</name>

@@ -3,7 +3,11 @@
 // scrollable in <= 0.3 s, 500,000 in <= 1 s, 2,000,000 in <= 4 s; the view's memory <= 120 bytes per
 // record; scrolling to the end, a find over the whole journal and save as .txt of 500,000 records
 // each <= 1 s. For comparison, the other way a view could go: a QPlainTextEdit that takes the same
-// lines with per-line formats (laid out by Qt's document). Runs offscreen by default.
+// lines with per-line formats (laid out by Qt's document). Crafted .rtf files (a long font table
+// before the text, a colour change at every character) read in time linear in their size: a 3.4 MB
+// file of 10,000 fonts opened in the view <= 0.5 s, 4,000,000 colour changes <= 3 s with the view
+// holding about 8 bytes per change. Print to PDF of 100,000 records streams into the save routine:
+// the process's peak grows by far less than the PDF's size. Runs offscreen by default.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -11,15 +15,19 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 
 #include "ArchiveBuilder.h"
+#include "CraftedRtf.h"
 #include "DecodeJournalToRichText.h"
 #include "MemoryRichView.h"
+#include "Printing.h"
 #include "QtRichView.h"
+#include "Rtf.h"
 #include "ViewFiles.h"
 
 namespace talonex {
@@ -163,6 +171,89 @@ void BM_Save(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_Save)->ArgName("rtf")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const std::string& CraftedRtf(int64_t kind) {
+  static std::map<int64_t, std::string> files;
+  std::string& rtf = files[kind];
+  if (rtf.empty()) rtf = kind == 0 ? RtfManyFonts(10'000, 800'000) : RtfManyColorChanges(4'000'000, 1000);
+  return rtf;
+}
+
+// The reader alone over a crafted file. Argument 0: 10,000 fonts before 800,000 characters in the
+// last one (3.4 MB); 1: 4,000,000 colour changes among 1,000 colours.
+void BM_RtfReader(benchmark::State& state) {
+  const std::string& rtf = CraftedRtf(state.range(0));
+  size_t pieces = 0;
+  for (auto _ : state) {
+    pieces = 0;
+    ReadRtf(rtf, [&pieces](std::string_view, TColor, TCharStyle) { ++pieces; });
+  }
+  state.counters["MiB"] = static_cast<double>(rtf.size()) / (1 << 20);
+  state.counters["pieces"] = static_cast<double>(pieces);
+  state.SetBytesProcessed(static_cast<int64_t>(rtf.size()) * state.iterations());
+}
+BENCHMARK(BM_RtfReader)->ArgName("colors")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Opening the same files into the window's view until its first screen is painted (file read,
+// reader, line store), with the view's memory and the process's peak growth.
+void BM_OpenCraftedRtf(benchmark::State& state) {
+  TQtRichView& view = ShownView();
+  view.Clear();
+  std::string dir = std::filesystem::temp_directory_path() / "bench_view_rtf";
+  std::filesystem::create_directories(dir);
+  std::string name = dir + "/crafted.rtf";
+  {
+    const std::string& rtf = CraftedRtf(state.range(0));
+    std::FILE* f = std::fopen(name.c_str(), "wb");
+    std::fwrite(rtf.data(), 1, rtf.size(), f);
+    std::fclose(f);
+  }
+  size_t peakBefore = PeakRss();
+  for (auto _ : state) {
+    LoadRtfIntoView(view, name);
+    FirstPaint(view);
+  }
+  state.counters["lines"] = static_cast<double>(view.LineCount());
+  state.counters["store_MiB"] = static_cast<double>(view.Store().MemoryBytes()) / (1 << 20);
+  state.counters["peak_growth_MiB"] = static_cast<double>(PeakRss() - peakBefore) / (1 << 20);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_OpenCraftedRtf)
+    ->ArgName("colors")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+// Print to PDF through the save routine (A4, 300 dpi), with the PDF's size and the process's peak
+// growth: the pages go to the file as they are painted, not into memory first.
+void BM_PrintToPdf(benchmark::State& state) {
+  TQtRichView& view = ShownView();
+  Render(view, state.range(0));
+  std::string dir = std::filesystem::temp_directory_path() / "bench_view_pdf";
+  std::filesystem::create_directories(dir);
+  std::string name = dir + "/journal.pdf";
+  size_t peakBefore = PeakRss();
+  size_t pages = 0;
+  for (auto _ : state) {
+    PrintToPdf(nullptr, view, TPrintHeaderFields{"journal.bin", "123", "16.12.2026"}, name,
+               QStringLiteral("bench"), [&pages](size_t, size_t all) {
+                 pages = all;
+                 return true;
+               });
+  }
+  state.counters["pages"] = static_cast<double>(pages);
+  state.counters["pdf_MiB"] = static_cast<double>(std::filesystem::file_size(name)) / (1 << 20);
+  state.counters["peak_growth_MiB"] = static_cast<double>(PeakRss() - peakBefore) / (1 << 20);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PrintToPdf)
+    ->ArgName("records")
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 // The other idea: a QPlainTextEdit fed the same lines with their formats, until its first screen is
 // painted.

@@ -26,6 +26,7 @@ void TLineStore::Clear() {
   lineStart_.clear();
   marks_.clear();
   styles_.assign(1, TTextStyle{});
+  styleIndex_.clear();
   lastStyle_ = -1;
   utf16Length_ = 0;
   longestLine_ = 0;
@@ -79,18 +80,36 @@ size_t TLineStore::MarksBefore(size_t block, size_t offset) const noexcept {
   return lo;
 }
 
+namespace {
+
+// Colour and style in one number, for the index of the styles.
+uint32_t StyleKey(const TTextStyle& s) noexcept {
+  return uint32_t{s.Color.R} << 16 | uint32_t{s.Color.G} << 8 | s.Color.B | uint32_t{s.Style.Bold} << 24 |
+         uint32_t{s.Style.Italic} << 25 | uint32_t{s.Style.Underline} << 26;
+}
+
+}  // namespace
+
 uint16_t TLineStore::StyleIndex() {
   if (lastStyle_ >= 0 && styles_[static_cast<size_t>(lastStyle_)] == style_)
     return static_cast<uint16_t>(lastStyle_);
-  auto it = std::find(styles_.begin(), styles_.end(), style_);
-  if (it == styles_.end()) {
-    // More distinct styles than a mark can name: the text keeps the last style named.
-    if (styles_.size() > UINT16_MAX) return static_cast<uint16_t>(styles_.size() - 1);
-    styles_.push_back(style_);
-    it = styles_.end() - 1;
+  // Styles are found through their index: a text that changes colour at every character among
+  // thousands of colours costs the same per change as one with five.
+  if (styles_[0] == style_) {
+    lastStyle_ = 0;
+    return 0;
   }
-  lastStyle_ = static_cast<int>(it - styles_.begin());
-  return static_cast<uint16_t>(lastStyle_);
+  auto [it, added] = styleIndex_.try_emplace(StyleKey(style_), static_cast<uint16_t>(styles_.size()));
+  if (added) {
+    if (styles_.size() > UINT16_MAX) {
+      // More distinct styles than a mark can name: the text keeps the last style named.
+      styleIndex_.erase(it);
+      return static_cast<uint16_t>(styles_.size() - 1);
+    }
+    styles_.push_back(style_);
+  }
+  lastStyle_ = it->second;
+  return it->second;
 }
 
 void TLineStore::MakeRoom(size_t n) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "RichView.h"
@@ -116,7 +117,8 @@ class TLineStore {
   std::vector<size_t> blockFirstLine_;  // the first line of each block
   TChunkedArray<uint32_t> lineStart_;   // offset of each line in its block
   TChunkedArray<TMark> marks_;
-  std::vector<TTextStyle> styles_;  // the distinct styles, by index
+  std::vector<TTextStyle> styles_;                     // the distinct styles, by index
+  std::unordered_map<uint32_t, uint16_t> styleIndex_;  // a style's key -> its index in styles_
   TTextStyle style_;
   int lastStyle_ = -1;      // index of style_ when it was last looked up
   size_t utf16Length_ = 0;  // UTF-16 units of the finished lines, their breaks included

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 
 #include "CodePages.h"
 #include "Cp1251.h"
@@ -144,6 +145,12 @@ constexpr size_t kMaxDepth = 256;      // deeper groups share the state of the d
 constexpr size_t kMaxWordLength = 32;  // longer control words are cut (and so not recognised)
 constexpr int64_t kMaxParam = 1'000'000'000;
 constexpr int kMaxUc = 16;
+// Tables larger than any word processor writes: further entries are not kept (their text reads in the
+// document's code page, their colour is black), so a table costs a bounded amount of memory.
+constexpr size_t kMaxFonts = 1 << 16;
+constexpr size_t kMaxColors = 1 << 16;
+// How often the reader tells its progress, in bytes of input.
+constexpr size_t kProgressStep = 256 * 1024;
 
 // The code page of a font's \fcharset; one that is not known takes the document's.
 int FontCodePage(long charset, int documentCodePage) {
@@ -163,11 +170,6 @@ struct TState {
   bool GroupStart = true;  // nothing but "{" read in this group yet (for \*)
 };
 
-struct TFont {
-  long Number;
-  int CodePage;
-};
-
 struct TColorEntry {
   TColor Color;
   bool Auto;
@@ -175,15 +177,22 @@ struct TColorEntry {
 
 class TRtfReader {
  public:
-  explicit TRtfReader(std::string_view in) : in_(in) {}
+  TRtfReader(std::string_view in, const TRtfRunFn& run, const TReadProgressFn& progress)
+      : in_(in), run_(run), progress_(progress) {}
 
-  std::vector<TStyledRun> Read() {
+  // False when the progress function stopped the reading.
+  bool Read() {
     stack_.push_back(TState{});
     // The outermost group is the document; text outside it is not read.
     size_t i = 0;
     while (i < in_.size() && in_[i] != '{') ++i;
     bool started = false;
+    size_t nextProgress = kProgressStep;
     while (i < in_.size()) {
+      if (i >= nextProgress && progress_) {
+        if (!progress_(i, in_.size())) return false;
+        nextProgress = i + kProgressStep;
+      }
       char c = in_[i++];
       if (c == '{') {
         if (started && depth_ == 0) break;  // a second document after the first: not read
@@ -209,7 +218,8 @@ class TRtfReader {
       Byte(static_cast<uint8_t>(c));
     }
     FlushSurrogate();
-    return std::move(runs_);
+    FlushPiece();
+    return true;
   }
 
  private:
@@ -217,21 +227,30 @@ class TRtfReader {
 
   void EndGroup() {
     FlushSurrogate();
-    if (St().Dest == TDest::FontTable && fontNumber_ >= 0) {
-      fonts_.push_back({fontNumber_, fontCodePage_});
-      fontNumber_ = -1;
-    }
+    if (St().Dest == TDest::FontTable && fontNumber_ >= 0) AddFont();
     --depth_;
     if (stack_.size() > depth_ + 1) stack_.pop_back();
     pendingSkip_ = 0;
   }
 
-  // The code page of \'hh and of raw bytes in the current font.
+  // The font being defined in the font table is complete; the first definition of a number counts.
+  void AddFont() {
+    if (fonts_.size() < kMaxFonts) fonts_.emplace(fontNumber_, fontCodePage_);
+    fontNumber_ = -1;
+  }
+
+  // The code page of \'hh and of raw bytes in the current font: one look-up in the font table's
+  // index, none while neither the font nor the table changed.
   int CodePage() {
     long f = St().Font >= 0 ? St().Font : defaultFont_;
-    for (const auto& font : fonts_)
-      if (font.Number == f) return font.CodePage ? font.CodePage : codePage_;
-    return codePage_;
+    if (f != cachedFont_ || fonts_.size() != cachedFontCount_ || codePage_ != cachedDocumentCodePage_) {
+      cachedFont_ = f;
+      cachedFontCount_ = fonts_.size();
+      cachedDocumentCodePage_ = codePage_;
+      auto found = fonts_.find(f);
+      cachedCodePage_ = found != fonts_.end() && found->second ? found->second : codePage_;
+    }
+    return cachedCodePage_;
   }
 
   // A character of the text in the font's code page: a raw byte, or an escaped one (\'hh, \\, \{, \}).
@@ -243,10 +262,7 @@ class TRtfReader {
       return;
     }
     if (s.Dest == TDest::FontTable) {
-      if (b == ';' && fontNumber_ >= 0) {
-        fonts_.push_back({fontNumber_, fontCodePage_});
-        fontNumber_ = -1;
-      }
+      if (b == ';' && fontNumber_ >= 0) AddFont();
       return;
     }
     if (s.Dest != TDest::Text) return;
@@ -290,12 +306,23 @@ class TRtfReader {
     if (s.ColorIndex > 0 && static_cast<size_t>(s.ColorIndex) < colors_.size() &&
         !colors_[static_cast<size_t>(s.ColorIndex)].Auto)
       color = colors_[static_cast<size_t>(s.ColorIndex)].Color;
-    if (runs_.empty() || runs_.back().Color != color || runs_.back().Style != s.Style)
-      runs_.push_back(TStyledRun{std::string(), color, s.Style});
-    AppendUtf8(runs_.back().Text, ch);
+    if (piece_.size() >= kRtfMaxPiece - 4 || pieceColor_ != color || pieceStyle_ != s.Style) {
+      FlushPiece();
+      pieceColor_ = color;
+      pieceStyle_ = s.Style;
+    }
+    AppendUtf8(piece_, ch);
+  }
+
+  // The text gathered in one colour and style goes to the caller.
+  void FlushPiece() {
+    if (piece_.empty()) return;
+    run_(piece_, pieceColor_, pieceStyle_);
+    piece_.clear();
   }
 
   void FlushColorEntry() {
+    if (colors_.size() >= kMaxColors) return;
     colors_.push_back(
         {TColor{static_cast<uint8_t>(red_), static_cast<uint8_t>(green_), static_cast<uint8_t>(blue_)},
          !colorGiven_});
@@ -486,7 +513,7 @@ class TRtfReader {
 
     if (s.Dest == TDest::FontTable) {
       if (w == "f") {
-        if (fontNumber_ >= 0) fonts_.push_back({fontNumber_, fontCodePage_});
+        if (fontNumber_ >= 0) AddFont();
         fontNumber_ = p;
         fontCodePage_ = 0;
       } else if (w == "fcharset") {
@@ -590,10 +617,18 @@ class TRtfReader {
   }
 
   std::string_view in_;
+  const TRtfRunFn& run_;
+  const TReadProgressFn& progress_;
   std::vector<TState> stack_;
   size_t depth_ = 0;
-  std::vector<TStyledRun> runs_;
-  std::vector<TFont> fonts_;
+  std::string piece_;  // text of one colour and style not yet given to run_
+  TColor pieceColor_ = kColorBlack;
+  TCharStyle pieceStyle_;
+  std::unordered_map<long, int> fonts_;  // font number -> code page (0: the document's)
+  long cachedFont_ = -2;
+  size_t cachedFontCount_ = 0;
+  int cachedDocumentCodePage_ = 0;
+  int cachedCodePage_ = 0;
   long fontNumber_ = -1;
   int fontCodePage_ = 0;
   long defaultFont_ = 0;
@@ -615,8 +650,18 @@ bool LooksLikeRtf(std::string_view bytes) {
   return bytes.substr(i, 5) == "{\\rtf";
 }
 
+bool ReadRtf(std::string_view bytes, const TRtfRunFn& run, const TReadProgressFn& progress) {
+  return TRtfReader(bytes, run, progress).Read();
+}
+
 std::vector<TStyledRun> RtfToRuns(std::string_view bytes) {
-  return TRtfReader(bytes).Read();
+  std::vector<TStyledRun> runs;
+  ReadRtf(bytes, [&runs](std::string_view text, TColor color, TCharStyle style) {
+    if (runs.empty() || runs.back().Color != color || runs.back().Style != style)
+      runs.push_back(TStyledRun{std::string(), color, style});
+    runs.back().Text += text;
+  });
+  return runs;
 }
 
 }  // namespace talonex

@@ -29,8 +29,11 @@ bool IsUtf8WithNonAscii(std::string_view text) {
   return nonAscii;
 }
 
-// Puts the runs into the emptied view with painting off, then shows the start of the text.
-void FillView(TRichView& view, const std::vector<TStyledRun>& runs) {
+// Empties the view and runs fill(append) with painting off, append(text, colour, style) putting
+// text at the view's end; then shows the start of the text. A fill that gives false (stopped) leaves
+// the view empty.
+template <class Fill>
+bool FillView(TRichView& view, Fill&& fill) {
   view.Clear();
   view.SuspendPainting();
   struct TResume {
@@ -42,11 +45,19 @@ void FillView(TRichView& view, const std::vector<TStyledRun>& runs) {
       View.Repaint();
     }
   } resume{view};
-  for (const auto& run : runs) {
-    view.SetColor(run.Color);
-    view.SetStyle(run.Style);
-    view.AppendText(run.Text);
+  bool done = false;
+  try {
+    done = fill([&view](std::string_view text, TColor color, TCharStyle style) {
+      view.SetColor(color);
+      view.SetStyle(style);
+      view.AppendText(text);
+    });
+  } catch (...) {
+    view.Clear();
+    throw;
   }
+  if (!done) view.Clear();
+  return done;
 }
 
 }  // namespace
@@ -54,6 +65,8 @@ void FillView(TRichView& view, const std::vector<TStyledRun>& runs) {
 // The view's files are written piece by piece through the save routine, in parts of about this size:
 // a large view is never copied whole.
 constexpr size_t kWriteChunk = 256 * 1024;
+// A text file goes into the view in parts of about this size.
+constexpr size_t kTextPart = 1024 * 1024;
 
 void SaveViewAsRtf(const TRichView& view, const std::string& fileName) {
   TSaveFile file(fileName);
@@ -123,15 +136,15 @@ std::vector<uint8_t> ReadViewFile(const std::string& fileName) {
 
 }  // namespace
 
-void LoadRtfIntoView(TRichView& view, const std::string& fileName) {
+bool LoadRtfIntoView(TRichView& view, const std::string& fileName, const TReadProgressFn& progress) {
   std::vector<uint8_t> bytes = ReadViewFile(fileName);
   std::string_view text = AsText(bytes);
   if (!LooksLikeRtf(text))
     throw ERtfError(Format("File \"%s\" is not a Rich Text Format file.", fileName.c_str()));
-  FillView(view, RtfToRuns(text));
+  return FillView(view, [&](const TRtfRunFn& append) { return ReadRtf(text, append, progress); });
 }
 
-void LoadTextIntoView(TRichView& view, const std::string& fileName) {
+bool LoadTextIntoView(TRichView& view, const std::string& fileName, const TReadProgressFn& progress) {
   std::vector<uint8_t> bytes = ReadViewFile(fileName);
   std::string_view text = AsText(bytes);
   std::string utf8;
@@ -145,7 +158,23 @@ void LoadTextIntoView(TRichView& view, const std::string& fileName) {
   } else {
     utf8 = Cp1251ToUtf8(text);
   }
-  FillView(view, {TStyledRun{std::move(utf8), kColorBlack, TCharStyle{}}});
+  // In parts that end at a line break, so that a "\r\n" is never torn in two, telling the progress.
+  std::string_view rest = utf8;
+  return FillView(view, [&](const TRtfRunFn& append) {
+    while (!rest.empty()) {
+      size_t cut = rest.size();
+      if (cut > kTextPart) {
+        size_t nl = rest.rfind('\n', kTextPart);
+        cut = nl == std::string_view::npos ? kTextPart : nl + 1;
+        // A part without a line break ends at the start of a character.
+        while (cut < rest.size() && (static_cast<uint8_t>(rest[cut]) & 0xC0) == 0x80) ++cut;
+      }
+      append(rest.substr(0, cut), kColorBlack, TCharStyle{});
+      rest.remove_prefix(cut);
+      if (progress && !rest.empty() && !progress(utf8.size() - rest.size(), utf8.size())) return false;
+    }
+    return true;
+  });
 }
 
 }  // namespace talonex

@@ -6,6 +6,7 @@
 
 #include "Exception.h"
 #include "RichView.h"
+#include "Rtf.h"
 
 namespace talonex {
 
@@ -20,10 +21,13 @@ void SaveViewAsText(const TRichView& view, const std::string& fileName);
 
 // Replaces the view's content with the rich text of the file: text, colours, bold, italic and
 // underline. Raises ERtfError when the file is not rich text, EFOpenError when it cannot be read.
-void LoadRtfIntoView(TRichView& view, const std::string& fileName);
+// The text goes into the view as it is read, with painting off. `progress` (bytes of the file done,
+// total) may stop the load by giving false: the view is then left empty and the function gives
+// false.
+bool LoadRtfIntoView(TRichView& view, const std::string& fileName, const TReadProgressFn& progress = {});
 // Replaces the view's content with the text of a .txt or .rcp file, black and regular. The file is
 // UTF-8 when it starts with a UTF-8 byte-order mark or is valid UTF-8 holding non-ASCII bytes, and
-// Windows-1251 otherwise.
-void LoadTextIntoView(TRichView& view, const std::string& fileName);
+// Windows-1251 otherwise. `progress` as for LoadRtfIntoView.
+bool LoadTextIntoView(TRichView& view, const std::string& fileName, const TReadProgressFn& progress = {});
 
 }  // namespace talonex

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -14,9 +13,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QGuiApplication>
@@ -29,10 +25,13 @@
 #include "UserGuide.h"
 #include "Application.h"
 #include "AtomicFile.h"
+#include "DecodeJournalMainToRCP.h"
 #include "DecodeJournalVer0.h"
 #include "Exception.h"
 #include "OverviewDialog.h"
+#include "PanelProgress.h"
 #include "Platform.h"
+#include "Printing.h"
 #include "UserSettings.h"
 #include "ViewFiles.h"
 #include "WindowGeometry.h"
@@ -164,6 +163,7 @@ void TfmMain::CreateMenu() {
   Exportresult1 = AddItem(File1, "Exportresult1", "&Export...", this, &TfmMain::Exportresult1Click);
   File1->addSeparator();
   Print1 = AddItem(File1, "Print1", "&Print...", this, &TfmMain::Print1Click, QKeySequence::Print);
+  PrintPreview1 = AddItem(File1, "PrintPreview1", "Print Pre&view...", this, &TfmMain::PrintPreview1Click);
   PrintPdf1 = AddItem(File1, "PrintPdf1", "Print to P&DF...", this, &TfmMain::PrintPdf1Click);
   File1->addSeparator();
   Exit1 = AddItem(File1, "Exit1", "E&xit", this, &TfmMain::Exit1Click, QKeySequence::Quit);
@@ -383,14 +383,16 @@ void TfmMain::OpenFile(const std::string& fileName) {
   saveTarget_ = false;
   logic_->JournalStream.Clear();
   std::string ext = UpperCaseAscii(ExtractFileExt(fileName));
-  if (ext == ".RTF") {
+  if (ext == ".RTF" || ext == ".TXT" || ext == ".RCP") {
     RichEdit->Clear();
-    LoadRtfIntoView(*RichEdit, fileName);
-  } else if (ext == ".TXT" || ext == ".RCP") {
-    RichEdit->Clear();
-    RichEdit->SetColor(kColorBlack);
-    RichEdit->SetBold(false);
-    LoadTextIntoView(*RichEdit, fileName);
+    // A long load shows its progress with Cancel; a cancelled one leaves an empty window, as New.
+    TPanelProgress progress(pbRender, rendering_);
+    if (!(ext == ".RTF" ? LoadRtfIntoView(*RichEdit, fileName, std::ref(progress))
+                        : LoadTextIntoView(*RichEdit, fileName, std::ref(progress)))) {
+      SetCaption(title_);
+      SetUnsaved(false);
+      return;
+    }
   } else {
     logic_->LoadJournal(fileName);
     // The journal and the view are the file's now, also when showing it fails half-way: the caption
@@ -529,12 +531,30 @@ void TfmMain::Exit1Click() {
 }
 
 void TfmMain::Print1Click() {
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialog(&printer, this);
-  dialog.setObjectName(QStringLiteral("dlgPrint"));
-  if (dialog.exec() != QDialog::Accepted) return;
-  TBusyCursor busy;
-  RichEdit->Print(printer);
+  PrintWithDialog(this, *RichEdit, PrintHeader());
+}
+
+void TfmMain::PrintPreview1Click() {
+  PrintPreview(this, *RichEdit, PrintHeader());
+}
+
+TPrintHeaderFields TfmMain::PrintHeader() {
+  std::string source;
+  if (std::string prefix = title_ + " - "; caption_.rfind(prefix, 0) == 0)
+    source = caption_.substr(prefix.size());
+  std::string ecrId;
+  if (!logic_->JournalStream.Empty()) {
+    try {
+      TDecodeJournalMainToRCP check;
+      check.InStream = &logic_->JournalStream;
+      logic_->JournalStream.Seek(0);
+      ecrId = std::to_string(check.GetEcrId());
+    } catch (const std::exception&) {
+      // No header to read it from (an incomplete download): the header goes without it.
+    }
+    logic_->JournalStream.Seek(0);
+  }
+  return PrintHeaderFields(source, ecrId);
 }
 
 void TfmMain::PrintPdf1Click() {
@@ -548,18 +568,8 @@ void TfmMain::PrintPdf1Click() {
   request.ConfirmOverwrite = true;
   std::string fileName;
   if (!ExecuteFileDialog(*dlgSave, request, fileName)) return;
-  TBusyCursor busy;
-  // The pages go into memory first and then through the save routine, as every file written.
-  QBuffer pdf;
-  pdf.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&pdf);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(300);
-    writer.setTitle(QString::fromStdString(title_));
-    RichEdit->Print(writer);
-  }
-  WriteFileAtomic(fileName, std::string_view(pdf.data().constData(), static_cast<size_t>(pdf.data().size())));
+  // Page by page into the save routine's temporary file; Cancel leaves the file as it was.
+  PrintToPdf(this, *RichEdit, PrintHeader(), fileName, QString::fromStdString(title_));
 }
 
 void TfmMain::About1Click() {
@@ -619,6 +629,7 @@ void TfmMain::SetUnsaved(bool unsaved) {
 
 void TfmMain::SetCaption(const std::string& caption) {
   // "[*]" is where Qt shows the mark; one that is part of a file name is written twice.
+  caption_ = caption;
   QString text = QString::fromStdString(caption);
   text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
   setWindowTitle(text + QStringLiteral("[*]"));

@@ -17,6 +17,7 @@
 #include "Main.h"
 #include "MainPanel.h"
 #include "MainStatusBar.h"
+#include "PageLayout.h"
 #include "PortList.h"
 #include "PrmProc.h"
 #include "QtRichView.h"
@@ -79,6 +80,7 @@ class TfmMain : public QMainWindow, public TMainHost {
   QMenu* OpenRecent1 = nullptr;  // the recently used files, the latest first
   QAction* Print1 = nullptr;
   QAction* PrintPdf1 = nullptr;
+  QAction* PrintPreview1 = nullptr;
   QMenu* Edit1 = nullptr;
   QAction* Copy1 = nullptr;
   QAction* SelectAll1 = nullptr;
@@ -109,6 +111,7 @@ class TfmMain : public QMainWindow, public TMainHost {
   void UserGuide1Click();
   void Print1Click();
   void PrintPdf1Click();
+  void PrintPreview1Click();
   // Shows the overview of the journal in a dialog (TOverviewDialog), window-modal without blocking.
   void JournalOverview1Click();
 
@@ -173,6 +176,9 @@ class TfmMain : public QMainWindow, public TMainHost {
   // The caption, with the place where the unsaved mark shows.
   void SetCaption(const std::string& caption);
   void RememberRecentFile(const std::string& fileName);
+  // What the header of each printed page says: the file the caption names (none after a download),
+  // the journal's ECR ID, today's date.
+  TPrintHeaderFields PrintHeader();
   void FillRecentMenu();
 
   TSystemPortList systemPorts_;
@@ -182,6 +188,7 @@ class TfmMain : public QMainWindow, public TMainHost {
   std::unique_ptr<TMainLogic> logic_;
   TFileDialogExecutor executeDialog_;
   std::string title_;
+  std::string caption_;
   bool terminated_ = false;
   // CurrentFileName is the file this journal was last saved to: Save writes it again without asking.
   // Anything that replaces the journal's bytes (Open, Read electronic journal, New) clears it.

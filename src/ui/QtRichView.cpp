@@ -6,7 +6,6 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextLayout>
@@ -225,12 +224,17 @@ QFont TQtRichView::StyledFont(const QFont& base, const TCharStyle& style) const 
   return f;
 }
 
-std::unique_ptr<QTextLayout> TQtRichView::LayoutLine(size_t line, const QFont& font,
-                                                     QPaintDevice* device) const {
+std::unique_ptr<QTextLayout> TQtRichView::LayoutLine(size_t line, const QFont& font, QPaintDevice* device,
+                                                     size_t begin, size_t end) const {
   QString text;
   QList<QTextLayout::FormatRange> formats;
+  const std::string_view whole = store_.Line(line);
   store_.ForEachPieceOfLine(line, [&](std::string_view piece, const TTextStyle& s) {
-    QString part = FromUtf8(piece);
+    // The piece's part inside [begin, end) of the line.
+    size_t from = std::max(static_cast<size_t>(piece.data() - whole.data()), begin);
+    size_t to = std::min(static_cast<size_t>(piece.data() - whole.data()) + piece.size(), end);
+    if (to <= from && !(piece.empty() && begin == 0)) return;
+    QString part = FromUtf8(whole.substr(from, to - from));
     QTextLayout::FormatRange range;
     range.start = static_cast<int>(text.size());
     range.length = static_cast<int>(part.size());
@@ -567,56 +571,6 @@ void TQtRichView::ZoomOut(int pixels) {
 
 void TQtRichView::ZoomReset() {
   SetZoomPixelSize(kDefaultPixelSize);
-}
-
-// ---- Printing ----
-
-namespace {
-
-// The view's font at the size it has on a 96-dpi screen, for another device.
-QFont PrintFont(const QFont& viewFont) {
-  QFont f(viewFont);
-  f.setPointSizeF(viewFont.pixelSize() * 72.0 / 96.0);
-  return f;
-}
-
-int RowsPerPage(const QFont& font, const QRectF& area, QPaintDevice& device) {
-  qreal line = QFontMetricsF(font, &device).lineSpacing();
-  return std::max(1, static_cast<int>(area.height() / line));
-}
-
-}  // namespace
-
-int TQtRichView::PageCount(const QRectF& area, QPaintDevice& device) const {
-  int rows = RowsPerPage(PrintFont(font_), area, device);
-  auto lines = static_cast<qint64>(store_.LineCount());
-  return static_cast<int>((lines + rows - 1) / rows);
-}
-
-void TQtRichView::RenderPage(QPainter& painter, const QRectF& area, int page) const {
-  QPaintDevice* device = painter.device();
-  QFont font = PrintFont(font_);
-  int rows = RowsPerPage(font, area, *device);
-  qreal lineHeight = QFontMetricsF(font, device).lineSpacing();
-  painter.save();
-  painter.setClipRect(area);
-  auto first = static_cast<size_t>(page) * static_cast<size_t>(rows);
-  for (int r = 0; r < rows; ++r) {
-    size_t line = first + static_cast<size_t>(r);
-    if (line >= store_.LineCount()) break;
-    LayoutLine(line, font, device)->draw(&painter, QPointF(area.left(), area.top() + r * lineHeight));
-  }
-  painter.restore();
-}
-
-void TQtRichView::Print(QPagedPaintDevice& device) const {
-  QPainter painter(&device);
-  QRectF area(0, 0, device.width(), device.height());
-  int pages = PageCount(area, device);
-  for (int page = 0; page < pages; ++page) {
-    if (page > 0) device.newPage();
-    RenderPage(painter, area, page);
-  }
 }
 
 }  // namespace talonex

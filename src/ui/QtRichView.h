@@ -2,7 +2,7 @@
 // bars and a fixed-pitch font 13 pixels high. The styled lines live in a compact line store
 // (TLineStore); the view lays out and paints only the lines on the screen, so its cost depends on
 // the window's size, not on the journal's. It offers selection with mouse and keyboard, copy (Ctrl+C),
-// select all (Ctrl+A) and a context menu, find, zoom, and printing of the whole text.
+// select all (Ctrl+A) and a context menu, find and zoom; Printing.h prints its text.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -15,7 +15,6 @@
 #include "LineStore.h"
 #include "RichView.h"
 
-class QPagedPaintDevice;
 class QTextLayout;
 
 namespace talonex {
@@ -93,12 +92,10 @@ class TQtRichView : public QAbstractScrollArea, public TRichView {
   void ZoomReset();
   void SetZoomPixelSize(int pixels);
 
-  // Printing: the whole text with its colours and styles, in pages of the given area (device
-  // pixels of the painter's device), the font sized as on a 96-dpi screen at the current zoom.
-  int PageCount(const QRectF& area, QPaintDevice& device) const;
-  void RenderPage(QPainter& painter, const QRectF& area, int page) const;
-  // Every page into the device (a QPrinter or a QPdfWriter); a new page for each page after the first.
-  void Print(QPagedPaintDevice& device) const;
+  // A line (or its bytes [begin, end)) laid out in one row with its colours and styles, in the font
+  // on the device, tabs every eight blanks; the row starts at (0, 0). Painting and printing use it.
+  std::unique_ptr<QTextLayout> LayoutLine(size_t line, const QFont& font, QPaintDevice* device,
+                                          size_t begin = 0, size_t end = SIZE_MAX) const;
 
   // Called now and then during a long fill with painting suspended (after half a second, then about
   // ten times a second), so that the window can show progress and repaint.
@@ -122,7 +119,6 @@ class TQtRichView : public QAbstractScrollArea, public TRichView {
   void focusOutEvent(QFocusEvent* e) override;
 
  private:
-  std::unique_ptr<QTextLayout> LayoutLine(size_t line, const QFont& font, QPaintDevice* device) const;
   void UpdateMetrics();
   void UpdateScrollBars();
   // Widens the horizontal scroll range to a laid-out line wider than any seen so far (a tab's stop, a

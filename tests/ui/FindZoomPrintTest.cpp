@@ -1,13 +1,20 @@
 // Find in the journal view through the find bar (Ctrl+F), the view's zoom kept for the next start,
-// and the view printed to PDF through the save routine.
+// the view printed to PDF through the save routine and shown in the print preview, and the progress
+// of a long open with its Cancel.
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
+#include "CraftedRtf.h"
 #include "FindBar.h"
+#include "PanelProgress.h"
 #include "WindowFixture.h"
 
 namespace talonex::testing {
@@ -92,6 +99,70 @@ TEST_F(FindZoomPrintTest, PrintToPdfWritesTheViewThroughTheSaveRoutine) {
   Form().PrintPdf1->trigger();
   EXPECT_EQ(TakeErrors().size(), 1u);
   EXPECT_EQ(Form().Print1->shortcuts(), QKeySequence::keyBindings(QKeySequence::Print));
+}
+
+// A long open shows the render progress with Cancel beside it; Cancel leaves an empty window that
+// names no file and asks nothing; the same file opens whole when nobody cancels.
+TEST_F(FindZoomPrintTest, ALongOpenShowsItsProgressAndCancelLeavesAnEmptyWindow) {
+  TPanelProgress::SetShowAfter(0);
+  struct TRestore {
+    ~TRestore() { TPanelProgress::SetShowAfter(500); }
+  } restore;
+  for (const char* name : {"colours.rtf", "lines.txt"}) {
+    SCOPED_TRACE(name);
+    std::string text;
+    if (std::string(name).ends_with(".rtf")) {
+      WriteFile(dir_ / name, RtfManyColorChanges(200'000, 300));
+    } else {
+      for (int i = 0; i < 100'000; ++i) text += "[Sell] line " + std::to_string(i) + "\r\n";
+      WriteFile(dir_ / name, text);
+    }
+    OpenText("before\n");
+    // The user presses Cancel as soon as it shows.
+    bool sawProgress = false;
+    QTimer presser;
+    presser.setInterval(0);
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+      auto* cancel = Form().findChild<QPushButton*>(QStringLiteral("btnCancelLoad"));
+      if (!cancel || !cancel->isVisibleTo(&Form())) return;
+      sawProgress = Form().pbRender->isVisibleTo(&Form());
+      cancel->click();
+      presser.stop();
+    });
+    presser.start();
+    Answer(dir_ / name);
+    Form().Open1->trigger();
+    EXPECT_TRUE(sawProgress);
+    EXPECT_TRUE(TakeErrors().empty());
+    EXPECT_EQ(ViewText(), "");
+    EXPECT_EQ(Caption(), Title());
+    EXPECT_FALSE(Form().Unsaved());
+    EXPECT_FALSE(Form().pbRender->isVisibleTo(&Form()));
+    EXPECT_EQ(Form().findChild<QPushButton*>(QStringLiteral("btnCancelLoad")), nullptr);
+    // Not cancelled: the whole file.
+    Answer(dir_ / name);
+    Form().Open1->trigger();
+    EXPECT_TRUE(TakeErrors().empty());
+    EXPECT_EQ(Caption(), Title() + " - " + name);
+    EXPECT_EQ(Form().RichEdit->LineCount(),
+              std::string(name).ends_with(".rtf") ? 200'000u / 64 + 1 : 100'001u);
+  }
+}
+
+TEST_F(FindZoomPrintTest, PrintPreviewShowsThePagesOfTheJournal) {
+  WriteFile(dir_ / "day1.bin", Archive(kIllustration));
+  Answer(dir_ / "day1.bin");
+  Form().Open1->trigger();
+  qsizetype shown = 0;
+  QTimer::singleShot(0, &Form(), [&] {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(preview, nullptr);
+    shown = preview->findChildren<QWidget*>().size();
+    preview->reject();
+  });
+  Form().PrintPreview1->trigger();
+  EXPECT_GT(shown, 0);
+  EXPECT_TRUE(TakeErrors().empty());
 }
 
 }  // namespace

@@ -295,7 +295,7 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesCaptionsAndEntries) {
   EXPECT_EQ(items, (std::vector<std::string>{
                        "&File:", "ReadJournal1=Read electronic &journal", "-", "New1=&New", "Open1=&Open...",
                        "OpenRecent1=Open &Recent", "Save1=&Save", "SaveAs1=Save &As...",
-                       "Exportresult1=&Export...", "-", "Print1=&Print...", "PrintPdf1=Print to P&DF...", "-",
+                       "Exportresult1=&Export...", "-", "Print1=&Print...", "PrintPreview1=Print Pre&view...", "PrintPdf1=Print to P&DF...", "-",
                        "Exit1=E&xit", "&Edit:", "Copy1=&Copy", "SelectAll1=Select &All", "-", "Find1=&Find...",
                        "FindNext1=Find &Next", "FindPrevious1=Find &Previous", "&Help:",
                        "UserGuide1=&User Guide", "About1=&About"}));

@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QScrollBar>
 #include <QTextLayout>
 #include <QTimer>
@@ -358,42 +357,6 @@ TEST_F(QtRichViewTest, ZoomChangesTheFontSizeAndTellsIt) {
   view_.ZoomReset();
   EXPECT_EQ(view_.LineHeight(), height);
   EXPECT_EQ(view_.font().pixelSize(), 13);
-}
-
-TEST_F(QtRichViewTest, PrintsEveryLineInPagesWithColours) {
-  Render(view_, ManyReceipts(40));  // 202 lines
-  QImage page(600, 800, QImage::Format_RGB32);
-  page.fill(Qt::white);
-  QRectF area(0, 0, 600, 800);
-  int pages = view_.PageCount(area, page);
-  EXPECT_GE(pages, 2);
-  {
-    QPainter painter(&page);
-    view_.RenderPage(painter, area, 0);
-  }
-  EXPECT_TRUE(HasPixel(page, QColor(128, 0, 0)));  // the header line
-  EXPECT_TRUE(HasPixel(page, QColor(0, 0, 255)));
-  EXPECT_TRUE(HasPixel(page, QColor(0, 128, 0)));
-  // The last page holds the rest; a page past the end is blank.
-  QImage past(600, 800, QImage::Format_RGB32);
-  past.fill(Qt::white);
-  {
-    QPainter painter(&past);
-    view_.RenderPage(painter, area, pages);
-  }
-  EXPECT_FALSE(HasPixel(past, QColor(0, 0, 0)));
-
-  TTempDir dir;
-  QPdfWriter pdf(QString::fromStdString(dir / "v.pdf"));
-  view_.Print(pdf);
-  std::string bytes = ReadFile(dir / "v.pdf");
-  EXPECT_EQ(bytes.substr(0, 4), "%PDF");
-  size_t pageObjects = 0;
-  for (size_t at = bytes.find("/Type /Page\n"); at != std::string::npos;
-       at = bytes.find("/Type /Page\n", at + 1))
-    ++pageObjects;
-  EXPECT_EQ(pageObjects, static_cast<size_t>(view_.PageCount(QRectF(0, 0, pdf.width(), pdf.height()), pdf)));
-  EXPECT_GE(pageObjects, 2u);
 }
 
 TEST_F(QtRichViewTest, ScrollingShowsTheLinesOfTheScrollPosition) {

@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "CraftedRtf.h"
+#include "LineStore.h"
 #include "Rtf.h"
 #include "ViewFiles.h"
 #include "ViewTestUtil.h"
@@ -185,6 +187,60 @@ TEST(RtfReader, HostileInputGivesItsReadableText) {
       {"{\\rtf1{\\colortbl\\red999\\green-5\\blue300;}\\cf1 x}", "x"},
   };
   for (const auto& c : cases) EXPECT_EQ(PlainOf(RtfToRuns(c.Rtf)), c.Text) << c.Rtf.substr(0, 80);
+}
+
+// Files made to cost the reader most (the fuzz corpus holds small ones, bench_view times large
+// ones): a long font table before the text, a colour change at every character. They read whole
+// and right; the pieces stay small, and one change costs the view's store one mark.
+TEST(RtfReader, CraftedTablesAndRunsReadWhole) {
+  std::string fonts = RtfManyFonts(3000, 5000);
+  std::string text;
+  for (int c = 0; c < 5000; ++c) text += c % 64 == 63 ? "а\n" : "а";
+  EXPECT_EQ(PlainOf(RtfToRuns(fonts)), text);
+
+  std::string colors = RtfManyColorChanges(20000, 5000);
+  size_t pieces = 0, biggest = 0;
+  TLineStore store;
+  ReadRtf(colors, [&](std::string_view piece, TColor color, TCharStyle style) {
+    ++pieces;
+    biggest = std::max(biggest, piece.size());
+    store.SetStyle({color, style});
+    store.Append(piece);
+  });
+  EXPECT_EQ(pieces, 20000u);  // every "x" in its own colour, its line break with it
+  EXPECT_LE(biggest, 2u);
+  EXPECT_EQ(store.LineCount(), 20000u / 64 + 1);
+  EXPECT_EQ(store.Colors().size(), 5000u);
+  // The store's memory: the text, one 8-byte mark per change and the distinct styles, not more.
+  EXPECT_LT(store.MemoryBytes(), (size_t{1} << 20) + 20000 * 8 + 10000 * 64 + 65536 * 8 * 2);
+}
+
+TEST(RtfReader, LongTextComesInBoundedPiecesAndProgressCanStopIt) {
+  std::string rtf = "{\\rtf1 " + std::string(1'000'000, 'x') + "\\cf0 y}";
+  size_t total = 0, biggest = 0;
+  std::vector<size_t> told;
+  bool whole = ReadRtf(
+      rtf,
+      [&](std::string_view piece, TColor, TCharStyle) {
+        total += piece.size();
+        biggest = std::max(biggest, piece.size());
+      },
+      [&](size_t done, size_t size) {
+        EXPECT_EQ(size, rtf.size());
+        told.push_back(done);
+        return true;
+      });
+  EXPECT_TRUE(whole);
+  EXPECT_EQ(total, 1'000'001u);
+  EXPECT_LE(biggest, kRtfMaxPiece);
+  ASSERT_GE(told.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  // Stopped at the first report: false, and what came before is all that came.
+  total = 0;
+  EXPECT_FALSE(ReadRtf(
+      rtf, [&](std::string_view piece, TColor, TCharStyle) { total += piece.size(); },
+      [](size_t, size_t) { return false; }));
+  EXPECT_LT(total, 300'000u);
 }
 
 TEST(RtfReader, RandomBytesAfterTheSignatureNeverCrash) {

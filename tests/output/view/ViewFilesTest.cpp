@@ -72,6 +72,42 @@ TEST(ViewFiles, TextFileEncodingIsGuessed) {
   }
 }
 
+// A load that its progress stops leaves the view empty and says so; one that runs to the end tells
+// its progress in order and fills the view.
+TEST(ViewFiles, LoadsTellTheirProgressAndCanBeStopped) {
+  TTempDir dir;
+  std::string lines;
+  for (int i = 0; i < 40000; ++i) lines += "[Sell] line " + std::to_string(i) + " ХЛЯБ\r\n";
+  WriteFile(dir / "big.txt", lines);
+  TMemoryRichView rtfSource;
+  rtfSource.AppendText(std::string(3'000'000, 'x') + "\n");
+  SaveViewAsRtf(rtfSource, dir / "big.rtf");
+  struct {
+    const char* Name;
+    bool (*Load)(TRichView&, const std::string&, const TReadProgressFn&);
+    std::string Text;
+  } cases[] = {
+      {"big.txt", &LoadTextIntoView, NormalizeLineBreaks(lines)},
+      {"big.rtf", &LoadRtfIntoView, rtfSource.PlainText()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMemoryRichView view;
+    std::vector<size_t> told;
+    EXPECT_TRUE(c.Load(view, dir / c.Name, [&](size_t done, size_t total) {
+      EXPECT_LE(done, total);
+      told.push_back(done);
+      return true;
+    }));
+    EXPECT_EQ(view.PlainText(), c.Text);
+    EXPECT_FALSE(told.empty());
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_FALSE(c.Load(view, dir / c.Name, [](size_t, size_t) { return false; }));
+    EXPECT_EQ(view.PlainText(), "");
+    EXPECT_FALSE(view.PaintingSuspended());
+  }
+}
+
 TEST(ViewFiles, RoundTripsKeepWhatTheyShould) {
   TTempDir dir;
   TMemoryRichView view;
