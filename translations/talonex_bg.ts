@@ -13,7 +13,7 @@
     <message><source>&amp;Save</source><translation>&amp;Запис</translation></message>
     <message><source>Save &amp;As...</source><translation>Запис &amp;като...</translation></message>
     <message><source>&amp;Export...</source><translation>&amp;Експорт...</translation></message>
-    <message><source>&amp;Print...</source><translation>&amp;Печат...</translation></message>
+    <message><source>&amp;Print...</source><translation>Пе&amp;чат...</translation></message>
     <message><source>Print to P&amp;DF...</source><translation>Печат в P&amp;DF...</translation></message>
     <message><source>E&amp;xit</source><translation>&amp;Изход</translation></message>
     <message><source>&amp;Edit</source><translation>&amp;Редактиране</translation></message>
@@ -46,6 +46,24 @@
 Export its %1 whole records?</source><translation>Лентата е непълна: четенето ѝ беше прекъснато и контролната ѝ сума не е проверена.
 
 Да се експортират ли нейните %1 цели записа?</translation></message>
+    <message><source>&amp;Read electronic journal</source><translation>&amp;Четене на лентата</translation></message>
+    <message><source>Read electronic &amp;journal</source><translation>Четене на &amp;лентата</translation></message>
+    <message><source>Receive the electronic journal from the register (F5)</source><translation>Приемане на лентата от касовия апарат (F5)</translation></message>
+    <message><source>Receives the journal over the chosen port at the chosen speed; start the transmission on the register after pressing it</source><translation>Приема лентата през избрания порт с избраната скорост; пуснете предаването от касовия апарат след натискането</translation></message>
+    <message><source>Choose the port for reading the fiscal printer</source><translation>Избор на порт за четене на ФП</translation></message>
+    <message><source>Port</source><translation>Порт</translation></message>
+    <message><source>The serial port the register is connected to</source><translation>Серийният порт, към който е свързан касовият апарат</translation></message>
+    <message><source>&amp;Port:</source><translation>П&amp;орт:</translation></message>
+    <message><source>&amp;Speed:</source><translation>&amp;Скорост:</translation></message>
+    <message><source>The line speed set on the register</source><translation>Скоростта на линията, настроена на касовия апарат</translation></message>
+    <message><source>Speed</source><translation>Скорост</translation></message>
+    <message><source>The line speed in bits per second; the register must send at this speed</source><translation>Скоростта на линията в битове в секунда; касовият апарат трябва да предава с тази скорост</translation></message>
+    <message><source>Showing the journal</source><translation>Показване на лентата</translation></message>
+    <message><source>Journal</source><translation>Лента</translation></message>
+    <message><source>The journal's records, one line each; read-only. Ctrl+F finds, Ctrl+C copies the selection</source><translation>Записите на лентата, по един на ред; само за четене. Ctrl+F търси, Ctrl+C копира избраното</translation></message>
+    <message><source>&amp;Copy</source><translation>&amp;Копиране</translation></message>
+    <message><source>Select &amp;All</source><translation>Избиране на &amp;всичко</translation></message>
+    <message><source>&amp;User Guide</source><translation>&amp;Ръководство</translation></message>
 </context>
 <context>
     <name>TFindBar</name>
@@ -62,6 +80,10 @@ Export its %1 whole records?</source><translation>Лентата е непълн
     <message><source>Settings: %1
 Log: %2</source><translation>Настройки: %1
 Дневник: %2</translation></message>
+    <message><source>About &amp;Qt</source><translation>Относно &amp;Qt</translation></message>
+    <message><source>Receives the electronic journal of a fiscal cash register over a serial line, shows its receipts, and keeps them as an archive (.bin), text (.rtf, .txt) or receipt text export (.rcp).</source><translation>Приема контролната лента на фискален касов апарат по сериен порт, показва бележките ѝ и ги пази като архив (.bin), текст (.rtf, .txt) или текстов експорт на бележките (.rcp).</translation></message>
+    <message><source>Version %1</source><translation>Версия %1</translation></message>
+    <message><source>Copyright © 2026 the Talonex developers. All rights reserved.</source><translation>© 2026 разработчиците на Talonex. Всички права запазени.</translation></message>
 </context>
 <context>
     <name>TOverviewDialog</name>
@@ -93,6 +115,39 @@ Log: %2</source><translation>Настройки: %1
     <name>TSmallProgressForm</name>
     <message><source>Status:</source><translation>Състояние:</translation></message>
     <message><source>Cancel</source><translation>Отказ</translation></message>
+    <message><source>Start the journal transmission on the register now.</source><translation>Пуснете сега предаването на лентата от касовия апарат.</translation></message>
+    <message><source>Waiting for the register</source><translation>Чакане на касовия апарат</translation></message>
+    <message><source>Stops the download; the whole records received are kept</source><translation>Спира четенето; получените цели записи се пазят</translation></message>
+    <message><source>Waiting for the journal transmission</source><translation>Чакане на предаването на лентата</translation></message>
+    <message><source>Received %1 byte</source><translation>Получен %1 байт</translation></message>
+    <message><source>Received %1 bytes</source><translation>Получени %1 байта</translation></message>
+    <message><source>Waiting %1 s; the register has %2 s to start sending.</source><translation>Чакане %1 s; касовият апарат има %2 s, за да започне предаването.</translation></message>
+    <message><source>%1 s; the download ends %2 s after the last byte.</source><translation>%1 s; четенето приключва %2 s след последния байт.</translation></message>
+    <message><source>Read receipt archive</source><translation>Четене на архива с бележките</translation></message>
+    <message><source>The register is sending the journal.</source><translation>Касовият апарат предава лентата.</translation></message>
+</context>
+<context>
+    <name>TMainStatusBar</name>
+    <message><source>Zoom (Ctrl++, Ctrl+-, Ctrl+0)</source><translation>Мащаб (Ctrl++, Ctrl+-, Ctrl+0)</translation></message>
+    <message><source>%1 record</source><translation>%1 запис</translation></message>
+    <message><source>%1 records</source><translation>%1 записа</translation></message>
+    <message><source>%1 receipt</source><translation>%1 бележка</translation></message>
+    <message><source>%1 receipts</source><translation>%1 бележки</translation></message>
+    <message><source>%1 line of text</source><translation>%1 ред текст</translation></message>
+    <message><source>%1 lines of text</source><translation>%1 реда текст</translation></message>
+    <message><source>No journal</source><translation>Няма лента</translation></message>
+    <message><source>Zoom %1%</source><translation>Мащаб %1%</translation></message>
+    <message><source>Saved to %1</source><translation>Записано в %1</translation></message>
+</context>
+<context>
+    <name>TUserGuide</name>
+    <message><source>:/talonex/help/guide-en.html</source><translation>:/talonex/help/guide-bg.html</translation></message>
+    <message><source>Talonex User Guide</source><translation>Ръководство за Talonex</translation></message>
+</context>
+<context>
+    <name>TQtRichView</name>
+    <message><source>&amp;Copy</source><translation>&amp;Копиране</translation></message>
+    <message><source>Select All</source><translation>Избиране на всичко</translation></message>
 </context>
 <context>
     <name>Usage</name>

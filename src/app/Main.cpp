@@ -84,14 +84,21 @@ void TMainLogic::FormDestroy() {
     if (!IniFile) throw Exception(NoProgramPathMessage());
     SaveSettings();
   } catch (const std::exception& e) {
-    host_.ShowError(ExceptionMessage(e));
+    if (IniFile && batchResult_ != TBatchResult::None) {
+      // A batch job's SPEED and COMPORTNAME are kept for the runs after it: a settings file that cannot
+      // be written fails the job like any of its failures (the export, written before, stays).
+      ReportBatchException("FormDestroy", e);
+      if (batchResult_ == TBatchResult::Succeeded) batchResult_ = TBatchResult::Failed;
+    } else {
+      host_.ShowError(ExceptionMessage(e));
+    }
   }
   IniFile.reset();
 }
 
 // ---- The journal workspace ----
 
-void TMainLogic::LoadJournal(const std::string& fileName) {
+void TMainLogic::LoadJournal(const std::string& fileName, TLoadFor loadFor) {
   sourceId_.reset();
   JournalStream.Clear();
   journalIncomplete_ = false;
@@ -99,7 +106,7 @@ void TMainLogic::LoadJournal(const std::string& fileName) {
   if (fileName.empty()) {
     ReadJournalFromEcr();
   } else {
-    LoadJournalFromFile(fileName);
+    LoadJournalFromFile(fileName, loadFor);
   }
   // An empty result (a file of 0 bytes, a download stopped before the first byte) is no error; nor is
   // a stopped download that brought less than its header record.
@@ -107,7 +114,7 @@ void TMainLogic::LoadJournal(const std::string& fileName) {
   if (!JournalStream.Empty()) CheckJournal();
 }
 
-void TMainLogic::LoadJournalFromFile(const std::string& fileName) {
+void TMainLogic::LoadJournalFromFile(const std::string& fileName, TLoadFor loadFor) {
   JournalStream.Clear();
   TReadFile file(fileName);
   if (file.IsTerminal()) {
@@ -117,22 +124,19 @@ void TMainLogic::LoadJournalFromFile(const std::string& fileName) {
                EscapeControlCharacters(fileName).c_str()));
   }
   sourceId_ = file.Id();
+  // A batch job's Ctrl-C or SIGTERM ends the wait for a silent writer.
+  if (loadFor == TLoadFor::Batch) file.SetStop([] { return InterruptSignal() != 0; });
+  TReadOptions options;
+  options.Limit = ReadLimit;
+  options.Map = loadFor == TLoadFor::Batch;
+  options.RegularOnly = loadFor == TLoadFor::Window;
   // The header first: a file that is no archive is refused at once, whatever its size.
-  uint8_t header[kHeaderSize];
-  size_t got = file.Read(header, sizeof header);
-  JournalStream.Write(header, got);
-  JournalStream.Seek(0);
-  if (got == 0) return;
-  CheckJournal();
-  // Then the rest, a regular file with one allocation of its size.
-  bool complete = JournalStream.AppendFromFile(file, file.IsRegular() ? UINT64_MAX : StreamLimit);
-  JournalStream.Seek(0);
-  if (!complete) {
-    throw EFOpenError(
-        Format("Cannot read file \"%s\". It is no regular file and gives more than %llu "
-               "bytes; no register's journal is that large.",
-               EscapeControlCharacters(fileName).c_str(), static_cast<unsigned long long>(StreamLimit)));
-  }
+  options.HeadSize = kHeaderSize;
+  options.CheckHead = [&](std::span<const uint8_t> head) {
+    JournalStream = TByteStream(std::vector<uint8_t>(head.begin(), head.end()));
+    CheckJournal();
+  };
+  JournalStream = TByteStream(ReadFileBytes(file, options));
 }
 
 void TMainLogic::ReadJournalFromEcr() {
@@ -161,16 +165,16 @@ void TMainLogic::CheckJournal() {
 
 void TMainLogic::ShowJournal() {
   JournalStream.Seek(0);
+  // The walk moves JournalStream's position: the window reads the render's progress there.
   TDecodeJournalVer0ToRichText renderer;
   renderer.OutEdit = &view_;
+  renderer.InStream = &JournalStream;
   if (!journalIncomplete_) {
-    renderer.InStream = &JournalStream;
     renderer.Decode();
     return;
   }
   // A stopped download: its whole records, then what the journal lacks.
-  TByteStream whole = Prefix(JournalStream, WholeRecordsSize());
-  renderer.InStream = &whole;
+  renderer.InEnd = WholeRecordsSize();
   renderer.Decode();
   view_.SuspendPainting();
   view_.SetColor(kColorRed);
@@ -394,7 +398,7 @@ void TMainLogic::ProcessParams() {
   };
   std::optional<TInterruptGuard> interrupt(std::in_place);
   try {
-    LoadJournal(loadFrom);
+    LoadJournal(loadFrom, TLoadFor::Batch);
     if (!stopped(interrupt) && journalIncomplete_) stopSignal = SIGINT;  // Cancel counts as Ctrl-C
     if (stopSignal == 0) {
       ExportJournal(saveTo, format);

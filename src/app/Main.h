@@ -72,8 +72,14 @@ class TMainLogic {
   std::string CurrentFileName;
   std::string ExportFileName;
 
-  void LoadJournal(const std::string& fileName);
-  void LoadJournalFromFile(const std::string& fileName);
+  // Who loads an archive file, and so how it is read. A batch job maps a regular file (nothing is
+  // copied; the job is done with it within moments) and waits for a FIFO or pipe until its writer
+  // ends, Ctrl-C or SIGTERM stop the wait. The window takes a copy of a regular file (it may change
+  // on disk while it is shown) and refuses what is no regular file: a writer that stays silent would
+  // freeze the window.
+  enum class TLoadFor { Window, Batch };
+  void LoadJournal(const std::string& fileName, TLoadFor loadFor = TLoadFor::Window);
+  void LoadJournalFromFile(const std::string& fileName, TLoadFor loadFor = TLoadFor::Window);
   void ReadJournalFromEcr();
   void CheckJournal();
   void ShowJournal();
@@ -131,9 +137,9 @@ class TMainLogic {
 
   // The protocol's waits of a download; only tests shorten them.
   TReadBytesTimings DownloadTimings;
-  // An archive file that is no regular file (a FIFO, a device) is read up to this many bytes; no
+  // An archive file (a regular file, a FIFO, a pipe, a device) is read up to this many bytes; no
   // register holds that much. Only tests lower it.
-  uint64_t StreamLimit = kStreamReadLimit;
+  uint64_t ReadLimit = kStreamReadLimit;
 
  private:
   // The archive's whole records where it is what arrived of a stopped download (empty otherwise, when

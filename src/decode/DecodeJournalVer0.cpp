@@ -185,7 +185,7 @@ void TDecodeJournalVer0::Decode() {
   // The records are read in place from the stream's memory; the position follows each record, as if
   // it had been read.
   const uint8_t* const data = InStream->Data();
-  const size_t size = InStream->Size();
+  const size_t size = std::min(InStream->Size(), InEnd);
   for (size_t pos = InStream->Position(); pos < size;) {
     size_t got = std::min(kRecordSize, size - pos);
     const uint8_t* record = data + pos;

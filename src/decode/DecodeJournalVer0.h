@@ -108,7 +108,12 @@ class TDecodeJournalVer0 : public TDecodeJournalBase {
   // The byte offset in InStream of the record whose handler runs.
   size_t RecordOffset = 0;
 
-  // Walks the archive from InStream's position to its end, one handler call per record.
+  // Where the walk ends: InStream's end, or this position where it is less (the whole records of a
+  // stopped download, whose cut record stays out). The walk moves InStream's position, which tells
+  // its progress.
+  size_t InEnd = SIZE_MAX;
+
+  // Walks the archive from InStream's position to its end (InEnd), one handler call per record.
   void Decode() override;
   // EcrId of the archive header at the current position; the position is left unchanged.
   int32_t GetEcrId() override;

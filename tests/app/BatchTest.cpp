@@ -8,8 +8,10 @@ namespace {
 
 using namespace talonex::testing;
 
+// No job: the window starts, under the program's title (the test program carries no version).
 TEST_F(BatchTest, WithoutArgumentsNothingHappens) {
   TMainLogic& logic = Create();
+  EXPECT_EQ(host_.Title, "Talonex v0.0.0");
   EXPECT_FALSE(host_.Terminated);
   EXPECT_EQ(logic.BatchResult(), TMainLogic::TBatchResult::None);
   EXPECT_EQ(logic.ExitCode(), 0);
@@ -25,8 +27,13 @@ TEST_F(BatchTest, ConvertsAFileAndEnds) {
   EXPECT_EQ(view_.TextLength(), 0u);  // nothing is shown
 }
 
-// A command line without SAVETO is a usage error (status 2); a job that fails, status 1.
+// A command line without SAVETO is a usage error (status 2); a job that fails, status 1. Nothing is
+// written, and the archive stays as it was.
 TEST_F(BatchTest, FailuresAreLoggedAndEndTheJobWithTheirStatus) {
+  const std::string archive = Archive(kIllustration);
+  WriteFile(dir_ / "bad.bin", "\x11" + archive.substr(1));
+  // The export would replace the archive it is made from, under another spelling of its name.
+  const std::string sameFile = dir_.Path() + "/./day.bin";
   struct Case {
     const char* title;
     std::vector<std::string> args;
@@ -53,6 +60,13 @@ TEST_F(BatchTest, FailuresAreLoggedAndEndTheJobWithTheirStatus) {
        {"LOADFROM:" + (dir_ / "day.bin"), "SAVETO"},
        "@EXCEPTION in ProcessParams - EFCreateError:\r\nCannot create file \"\". " + EmptyNameReason() +
            "\r\n\r\n"},
+      {"BadArchive",
+       {"LOADFROM:" + (dir_ / "bad.bin"), "SAVETO:" + (dir_ / "x.rcp")},
+       "@EXCEPTION in ProcessParams - Exception:\r\nInvalid header sign!\r\n\r\n"},
+      {"ExportOverItsOwnArchive",
+       {"LOADFROM:" + (dir_ / "day.bin"), "SAVETO:" + sameFile},
+       "@EXCEPTION in ProcessParams - EFCreateError:\r\nCannot create file \"" + sameFile +
+           "\". It is the file the journal was loaded from; choose another name.\r\n\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -64,16 +78,9 @@ TEST_F(BatchTest, FailuresAreLoggedAndEndTheJobWithTheirStatus) {
     EXPECT_EQ(logic.ExitCode(), c.status);
     EXPECT_EQ(StripStamps(Log().substr(before)), c.entries);
     EXPECT_FALSE(FileExists(dir_ / "x.rcp"));
+    EXPECT_EQ(ReadFile(dir_ / "day.bin"), archive);
     logic_.reset();
   }
-}
-
-TEST_F(BatchTest, BadArchiveIsLoggedAndWritesNothing) {
-  WriteFile(dir_ / "bad.bin", "\x11" + Archive(kIllustration).substr(1));
-  TMainLogic& logic = Create({"LOADFROM:" + (dir_ / "bad.bin"), "SAVETO:" + (dir_ / "bad.rcp")});
-  EXPECT_EQ(logic.ExitCode(), 1);
-  EXPECT_EQ(Entries(), "@EXCEPTION in ProcessParams - Exception:\r\nInvalid header sign!\r\n\r\n");
-  EXPECT_FALSE(FileExists(dir_ / "bad.rcp"));
 }
 
 TEST_F(BatchTest, SpeedAndPortOverrideTheSettingsWhenValid) {
@@ -149,20 +156,6 @@ TEST_F(BatchTest, FormatPicksTheExportWhateverTheExtension) {
     logic_.reset();
   }
   EXPECT_EQ(Log(), "");
-}
-
-// The batch job that would write its export over its own archive is refused and logged; the archive
-// stays.
-TEST_F(MainLogicTest, BatchExportOverItsOwnArchiveIsRefused) {
-  std::string archive = Archive(kIllustration);
-  WriteFile(dir_ / "a.bin", archive);
-  std::string target = dir_.Path() + "/./a.bin";
-  Create({"LOADFROM:" + (dir_ / "a.bin"), "SAVETO:" + target});
-  EXPECT_EQ(logic_->ExitCode(), 1);
-  EXPECT_EQ(ReadFile(dir_ / "a.bin"), archive);
-  EXPECT_EQ(StripStamps(Log()),
-            "@EXCEPTION in ProcessParams - EFCreateError:\r\nCannot create file \"" + target +
-                "\". It is the file the journal was loaded from; choose another name.\r\n\r\n");
 }
 
 }  // namespace

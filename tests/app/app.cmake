@@ -34,7 +34,8 @@ talonex_add_test(talonex_app_tests
 add_dependencies(talonex_app_tests talonex_version_fixture)
 if(TALONEX_HAVE_PTY)
   # Batch downloads borrow the download tests' simulated register on a pseudo-terminal.
-  target_sources(talonex_app_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/BatchDownloadTest.cpp)
+  target_sources(talonex_app_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/BatchDownloadTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RenderProgressTest.cpp)
   target_link_libraries(talonex_app_tests PRIVATE talonex_ecrsim)
   target_include_directories(talonex_app_tests PRIVATE ${TALONEX_SOURCE_DIR}/tests/device)
 endif()
@@ -46,7 +47,7 @@ endif()
 if(TALONEX_HAVE_PTY)
   talonex_add_test(talonex_app_e2e_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/EndToEndTest.cpp ${CMAKE_CURRENT_LIST_DIR}/InstallTest.cpp
-    LIBS talonex_app talonex_archive_builder)
+    LIBS talonex_app talonex_archive_builder talonex_ecrsim)
   target_compile_definitions(talonex_app_e2e_tests PRIVATE TALONEX_CMAKE_COMMAND="${CMAKE_COMMAND}")
   # The help is translated where the program carries the window's translations.
   if(TALONEX_BUILD_GUI)

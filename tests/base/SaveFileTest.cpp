@@ -375,14 +375,17 @@ TEST(ReadingFiles, FifoWithoutWriterAndEndlessStreams) {
 
   std::string endless = InChild([&]() -> std::string {
     try {
-      ReadWholeFile("/dev/zero", 100000);
+      TReadOptions options;
+      options.Limit = 100000;
+      ReadWholeFile("/dev/zero", options);
     } catch (const EFOpenError& e) {
       return e.Message();
     }
     return "read to an end";
   });
   EXPECT_EQ(endless,
-            "Cannot read file \"/dev/zero\". It is no regular file and gives more than 100000 bytes.");
+            "Cannot read file \"/dev/zero\". It holds more than 100000 bytes; no register's journal is that "
+            "large.");
 
   TReadFile zero("/dev/zero");
   EXPECT_FALSE(zero.IsRegular());
