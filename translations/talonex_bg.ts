@@ -37,7 +37,7 @@
     <message><source>Receipt Text Format (*.rcp)</source><translation>Текстов формат на бележките (*.rcp)</translation></message>
     <message><source>Sales table (*.csv)</source><translation>Таблица на продажбите (*.csv)</translation></message>
     <message><source>Records as JSON Lines (*.jsonl)</source><translation>Записи като JSON Lines (*.jsonl)</translation></message>
-    <message><source>Journal o&amp;verview...</source><translation>&amp;Преглед на лентата...</translation></message>
+    <message><source>&amp;Journal overview...</source><translation>&amp;Преглед на лентата...</translation></message>
     <message><source>Save journal overview to file</source><translation>Запис на прегледа на лентата във файл</translation></message>
     <message><source>All files (*.*)</source><translation>Всички файлове (*.*)</translation></message>
     <message><source>PDF files (*.pdf)</source><translation>PDF файлове (*.pdf)</translation></message>

@@ -3,29 +3,48 @@
 #include "Cp1251.h"
 #include "Money.h"
 
+#include <charconv>
+
 namespace talonex {
 namespace {
 
-// The field as RFC 4180 wants it: quoted, quotes doubled, where it holds the separator, a quote or a
-// line end.
-void AppendField(std::string& out, std::string_view text, char separator) {
-  if (text.find_first_of(std::string_view("\"\r\n", 3)) == std::string_view::npos &&
-      text.find(separator) == std::string_view::npos) {
-    out += text;
-    return;
+// The item name (Windows-1251) as a field in UTF-8, written at p: quoted as RFC 4180 wants it, quotes
+// doubled, where it holds the separator, a quote or a line end. Room: 6 bytes per name byte + 2.
+char* WriteNameField(char* p, std::string_view cp1251, char separator) {
+  char utf8[3 * 12 + 3 * 255];
+  char* u = utf8;
+  bool quote = false;
+  for (char c : cp1251.substr(0, 255)) {
+    auto b = static_cast<uint8_t>(c);
+    if (b < 0x80) {
+      quote = quote || c == '"' || c == '\r' || c == '\n' || c == separator;
+      *u++ = c;
+      continue;
+    }
+    char32_t ch = Cp1251ToUnicode(b);
+    if (ch < 0x800) {
+      *u++ = static_cast<char>(0xC0 | (ch >> 6));
+    } else {
+      *u++ = static_cast<char>(0xE0 | (ch >> 12));
+      *u++ = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    }
+    *u++ = static_cast<char>(0x80 | (ch & 0x3F));
   }
-  out.push_back('"');
-  for (char c : text) {
-    if (c == '"') out.push_back('"');
-    out.push_back(c);
+  if (!quote) {
+    for (const char* q = utf8; q < u; ++q) *p++ = *q;
+    return p;
   }
-  out.push_back('"');
+  *p++ = '"';
+  for (const char* q = utf8; q < u; ++q) {
+    if (*q == '"') *p++ = '"';
+    *p++ = *q;
+  }
+  *p++ = '"';
+  return p;
 }
 
-void AppendDecimalField(std::string& out, int64_t units, int decimals, char decimalSeparator) {
-  char buf[kMaxFixedLength];
-  char* end = AppendDecimal(buf, units, decimals, decimalSeparator);
-  out.append(buf, static_cast<size_t>(end - buf));
+char* WriteInt(char* p, int64_t value) {
+  return std::to_chars(p, p + 21, value).ptr;
 }
 
 }  // namespace
@@ -62,11 +81,14 @@ void TDecodeJournalVer0ToCsv::MakePrefix() {
 }
 
 void TDecodeJournalVer0ToCsv::WriteRows(const TDateTime* dateTime) {
+  if (rowEnds_.empty()) return;
+  std::string date;
+  if (dateTime && !dateTime->IsZero()) AppendIsoDateTime(date, *dateTime, ' ');
   std::string& out = Out();
   size_t start = 0;
   for (size_t end : rowEnds_) {
     out += prefix_;
-    if (dateTime && !dateTime->IsZero()) AppendIsoDateTime(out, *dateTime, ' ');
+    out += date;
     out.append(rows_, start, end - start);
     start = end;
   }
@@ -89,26 +111,29 @@ void TDecodeJournalVer0ToCsv::DoBonHeader(const RJBonHeader& rec) {
 }
 
 void TDecodeJournalVer0ToCsv::DoItemSell(const RJItemSell& rec) {
+  // The row's columns after date_time, written in place: at most 21 characters per integer,
+  // kMaxFixedLength per decimal and 6 per byte of the name.
+  char row[8 * 24 + 6 * 255 + 16];
   char sep = Separator();
-  std::string& row = rows_;
-  row.push_back(sep);
-  AppendInt(row, rec.Code);
-  row.push_back(sep);
-  name_.clear();
-  AppendCp1251AsUtf8(name_, rec.Name);
-  AppendField(row, name_, sep);
-  row.push_back(sep);
-  AppendDecimalField(row, rec.Quantity.Raw / 10, 3, DecimalSeparator);
-  row.push_back(sep);
-  AppendDecimalField(row, rec.PriceStored, Decimals, DecimalSeparator);
-  row.push_back(sep);
-  AppendInt(row, rec.Vat);
-  row.push_back(sep);
-  AppendInt(row, rec.St);
-  row.push_back(sep);
-  AppendInt(row, rec.Group);
-  row += "\r\n";
-  rowEnds_.push_back(row.size());
+  char* p = row;
+  *p++ = sep;
+  p = WriteInt(p, rec.Code);
+  *p++ = sep;
+  p = WriteNameField(p, rec.Name, sep);
+  *p++ = sep;
+  p = AppendDecimal(p, rec.Quantity.Raw / 10, 3, DecimalSeparator);
+  *p++ = sep;
+  p = AppendDecimal(p, rec.PriceStored, Decimals, DecimalSeparator);
+  *p++ = sep;
+  p = WriteInt(p, rec.Vat);
+  *p++ = sep;
+  p = WriteInt(p, rec.St);
+  *p++ = sep;
+  p = WriteInt(p, rec.Group);
+  *p++ = '\r';
+  *p++ = '\n';
+  rows_.append(row, static_cast<size_t>(p - row));
+  rowEnds_.push_back(rows_.size());
 }
 
 void TDecodeJournalVer0ToCsv::DoDiscountSurcharge(const RJDiscountSurcharge&) {}

@@ -44,7 +44,6 @@ class TDecodeJournalVer0ToCsv : public TDecodeJournalVer0ToFile {
   std::string prefix_;               // the receipt's columns up to date_time, with the separator after
   std::string rows_;                 // the waiting rows' columns after date_time, each with its line end
   std::vector<size_t> rowEnds_;      // where each waiting row ends in rows_
-  std::string name_;                 // scratch: an item name in UTF-8
 };
 
 }  // namespace talonex

@@ -14,8 +14,9 @@ namespace talonex {
 void TDecodeJournalVer0ToFile::Decode() {
   // Every piece goes out: a missing output is reported before anything is read.
   if (!OutStream && !OutFile) throw Exception(std::string(ClassName()) + ": Stream not assigned !");
+  // The text grows as it comes (a small journal takes little room) and goes out in pieces of about
+  // kFlushSize.
   out_.clear();
-  out_.reserve(kFlushSize + 4096);
   try {
     BeginOutput();
     TDecodeJournalVer0::Decode();

@@ -197,7 +197,7 @@ void TfmMain::CreateMenu() {
   ZoomReset1->setObjectName(QStringLiteral("ZoomReset1"));
   ZoomReset1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
   View1->addSeparator();
-  JournalOverview1 = AddItem(View1, "JournalOverview1", "Journal o&verview...", this, &TfmMain::JournalOverview1Click);
+  JournalOverview1 = AddItem(View1, "JournalOverview1", "&Journal overview...", this, &TfmMain::JournalOverview1Click);
   JournalOverview1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
   Help1 = menuBar()->addMenu(Tr("&Help"));
   Help1->setObjectName(QStringLiteral("Help1"));
