@@ -56,6 +56,9 @@ wineserver -k >/dev/null 2>&1 || true
 wineserver -w >/dev/null 2>&1 || true
 wineserver -p >/dev/null 2>&1
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+# Wine's services start with the first Wine process and live as long as the server: started here with
+# their output away, they hold open no pipe that ctest or a check below reads to its end.
+wineboot >/dev/null 2>&1
 
 # Among them: the log shared by several batch jobs at once (LogFileWin32Test, processes of
 # talonex_log_job), names of 248 to 255 characters, device names and a save ended by force

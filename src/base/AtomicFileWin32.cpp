@@ -81,16 +81,19 @@ TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName) {
   impl->Target = WideFromUtf8(fileName);
   if (IsDeviceName(impl->Target)) {
     // Written in place, as it is, never replaced (CON needs a console). A name under \\.\ that leads to
-    // a file on a disk is saved as any file.
+    // a file on a disk, or to none yet, is saved as any file.
     HANDLE h = CreateFileW(impl->Target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) ThrowCreateWin32Error(fileName, GetLastError());
-    if (GetFileType(h) != FILE_TYPE_DISK) {
+    if (h == INVALID_HANDLE_VALUE) {
+      DWORD code = GetLastError();
+      if (code != ERROR_FILE_NOT_FOUND) ThrowCreateWin32Error(fileName, code);
+    } else if (GetFileType(h) != FILE_TYPE_DISK) {
       impl->File = h;
       impl->Direct = true;
       return impl;
+    } else {
+      CloseHandle(h);
     }
-    CloseHandle(h);
   }
   std::wstring folder = FolderPart(impl->Target);
   // A fresh name of our own beside the target: CREATE_NEW fails when the name is taken.

@@ -58,6 +58,7 @@ std::vector<std::string> FilesMadeDuring(const std::string& folder, const std::f
   CancelIo(dir);
   CloseHandle(overlapped.hEvent);
   CloseHandle(dir);
+  std::filesystem::remove(PathFromUtf8(folder + "/" + mark));
   return made;
 }
 

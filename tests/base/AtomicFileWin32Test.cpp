@@ -122,6 +122,14 @@ TEST_F(InTempDir, DeviceNamesAreWrittenInPlace) {
     file.Write(std::string(3 << 20, 'n'));  // beyond the save's buffer
     file.Commit();
   }
+  // A name under \\.\ that leads to a file (here the current folder's) is saved as any file.
+  std::wstring here(MAX_PATH * 4, L'\0');
+  here.resize(GetCurrentDirectoryW(static_cast<DWORD>(here.size()), here.data()));
+  const std::string file = "\\\\.\\" + Utf8FromWide(here) + "\\day.rcp";
+  EXPECT_EQ(SaveError(file, "first"), "");
+  EXPECT_EQ(SaveError(file, "second"), "");
+  EXPECT_EQ(Text(ReadWholeFile("day.rcp")), "second");
+  fs::remove("day.rcp");
   HANDLE console = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (console != INVALID_HANDLE_VALUE) {
