@@ -70,35 +70,16 @@ void TReadBytes::DoWork() {
   Download();
 }
 
-void TReadBytes::Download() {
-  TByteStream& stream = *stream_;
-  stream.SetSize(0);
-  uint32_t sum = 0;
-  SetStatus("Wait for electronic journal transmission");
+void TCheckSum::Add(const uint8_t* data, size_t size) noexcept {
+  for (size_t i = 0; i < size; ++i) sum_ += data[i];
+}
 
-  std::array<uint8_t, kChunkSize> chunk;
-  Clock::time_point deadline = Clock::now() + timings_.FirstByteWait;
-  for (;;) {
-    ptrdiff_t n = port_.Read(chunk.data(), chunk.size());
-    if (n < 0) throw ECommError(Format("Read error: %d !", port_.LastError()));
-    if (n > 0) {
-      if (stream.Size() + static_cast<size_t>(n) > timings_.MaxBytes)
-        throw ECommError(Format("Too many bytes: more than %zu bytes received, no journal is that long !",
-                                timings_.MaxBytes));
-      for (ptrdiff_t i = 0; i < n; ++i) sum += chunk[static_cast<size_t>(i)];
-      stream.Write(chunk.data(), static_cast<size_t>(n));
-      SetStatus(Format("Read bytes %zu", stream.Size()));
-      deadline = Clock::now() + timings_.EndSilence;
-    }
-    if (Clock::now() > deadline || Terminated()) break;
-  }
-
-  if (Terminated()) throw ECommError("Operation was interupted by user !");
-  if (checkSumSize_ >= 0 && stream.Size() < static_cast<size_t>(checkSumSize_))
+void TCheckSum::VerifyAndStrip(TByteStream& stream, int32_t checkSumSize) const {
+  if (checkSumSize >= 0 && stream.Size() < static_cast<size_t>(checkSumSize))
     throw ECommError("Not enough bytes !");
-
+  uint32_t sum = sum_;
   uint8_t b[4] = {};
-  switch (checkSumSize_) {
+  switch (checkSumSize) {
     case 2: {
       stream.Seek(-2, TSeekOrigin::End);
       stream.Read(b, 2);
@@ -120,6 +101,33 @@ void TReadBytes::Download() {
     default:
       throw ECommError("Invalid check sum size !");
   }
+}
+
+void TReadBytes::Download() {
+  TByteStream& stream = *stream_;
+  stream.SetSize(0);
+  TCheckSum sum;
+  SetStatus("Wait for electronic journal transmission");
+
+  std::array<uint8_t, kChunkSize> chunk;
+  Clock::time_point deadline = Clock::now() + timings_.FirstByteWait;
+  for (;;) {
+    ptrdiff_t n = port_.Read(chunk.data(), chunk.size());
+    if (n < 0) throw ECommError(Format("Read error: %d !", port_.LastError()));
+    if (n > 0) {
+      if (stream.Size() + static_cast<size_t>(n) > timings_.MaxBytes)
+        throw ECommError(Format("Too many bytes: more than %zu bytes received, no journal is that long !",
+                                timings_.MaxBytes));
+      sum.Add(chunk.data(), static_cast<size_t>(n));
+      stream.Write(chunk.data(), static_cast<size_t>(n));
+      SetStatus(Format("Read bytes %zu", stream.Size()));
+      deadline = Clock::now() + timings_.EndSilence;
+    }
+    if (Clock::now() > deadline || Terminated()) break;
+  }
+
+  if (Terminated()) throw ECommError("Operation was interupted by user !");
+  sum.VerifyAndStrip(stream, checkSumSize_);
   verified_ = true;
 }
 

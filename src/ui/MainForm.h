@@ -1,5 +1,5 @@
 // The main window: a panel with the read button and the port and speed lists, the journal view below
-// it, the File and Help menus, and the open and save dialogs. Its logic (workspace, settings, batch
+// it, a status bar, the File, Edit, View and Help menus, and the open and save dialogs. Its logic (workspace, settings, batch
 // job) is TMainLogic, which runs without any window; the handlers here turn each command into calls
 // of it. A handler catches nothing: its error reaches the application's error handler (Guarded).
 #pragma once
@@ -11,9 +11,12 @@
 #include <string>
 
 #include "ComboSettingList.h"
+#include "ExportFormats.h"
 #include "FileDialogs.h"
 #include "FindBar.h"
 #include "Main.h"
+#include "MainPanel.h"
+#include "MainStatusBar.h"
 #include "PortList.h"
 #include "PrmProc.h"
 #include "QtRichView.h"
@@ -34,7 +37,9 @@ inline constexpr char kOpenFilter[] =
     "(*.rcp)|*.rcp|All files (*.*)|*.*";
 inline constexpr char kSaveAsFilter[] =
     "Binary files (*.bin)|*.bin|Rich Text Format (*.rtf)|*.rtf|Text files (*.txt)|*.txt";
-inline constexpr char kExportFilter[] = "Receipt Text Format (*.rcp)|*.rcp";
+// The export's formats (ExportFormats.h): receipt text first and preselected.
+inline const std::string kExportFilter = ExportFilterText();
+inline constexpr char kOverviewSaveFilter[] = "Text files (*.txt)|*.txt";
 
 class TfmMain : public QMainWindow, public TMainHost {
  public:
@@ -49,7 +54,7 @@ class TfmMain : public QMainWindow, public TMainHost {
   bool Terminated() const { return terminated_; }
 
   // The controls.
-  QWidget* Panel1 = nullptr;
+  TMainPanel* Panel1 = nullptr;
   QPushButton* btnReadElectronicJournal = nullptr;
   QLabel* Label2 = nullptr;
   QComboBox* cbPort = nullptr;
@@ -60,9 +65,11 @@ class TfmMain : public QMainWindow, public TMainHost {
   QProgressBar* pbRender = nullptr;
   QFileDialog* dlgOpen = nullptr;
   QFileDialog* dlgSave = nullptr;
+  TMainStatusBar* StatusBar = nullptr;
 
   // The menu.
   QMenu* File1 = nullptr;
+  QAction* ReadJournal1 = nullptr;  // the read button's command, F5
   QAction* New1 = nullptr;
   QAction* Open1 = nullptr;
   QAction* Save1 = nullptr;
@@ -73,6 +80,8 @@ class TfmMain : public QMainWindow, public TMainHost {
   QAction* Print1 = nullptr;
   QAction* PrintPdf1 = nullptr;
   QMenu* Edit1 = nullptr;
+  QAction* Copy1 = nullptr;
+  QAction* SelectAll1 = nullptr;
   QAction* Find1 = nullptr;
   QAction* FindNext1 = nullptr;
   QAction* FindPrevious1 = nullptr;
@@ -80,8 +89,10 @@ class TfmMain : public QMainWindow, public TMainHost {
   QAction* ZoomIn1 = nullptr;
   QAction* ZoomOut1 = nullptr;
   QAction* ZoomReset1 = nullptr;
+  QAction* JournalOverview1 = nullptr;
   TFindBar* FindBar = nullptr;
   QMenu* Help1 = nullptr;
+  QAction* UserGuide1 = nullptr;
   QAction* About1 = nullptr;
 
   // The event handlers; each raises its error.
@@ -95,8 +106,11 @@ class TfmMain : public QMainWindow, public TMainHost {
   void Exportresult1Click();
   void Exit1Click();
   void About1Click();
+  void UserGuide1Click();
   void Print1Click();
   void PrintPdf1Click();
+  // Shows the overview of the journal in a dialog (TOverviewDialog), window-modal without blocking.
+  void JournalOverview1Click();
 
   // Shows a prepared file dialog and gives the name the user chose, or nothing when they cancelled.
   // The program shows the real dialog (RunFileDialog); a test answers in its place.
@@ -111,6 +125,9 @@ class TfmMain : public QMainWindow, public TMainHost {
   void OpenFile(const std::string& fileName);
   // The same after the question about an unsaved journal, its error shown in a box.
   void OpenAfterAsking(const std::string& fileName);
+
+  // "Saved to <file>" in the status bar for a while.
+  void ShowSavedMessage(const std::string& fileName);
 
   // TMainHost
   void SetTitle(const std::string& title) override;
@@ -133,8 +150,8 @@ class TfmMain : public QMainWindow, public TMainHost {
   bool AskExportIncomplete();
   void CreateControls();
   void CreateMenu();
-  // Widens cbPort where a port's name would not fit (device paths), moving the speed list along.
-  void FitPortList();
+  // What the view shows, in the status bar.
+  void ShowCounts();
   // Reads the system's ports again (when the list opens): a port plugged in meanwhile is offered; the
   // port chosen stays chosen while it is there. Each entry tells what the port is where the system
   // knows it.
