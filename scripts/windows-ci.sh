@@ -34,13 +34,35 @@ cmake -S "$ROOT" -B "$BUILD/talonex" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN
   -DGTest_DIR="$GTEST/lib/cmake/GTest" "${launcher[@]}" >/dev/null
 cmake --build "$BUILD/talonex" --parallel "$JOBS"
 
-# A Wine prefix of our own, made afresh; no display is needed for console programs.
+# One Wine prefix of our own, made once and kept for the next run (TALONEX_WINE_FRESH=1 makes it
+# afresh); no display is needed for console programs.
 export WINEPREFIX="$BUILD/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
-rm -rf "$WINEPREFIX"
-wineboot -i >/dev/null 2>&1
-wineserver -w
+if [ "${TALONEX_WINE_FRESH:-0}" = 1 ] || [ ! -f "$WINEPREFIX/system.reg" ]; then
+  rm -rf "$WINEPREFIX"
+  wineboot -i >/dev/null 2>&1
+fi
+# COM1 and COM12 (a number that needs the \\.\ prefix) lead to one link, which each download scenario
+# below points at the simulator's fresh pseudo-terminal. Wine reads the mapping when its server starts:
+# it is set first, and then one server serves every Wine process of this step (the tests' own child
+# processes too), instead of a server started, and the prefix loaded, for each program.
+link="$BUILD/ports/register"
+mkdir -p "$BUILD/ports"
+ln -sfn /dev/null "$link"
+for port in COM1 COM12; do
+  wine reg add 'HKLM\Software\Wine\Ports' /v "$port" /d "$link" /f >/dev/null 2>&1
+done
+wineserver -k >/dev/null 2>&1 || true
+wineserver -w >/dev/null 2>&1 || true
+wineserver -p >/dev/null 2>&1
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+# Wine's services start with the first Wine process and live as long as the server: started here with
+# their output away, they hold open no pipe that ctest or a check below reads to its end.
+wineboot >/dev/null 2>&1
 
+# Among them: the log shared by several batch jobs at once (LogFileWin32Test, processes of
+# talonex_log_job), names of 248 to 255 characters, device names and a save ended by force
+# (AtomicFileWin32Test).
 echo "=== Windows: the test programs under Wine ==="
 (cd "$BUILD/talonex" && ctest --output-on-failure --timeout 300)
 
@@ -73,17 +95,6 @@ if [ ! -x "$LINUX_BUILD/ecr-sim" ] || [ ! -x "$LINUX_BUILD/mkarchive" ] || [ ! -
   cmake -S "$ROOT" -B "$LINUX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
   cmake --build "$LINUX_BUILD" --parallel "$JOBS" --target ecr-sim mkarchive talonex
 fi
-# COM1 and COM12 (a number that needs the \\.\ prefix) lead to one link, which each scenario points
-# at the simulator's fresh pseudo-terminal. Wine reads the mapping when its server starts.
-link="$BUILD/ports/register"
-mkdir -p "$BUILD/ports"
-ln -sfn /dev/null "$link"
-for port in COM1 COM12; do
-  wine reg add 'HKLM\Software\Wine\Ports' /v "$port" /d "$link" /f >/dev/null 2>&1
-done
-wineserver -k || true
-wineserver -w || true
-
 # A journal of 256 KiB: the sample's header, then its receipts over and over.
 {
   grep -E '^header' "$ROOT/examples/sample.txt"
@@ -153,7 +164,6 @@ check "bursts under a second apart are one transmission" exported bursts "$ROOT/
 download large COM1 115200 "$work/large.bin" --pace 115200
 check "256 KiB at 115200 bit/s: the export equals the Linux one" exported large "$work/large-linux.rcp"
 
-wineserver -k || true
 if ((${#failed[@]})); then
   echo "Windows: FAILED: ${failed[*]}" >&2
   exit 1

@@ -14,11 +14,19 @@ HANDLE Win(intptr_t handle) {
 
 bool TLogFileHandle::OpenAppend(const std::string& fileName) noexcept {
   Close();
-  // Others may read the log while it is open, and a rotation may rename it.
-  HANDLE h =
-      CreateFileW(WideFromUtf8(fileName).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Batch jobs run at the same time share the log: each may read, append to and rename it (a rotation)
+  // while the others hold it open; the lock serializes their entries. Windows locks a range only
+  // through a handle with read or write access, so read access comes with the appending one (which
+  // alone puts every write at the end of the file).
+  HANDLE h = CreateFileW(WideFromUtf8(fileName).c_str(), GENERIC_READ | FILE_APPEND_DATA,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
+  // A device name (NUL, CON) or a pipe is no log.
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    return false;
+  }
   handle_ = reinterpret_cast<intptr_t>(h);
   return true;
 }

@@ -200,10 +200,10 @@ void TMainLogic::CheckSaveTarget(const std::string& fileName, bool sameArchive) 
   std::string program = ProgramFileName();
   if (program.empty()) return;
   if (target == FileIdOf(program)) refuse("the program itself");
-  // Beside the program, or in the user's folders for an installed copy.
-  TProgramFiles files = ProgramFiles();
-  if (target == FileIdOf(files.Settings)) refuse("the program's settings file");
-  if (target == FileIdOf(files.Log)) refuse("the program's error log");
+  // The files this run uses, where start-up found them (beside the program, or in the user's folders
+  // for an installed copy): a save does not look for them again.
+  if (IniFile && target == FileIdOf(IniFile->FileName())) refuse("the program's settings file");
+  if (target == FileIdOf(LogFileName())) refuse("the program's error log");
 }
 
 bool TMainLogic::KnowsSaveFormat(const std::string& fileName) {

@@ -24,15 +24,17 @@ std::string BaseFolder(const wchar_t* variable) {
 }  // namespace
 
 bool CanWriteFolder(const std::string& folder) {
-  DWORD attributes = GetFileAttributesW(WideFromUtf8(folder).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-  // The rights on a folder are read reliably only by trying: a probe file that vanishes when closed.
-  std::string probe = folder + "\\talonex-" + std::to_string(GetCurrentProcessId()) + ".tmp";
-  HANDLE h = CreateFileW(WideFromUtf8(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                         FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  // The system checks the right to add a file to the folder when the folder is opened for it (the
+  // folder's permissions, a volume that is read-only); nothing is created.
+  HANDLE h = CreateFileW(WideFromUtf8(folder).c_str(), FILE_ADD_FILE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  bool folderOpened =
+      GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
   CloseHandle(h);
-  return true;
+  return folderOpened;
 }
 
 std::string UserSettingsFolder() {

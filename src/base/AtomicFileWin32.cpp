@@ -1,6 +1,7 @@
 // The program's files on Windows: the wide-character file calls (names are UTF-8 inside the
-// program), a temporary file with a name of its own in the target's folder, flushed to the disk and
-// put in place of the target by one call. Errors carry the system's text for the Win32 error.
+// program), a temporary file with a short name of its own in the target's folder, flushed to the disk
+// and put in place of the target by one call; a device (NUL, CON) is written in place. Errors carry the
+// system's text for the Win32 error.
 #include <windows.h>
 
 #include <cstdio>
@@ -14,7 +15,9 @@ namespace talonex {
 
 struct TSaveFile::TImpl {
   HANDLE File = INVALID_HANDLE_VALUE;
-  std::wstring TempName;
+  bool Direct = false;         // a device or a pipe, written in place
+  bool DeleteOnClose = false;  // the system removes the temporary file when it is closed
+  std::wstring TempName;       // the temporary file while it exists
   std::wstring Target;
 };
 
@@ -24,19 +27,40 @@ namespace {
   ThrowCreateError(fileName, Win32ErrorText(code));
 }
 
-// Six characters that differ from one call to the next and between processes.
-std::wstring UniqueSuffix(unsigned attempt) {
+// A short name in the folder, of a fixed length whatever the target's (a name of 255 characters stays
+// legal), that differs from one call to the next and between processes.
+std::wstring TempNameIn(const std::wstring& folder, unsigned attempt) {
   static volatile LONG counter = 0;
   unsigned long long mix = GetTickCount64() * 0x9E3779B97F4A7C15ull ^
                            (static_cast<unsigned long long>(GetCurrentProcessId()) << 20) ^
                            static_cast<unsigned long long>(InterlockedIncrement(&counter)) * 7919u ^ attempt;
   static constexpr wchar_t kDigits[] = L"0123456789abcdefghijklmnopqrstuvwxyz";
-  std::wstring out;
-  for (int i = 0; i < 6; ++i) {
+  std::wstring out = folder + L".talonex-";
+  for (int i = 0; i < 8; ++i) {
     out.push_back(kDigits[mix % 36]);
     mix /= 36;
   }
   return out;
+}
+
+// Whether the name denotes a device (NUL, CON, COM1, also C:\data\NUL) or a pipe: the system turns
+// those into a name under \\.\ when it makes the full path.
+bool IsDeviceName(const std::wstring& name) {
+  DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return false;
+  std::wstring full(size, L'\0');
+  DWORD length = GetFullPathNameW(name.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return false;
+  full.resize(length);
+  return full.rfind(L"\\\\.\\", 0) == 0;
+}
+
+// While set, the system removes the file when its last handle closes, also when the process is ended
+// by force: a save that never reaches its commit leaves nothing behind.
+bool SetDeleteOnClose(HANDLE file, bool remove) {
+  FILE_DISPOSITION_INFO disposition{};
+  disposition.DeleteFile = remove ? TRUE : FALSE;
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
 }  // namespace
@@ -45,18 +69,35 @@ TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName) {
   if (fileName.empty()) ThrowCreateWin32Error(fileName, ERROR_PATH_NOT_FOUND);
   TSaveFile::TImplPtr impl(new TSaveFile::TImpl);
   impl->Target = WideFromUtf8(fileName);
+  if (IsDeviceName(impl->Target)) {
+    // Written in place, as it is, never replaced (CON needs a console). A name under \\.\ that leads to
+    // a file on a disk, or to none yet, is saved as any file.
+    HANDLE h = CreateFileW(impl->Target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      DWORD code = GetLastError();
+      if (code != ERROR_FILE_NOT_FOUND) ThrowCreateWin32Error(fileName, code);
+    } else if (GetFileType(h) != FILE_TYPE_DISK) {
+      impl->File = h;
+      impl->Direct = true;
+      return impl;
+    } else {
+      CloseHandle(h);
+    }
+  }
   // "C:\data\" for "C:\data\day.rcp"; "" for a name without a folder (the current one).
   std::string dir = ExtractFileDir(fileName);
   std::wstring folder = WideFromUtf8(dir.empty() || IsPathDelimiter(dir.back()) ? dir : dir + "\\");
-  std::wstring base = L"." + WideFromUtf8(ExtractFileName(fileName)) + L".";
   // A fresh name of our own beside the target: CREATE_NEW fails when the name is taken.
   for (unsigned attempt = 0;; ++attempt) {
-    std::wstring temp = folder + base + UniqueSuffix(attempt);
-    HANDLE h =
-        CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::wstring temp = TempNameIn(folder, attempt);
+    HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
       impl->File = h;
       impl->TempName = std::move(temp);
+      // Where the file system cannot, the save still removes the file itself when it fails.
+      impl->DeleteOnClose = SetDeleteOnClose(h, true);
       return impl;
     }
     DWORD code = GetLastError();
@@ -78,14 +119,25 @@ void WriteSaveFile(TSaveFile::TImpl& impl, const std::string& fileName, const ch
 }
 
 void CommitSaveFile(TSaveFile::TImpl& impl, const std::string& fileName) {
+  if (impl.Direct) {
+    // A device has nothing to flush.
+    if (!CloseHandle(std::exchange(impl.File, INVALID_HANDLE_VALUE)))
+      ThrowCreateWin32Error(fileName, GetLastError());
+    return;
+  }
   if (!FlushFileBuffers(impl.File)) ThrowCreateWin32Error(fileName, GetLastError());
-  if (!CloseHandle(std::exchange(impl.File, INVALID_HANDLE_VALUE)))
-    ThrowCreateWin32Error(fileName, GetLastError());
-  // The temporary file takes the target's place in one call, written through to the disk before it
-  // returns. A folder of the target's name is refused as Windows itself does (Wine would replace it).
+  // A folder of the target's name is refused as Windows itself does (Wine would replace it).
   DWORD attributes = GetFileAttributesW(impl.Target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
     ThrowCreateWin32Error(fileName, ERROR_ACCESS_DENIED);
+  // The file stays once it is closed; from here to the rename it is ours to remove (DiscardSaveFile).
+  if (impl.DeleteOnClose && !SetDeleteOnClose(impl.File, false))
+    ThrowCreateWin32Error(fileName, GetLastError());
+  impl.DeleteOnClose = false;
+  if (!CloseHandle(std::exchange(impl.File, INVALID_HANDLE_VALUE)))
+    ThrowCreateWin32Error(fileName, GetLastError());
+  // The temporary file takes the target's place in one call, written through to the disk before it
+  // returns.
   if (!MoveFileExW(impl.TempName.c_str(), impl.Target.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     ThrowCreateWin32Error(fileName, GetLastError());

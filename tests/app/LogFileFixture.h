@@ -28,4 +28,22 @@ class LogFileTest : public ::testing::Test {
   std::string saved_;
 };
 
+// The entries of several batch jobs at once ("job J entry I", `entries` of each of `jobs` jobs): each
+// is found exactly once in the log and its backup together.
+inline std::string JobEntry(int job, int entry) {
+  return "job " + std::to_string(job) + " entry " + std::to_string(entry);
+}
+inline void ExpectEachJobEntryOnce(const std::string& backupAndLog, int jobs, int entries) {
+  for (int job = 0; job < jobs; ++job) {
+    for (int i = 0; i < entries; ++i) {
+      std::string entry = ": " + JobEntry(job, i) + "\r\n";
+      size_t first = backupAndLog.find(entry);
+      EXPECT_NE(first, std::string::npos) << entry;
+      if (first != std::string::npos) {
+        EXPECT_EQ(backupAndLog.find(entry, first + 1), std::string::npos) << entry;
+      }
+    }
+  }
+}
+
 }  // namespace talonex::testing

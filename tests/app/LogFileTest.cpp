@@ -233,8 +233,7 @@ TEST_F(LogFileTest, JobsAtOnceLoseNoEntryAndNoBackup) {
         char c;
         (void)!::read(gate[0], &c, 1);  // all start when the gate closes
         StartAs(dir_ / "talonex");
-        for (int i = 0; i < kEntries; ++i)
-          WriteLog("job " + std::to_string(job) + " entry " + std::to_string(i));
+        for (int i = 0; i < kEntries; ++i) WriteLog(testing::JobEntry(job, i));
         DoneLogModule();
         ::_exit(0);
       }
@@ -245,17 +244,7 @@ TEST_F(LogFileTest, JobsAtOnceLoseNoEntryAndNoBackup) {
     for (pid_t pid : jobs) ::waitpid(pid, nullptr, 0);
     std::string backup = ReadFile(dir_ / "talonex.LO0");
     EXPECT_EQ(backup.substr(0, previous.size()), previous);
-    std::string all = backup + ReadFile(dir_ / "talonex.log");
-    for (int job = 0; job < kJobs; ++job) {
-      for (int i = 0; i < kEntries; ++i) {
-        std::string entry = ": job " + std::to_string(job) + " entry " + std::to_string(i) + "\r\n";
-        size_t first = all.find(entry);
-        EXPECT_NE(first, std::string::npos) << entry;
-        if (first != std::string::npos) {
-          EXPECT_EQ(all.find(entry, first + 1), std::string::npos) << entry;
-        }
-      }
-    }
+    testing::ExpectEachJobEntryOnce(backup + ReadFile(dir_ / "talonex.log"), kJobs, kEntries);
   }
 }
 

@@ -20,7 +20,8 @@ set(app_tests
   ${CMAKE_CURRENT_LIST_DIR}/ExportFormatsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WorkspaceTest.cpp)
 if(WIN32)
-  list(APPEND app_tests ${CMAKE_CURRENT_LIST_DIR}/LogFileWin32Test.cpp)
+  list(APPEND app_tests ${CMAKE_CURRENT_LIST_DIR}/LogFileWin32Test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProgramFilesWin32Test.cpp)
 else()
   list(APPEND app_tests
     ${CMAKE_CURRENT_LIST_DIR}/LogFileTest.cpp
@@ -32,6 +33,13 @@ talonex_add_test(talonex_app_tests
   SOURCES ${app_tests}
   LIBS talonex_app talonex_archive_builder)
 add_dependencies(talonex_app_tests talonex_version_fixture)
+if(WIN32)
+  # One batch job's use of the log, started several times at once by LogFileWin32Test.cpp.
+  add_executable(talonex_log_job ${CMAKE_CURRENT_LIST_DIR}/LogJobWin32.cpp)
+  target_link_libraries(talonex_log_job PRIVATE talonex_app)
+  set_target_properties(talonex_log_job PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  add_dependencies(talonex_app_tests talonex_log_job)
+endif()
 if(TALONEX_HAVE_PTY)
   # Batch downloads borrow the download tests' simulated register on a pseudo-terminal.
   target_sources(talonex_app_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/BatchDownloadTest.cpp

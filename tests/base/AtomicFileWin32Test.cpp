@@ -1,13 +1,17 @@
 // The save routine on Windows: UTF-8 names with letters beyond ASCII, a target that another program
-// holds open, and the system's own text in the errors.
+// holds open, names at the length limit, device names, a program ended by force during a save, and
+// the system's own text in the errors.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "AtomicFile.h"
 #include "ByteStream.h"
 #include "Exception.h"
+#include "ProcessWin32.h"
 #include "TempDirFixture.h"
 #include "Win32Text.h"
 
@@ -66,6 +70,97 @@ TEST_F(AtomicFile, EmptyNameAndMissingFileNameTheSystemReason) {
               "Cannot open file \"" + Path("нет.bin") + "\". " + Win32ErrorText(ERROR_FILE_NOT_FOUND));
   }
   EXPECT_EQ(FilesInDir(), 0u);
+}
+
+std::string SaveError(const std::string& fileName, std::string_view bytes) {
+  try {
+    WriteFileAtomic(fileName, bytes);
+  } catch (const EFCreateError& e) {
+    return e.Message();
+  }
+  return "";
+}
+
+// Names of 248 to 255 characters are legal: the temporary file's name must not make them too long.
+TEST_F(AtomicFile, LongestLegalNamesAreSaved) {
+  for (size_t length : {248u, 250u, 255u}) {
+    SCOPED_TRACE(length);
+    const std::string name = Path((std::string(length - 4, 'n') + ".rcp").c_str());
+    EXPECT_EQ(SaveError(name, "new"), "");
+    EXPECT_EQ(SaveError(name, "long"), "");  // and replaced
+    EXPECT_EQ(Text(ReadWholeFile(name)), "long");
+    fs::remove(dir_ / fs::path(std::string(length - 4, 'n') + ".rcp"));
+  }
+  const std::string tooLong = Path(std::string(256, 'n').c_str());
+  EXPECT_EQ(SaveError(tooLong, "x").rfind("Cannot create file \"" + tooLong + "\". ", 0), 0u);
+  EXPECT_EQ(FilesInDir(), 0u);
+}
+
+// The current folder is the test's own for the length of a test.
+class InTempDir : public TempDir {
+ protected:
+  void SetUp() override {
+    TempDir::SetUp();
+    saved_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(saved_);
+    TempDir::TearDown();
+  }
+  fs::path saved_;
+};
+
+// Device names are written in place, as devices are elsewhere, never replaced: NUL takes any amount,
+// under any of its names; CON writes to the console where there is one and fails where there is none.
+// No file is made for them in the current folder.
+TEST_F(InTempDir, DeviceNamesAreWrittenInPlace) {
+  for (const char* name : {"NUL", "nul", "\\\\.\\NUL"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(SaveError(name, "to nowhere"), "");
+    TSaveFile file(name);
+    file.Write(std::string(3 << 20, 'n'));  // beyond the save's buffer
+    file.Commit();
+  }
+  // A name under \\.\ that leads to a file (here the current folder's) is saved as any file.
+  std::wstring here(MAX_PATH * 4, L'\0');
+  here.resize(GetCurrentDirectoryW(static_cast<DWORD>(here.size()), here.data()));
+  const std::string file = "\\\\.\\" + Utf8FromWide(here) + "\\day.rcp";
+  EXPECT_EQ(SaveError(file, "first"), "");
+  EXPECT_EQ(SaveError(file, "second"), "");
+  EXPECT_EQ(Text(ReadWholeFile("day.rcp")), "second");
+  fs::remove("day.rcp");
+  HANDLE console = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (console != INVALID_HANDLE_VALUE) {
+    CloseHandle(console);
+    EXPECT_EQ(SaveError("CON", ""), "");
+  } else {
+    EXPECT_EQ(SaveError("CON", "x").rfind("Cannot create file \"CON\". ", 0), 0u);
+  }
+  EXPECT_EQ(FilesInDir(), 0u);
+}
+
+// A program ended by force in the middle of a save (the task manager, a scheduler's time limit)
+// leaves the earlier file as it was and no temporary file behind: saves that never finish do not pile
+// up files in the folder.
+TEST_F(AtomicFile, ProgramEndedDuringASaveLeavesNoTemporaryFile) {
+  const std::string name = Path("day.rcp");
+  WriteFileAtomic(name, std::string_view("old"));
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    testing::TNamedEvent ready("save-ready-" + std::to_string(run));
+    testing::TWinProcess child(TALONEX_BINARY_DIR "/tests/base/talonex_save_child.exe", {name, ready.Name()});
+    ASSERT_TRUE(ready.WaitFor(60000));
+    EXPECT_EQ(FilesInDir(), 2u);  // the target and the save's temporary file
+    child.Kill();
+    // The system removes the file as it closes the ended program's handles.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (FilesInDir() > 1 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(FilesInDir(), 1u);
+    EXPECT_EQ(Text(ReadWholeFile(name)), "old");
+  }
 }
 
 TEST(Win32Text, Utf8AndUtf16BothWays) {
