@@ -10,6 +10,7 @@
 #include "DecodeJournalVer0ToOverview.h"
 #include "JournalExport.h"
 #include "Money.h"
+#include "TestFiles.h"
 
 namespace talonex {
 namespace {
@@ -483,9 +484,8 @@ TEST_P(FormatFailures, AreTheExportsAndWriteNothingIntoAFile) {
   auto [format, c] = GetParam();
   EXPECT_EQ(Export(format, c.Description).Error, c.Message);
   // Into a file, as the workspace writes: the target keeps what it had.
-  char tmpl[] = "/tmp/test_formats.XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  std::string target = std::string(tmpl) + "/old.out";
+  TTempDir dir;
+  std::string target = dir / "old.out";
   WriteFileAtomic(target, std::string_view("old"));
   {
     TByteStream in(BuildArchive(c.Description));
@@ -497,8 +497,6 @@ TEST_P(FormatFailures, AreTheExportsAndWriteNothingIntoAFile) {
   }
   std::vector<uint8_t> kept = ReadWholeFile(target);
   EXPECT_EQ(std::string(kept.begin(), kept.end()), "old");
-  std::remove(target.c_str());
-  ::rmdir(tmpl);
 }
 
 const char* FormatName(TExportFormat f) {
