@@ -104,7 +104,10 @@ void TReadBytes::Download() {
       stream.Read(b, 2);
       uint32_t expected = uint32_t{b[0]} << 8 | b[1];
       sum -= uint32_t{b[0]} + b[1];
-      if (expected != (sum & 0xFFFFu)) throw ECommError("Invalid check sum !");
+      if (expected != (sum & 0xFFFFu)) {
+        checkSumMismatch_ = true;
+        throw ECommError("Invalid check sum !");
+      }
       stream.SetSize(stream.Seek(-2, TSeekOrigin::End));
       break;
     }
@@ -113,7 +116,10 @@ void TReadBytes::Download() {
       stream.Read(b, 4);
       uint32_t expected = uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
       sum -= uint32_t{b[0]} + b[1] + b[2] + b[3];
-      if (expected != sum) throw ECommError("Invalid check sum !");
+      if (expected != sum) {
+        checkSumMismatch_ = true;
+        throw ECommError("Invalid check sum !");
+      }
       stream.SetSize(stream.Seek(-4, TSeekOrigin::End));
       break;
     }
