@@ -14,7 +14,6 @@ namespace talonex {
 enum class TFileDialogKind { Open, SaveAs, Export, PrintPdf };
 
 struct TFileDialogRequest {
-  TFileDialogKind Kind = TFileDialogKind::Open;
   bool Save = false;       // a save dialog (the name need not exist); else an open dialog
   std::string Title;       // empty: the system's default
   std::string Filter;      // "description|pattern|description|pattern..."; the first pair is preselected
@@ -22,6 +21,7 @@ struct TFileDialogRequest {
   std::string InitialDir;  // empty: the dialog's default (the folder it showed last)
   std::string FileName;    // the name offered
   bool ConfirmOverwrite = false;
+  TFileDialogKind Kind = TFileDialogKind::Open;
 };
 
 // The filters of the dialogs. Open offers every kind it reads first.

@@ -61,6 +61,8 @@ void TReadBytes::ClosePort() noexcept {
 
 void TReadBytes::DoWork() {
   if (!stream_) throw std::logic_error("download without a target stream");
+  // Cancelled before it began: the port is never opened and the stream keeps what it held.
+  if (Terminated()) throw ECommError("Operation was interupted by user !");
   OpenPort();
   // From here on the port is closed however the work ends.
   struct Closer {
