@@ -9,6 +9,7 @@
 #include "Exception.h"
 #include "LogFile.h"
 #include "Platform.h"
+#include "WindowLogic.h"
 #include "uFileVersion.h"
 
 namespace talonex {
@@ -82,26 +83,11 @@ constexpr const char* kUsageFiles =
     "  settings  %1\n"
     "  log       %2 (the previous one: %3)\n";
 
-// The text with the values in place of %1, %2, ... (in one pass, so a value is never looked into).
-std::string Fill(const std::string& text, const std::vector<std::string>& values) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    size_t n = i + 1 < text.size() ? static_cast<size_t>(text[i + 1] - '1') : values.size();
-    if (text[i] == '%' && n < values.size()) {
-      out += values[n];
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string UsageText(const TProgramFiles& files, TTranslate translate) {
   auto text = [translate](const char* source) { return translate ? translate(source) : std::string(source); };
-  return text(kUsage) + Fill(text(kUsageFiles),
+  return text(kUsage) + FillArgs(text(kUsageFiles),
                              {files.Settings, files.Log, ExtractFileName(ChangeFileExt(files.Log, ".LO0"))});
 }
 
