@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # CI for Windows: cross-builds GoogleTest (from Debian's sources) and Talonex with mingw-w64, runs
 # each Windows test program under Wine (one Wine process per program), then talonex.exe as a Windows
-# user runs it: converting the sample archive, and downloads through Wine's COM ports, where the
+# user runs it: converting the sample archive (in every export format), and downloads through Wine's COM ports, where the
 # register is played by the Linux ecr-sim on a pseudo-terminal that Wine's port mapping (registry
 # HKLM\Software\Wine\Ports) names COM1 and COM12.
 #   TALONEX_WIN_BUILD_DIR   build folder (default build-win)
@@ -92,6 +92,20 @@ wineserver -w || true
 } >"$work/large.txt"
 "$LINUX_BUILD/mkarchive" "$work/large.txt" "$work/large.bin" >/dev/null
 "$LINUX_BUILD/talonex" LOADFROM:"$work/large.bin" SAVETO:"$work/large-linux.rcp" </dev/null >/dev/null 2>&1
+
+# The other export formats of the sample: byte for byte what the Linux build writes (both under a
+# locale whose decimal separator is ".").
+format() {
+  local f="$1"
+  (cd "$work" && LC_ALL=C wine talonex.exe LOADFROM:"$(winepath -w "$ROOT/examples/sample.bin")" \
+    SAVETO:"sample-$f.out" FORMAT:"$f") &&
+    LC_ALL=C "$LINUX_BUILD/talonex" LOADFROM:"$ROOT/examples/sample.bin" SAVETO:"$work/sample-$f.linux" \
+      FORMAT:"$f" </dev/null >/dev/null 2>&1 &&
+    cmp "$work/sample-$f.out" "$work/sample-$f.linux"
+}
+for f in CSV JSONL OVERVIEW; do
+  check "FORMAT:$f of the sample archive equals the Linux build's" format "$f"
+done
 
 # download NAME PORT SPEED ARCHIVE [ecr-sim options...]: the register sends ARCHIVE into a fresh
 # pseudo-terminal behind PORT while talonex.exe reads it in batch mode in a folder of its own

@@ -15,7 +15,7 @@
     <message><source>&amp;Save</source><translation>&amp;Запис</translation></message>
     <message><source>Save &amp;As...</source><translation>Запис &amp;като...</translation></message>
     <message><source>&amp;Export...</source><translation>&amp;Експорт...</translation></message>
-    <message><source>&amp;Print...</source><translation>&amp;Печат...</translation></message>
+    <message><source>&amp;Print...</source><translation>Пе&amp;чат...</translation></message>
     <message><source>Print to P&amp;DF...</source><translation>Печат в P&amp;DF...</translation></message>
     <message><source>E&amp;xit</source><translation>&amp;Изход</translation></message>
     <message><source>&amp;Edit</source><translation>&amp;Редактиране</translation></message>
@@ -36,8 +36,30 @@
     <message><source>Text files (*.txt)</source><translation>Текстови файлове (*.txt)</translation></message>
     <message><source>Receipt format files (*.rcp)</source><translation>Файлове с бележки (*.rcp)</translation></message>
     <message><source>Receipt Text Format (*.rcp)</source><translation>Текстов формат на бележките (*.rcp)</translation></message>
+    <message><source>Sales table (*.csv)</source><translation>Таблица на продажбите (*.csv)</translation></message>
+    <message><source>Records as JSON Lines (*.jsonl)</source><translation>Записи като JSON Lines (*.jsonl)</translation></message>
+    <message><source>Journal &amp;overview...</source><translation>&amp;Преглед на лентата...</translation></message>
+    <message><source>Save journal overview to file</source><translation>Запис на прегледа на лентата във файл</translation></message>
     <message><source>All files (*.*)</source><translation>Всички файлове (*.*)</translation></message>
     <message><source>PDF files (*.pdf)</source><translation>PDF файлове (*.pdf)</translation></message>
+    <message><source>&amp;Read electronic journal</source><translation>&amp;Четене на лентата</translation></message>
+    <message><source>Read electronic &amp;journal</source><translation>Четене на &amp;лентата</translation></message>
+    <message><source>Receive the electronic journal from the register (F5)</source><translation>Приемане на лентата от касовия апарат (F5)</translation></message>
+    <message><source>Receives the journal over the chosen port at the chosen speed; start the transmission on the register after pressing it</source><translation>Приема лентата през избрания порт с избраната скорост; пуснете предаването от касовия апарат след натискането</translation></message>
+    <message><source>Choose the port for reading the fiscal printer</source><translation>Избор на порт за четене на ФП</translation></message>
+    <message><source>Port</source><translation>Порт</translation></message>
+    <message><source>The serial port the register is connected to</source><translation>Серийният порт, към който е свързан касовият апарат</translation></message>
+    <message><source>&amp;Port:</source><translation>П&amp;орт:</translation></message>
+    <message><source>&amp;Speed:</source><translation>&amp;Скорост:</translation></message>
+    <message><source>The line speed set on the register</source><translation>Скоростта на линията, настроена на касовия апарат</translation></message>
+    <message><source>Speed</source><translation>Скорост</translation></message>
+    <message><source>The line speed in bits per second; the register must send at this speed</source><translation>Скоростта на линията в битове в секунда; касовият апарат трябва да предава с тази скорост</translation></message>
+    <message><source>Showing the journal</source><translation>Показване на лентата</translation></message>
+    <message><source>Journal</source><translation>Лента</translation></message>
+    <message><source>The journal's records, one line each; read-only. Ctrl+F finds, Ctrl+C copies the selection</source><translation>Записите на лентата, по един на ред; само за четене. Ctrl+F търси, Ctrl+C копира избраното</translation></message>
+    <message><source>&amp;Copy</source><translation>&amp;Копиране</translation></message>
+    <message><source>Select &amp;All</source><translation>Избиране на &amp;всичко</translation></message>
+    <message><source>&amp;User Guide</source><translation>&amp;Ръководство</translation></message>
 </context>
 <context>
     <name>TFindBar</name>
@@ -54,26 +76,88 @@
     <message><source>Settings: %1
 Log: %2</source><translation>Настройки: %1
 Дневник: %2</translation></message>
+    <message><source>About &amp;Qt</source><translation>Относно &amp;Qt</translation></message>
+    <message><source>Receives the electronic journal of a fiscal cash register over a serial line, shows its receipts, and keeps them as an archive (.bin), text (.rtf, .txt) or receipt text export (.rcp).</source><translation>Приема контролната лента на фискален касов апарат по сериен порт, показва бележките ѝ и ги пази като архив (.bin), текст (.rtf, .txt) или текстов експорт на бележките (.rcp).</translation></message>
+    <message><source>Version %1</source><translation>Версия %1</translation></message>
+    <message><source>Copyright © 2026 the Talonex developers. All rights reserved.</source><translation>© 2026 разработчиците на Talonex. Всички права запазени.</translation></message>
+</context>
+<context>
+    <name>TOverviewDialog</name>
+    <message><source>Journal overview</source><translation>Преглед на лентата</translation></message>
+    <message><source>&amp;Copy</source><translation>&amp;Копиране</translation></message>
+    <message><source>&amp;Save as...</source><translation>&amp;Запис като...</translation></message>
+    <message><source>Close</source><translation>Затваряне</translation></message>
+</context>
+<context>
+    <name>TOverview</name>
+    <message><source>Archive %1: ECR id %2, records %3</source><translation>Архив %1: ECR id %2, записи %3</translation></message>
+    <message><source>Z report %1: receipts %2 (documents %3-%4), sales %5, discounts/surcharges %6, payments %7</source><translation>Z отчет %1: бележки %2 (документи %3-%4), продажби %5, отстъпки/надбавки %6, плащания %7</translation></message>
+    <message><source>; %1 - %2</source><translation>; %1 - %2</translation></message>
+    <message><source>; no payment dates</source><translation>; няма дати на плащане</translation></message>
+    <message><source>; total %1</source><translation>; общо %1</translation></message>
+    <message><source>  missing document numbers: %1</source><translation>  липсващи номера на документи: %1</translation></message>
+    <message><source>  document numbers going backwards or repeated: %1</source><translation>  номера на документи, които намаляват или се повтарят: %1</translation></message>
+    <message><source>%1 after %2</source><translation>%1 след %2</translation></message>
+    <message><source>  receipts without a last payment: %1</source><translation>  бележки без последно плащане: %1</translation></message>
+    <message><source>document %1</source><translation>документ %1</translation></message>
+    <message><source>Note: the register gives document numbers to other documents too (reports, service receipts), so a missing document number is information, not an error.</source><translation>Забележка: касовият апарат дава номера и на други документи (отчети, служебни бележки), затова липсващият номер на документ е сведение, а не грешка.</translation></message>
 </context>
 <context>
     <name>TSmallProgressForm</name>
     <message><source>Status:</source><translation>Състояние:</translation></message>
     <message><source>Cancel</source><translation>Отказ</translation></message>
+    <message><source>Start the journal transmission on the register now.</source><translation>Пуснете сега предаването на лентата от касовия апарат.</translation></message>
+    <message><source>Waiting for the register</source><translation>Чакане на касовия апарат</translation></message>
+    <message><source>Stops the download; the whole records received are kept</source><translation>Спира четенето; получените цели записи се пазят</translation></message>
+    <message><source>Waiting for the journal transmission</source><translation>Чакане на предаването на лентата</translation></message>
+    <message><source>Received %1 byte</source><translation>Получен %1 байт</translation></message>
+    <message><source>Received %1 bytes</source><translation>Получени %1 байта</translation></message>
+    <message><source>Waiting %1 s; the register has %2 s to start sending.</source><translation>Чакане %1 s; касовият апарат има %2 s, за да започне предаването.</translation></message>
+    <message><source>%1 s; the download ends %2 s after the last byte.</source><translation>%1 s; четенето приключва %2 s след последния байт.</translation></message>
+    <message><source>Read receipt archive</source><translation>Четене на архива с бележките</translation></message>
+    <message><source>The register is sending the journal.</source><translation>Касовият апарат предава лентата.</translation></message>
+</context>
+<context>
+    <name>TMainStatusBar</name>
+    <message><source>Zoom (Ctrl++, Ctrl+-, Ctrl+0)</source><translation>Мащаб (Ctrl++, Ctrl+-, Ctrl+0)</translation></message>
+    <message><source>%1 record</source><translation>%1 запис</translation></message>
+    <message><source>%1 records</source><translation>%1 записа</translation></message>
+    <message><source>%1 receipt</source><translation>%1 бележка</translation></message>
+    <message><source>%1 receipts</source><translation>%1 бележки</translation></message>
+    <message><source>%1 line of text</source><translation>%1 ред текст</translation></message>
+    <message><source>%1 lines of text</source><translation>%1 реда текст</translation></message>
+    <message><source>No journal</source><translation>Няма лента</translation></message>
+    <message><source>Zoom %1%</source><translation>Мащаб %1%</translation></message>
+    <message><source>Saved to %1</source><translation>Записано в %1</translation></message>
+</context>
+<context>
+    <name>TUserGuide</name>
+    <message><source>:/talonex/help/guide-en.html</source><translation>:/talonex/help/guide-bg.html</translation></message>
+    <message><source>Talonex User Guide</source><translation>Ръководство за Talonex</translation></message>
+</context>
+<context>
+    <name>TQtRichView</name>
+    <message><source>&amp;Copy</source><translation>&amp;Копиране</translation></message>
+    <message><source>Select All</source><translation>Избиране на всичко</translation></message>
 </context>
 <context>
     <name>Usage</name>
     <message><source>Usage: talonex                    show the window
-       talonex [LOADFROM:archive.bin] SAVETO:export.rcp [SPEED:n] [COMPORTNAME:port]
+       talonex [LOADFROM:archive.bin] SAVETO:file [FORMAT:format] [SPEED:n] [COMPORTNAME:port]
        talonex --help | --version
 
 Talonex reads the electronic journal of a fiscal cash register. With parameters it runs one job
 without its window: it loads the receipt archive from a file or from the register, writes its
-export in the receipt text format (.rcp) and ends.
+export (the receipt text format .rcp unless FORMAT says otherwise) and ends.
 
 Parameters (NAME:value; the name in any case, with one optional leading "-" or "/"):
   LOADFROM:file     the receipt archive (.bin) to convert; without it, or empty, the journal is
                     read from the register over the serial line
-  SAVETO:file       the export (.rcp) to write; required
+  SAVETO:file       the export to write; required (its extension never changes the format)
+  FORMAT:format     RCP       the receipt text format (the default)
+                    CSV       the sales table for spreadsheets, one row per sale
+                    JSONL     every record as JSON Lines
+                    OVERVIEW  a report of the archives, Z reports and gaps in the journal
   SPEED:n           the line speed of the download: 1200, 2400, 4800, 9600, 14400, 19200,
                     28800, 38400, 57600 or 115200
   COMPORTNAME:port  the serial port of the download, as the system lists it (/dev/ttyS0,
@@ -88,28 +172,34 @@ Options (alone on the command line):
 
 Examples:
   talonex LOADFROM:journal.bin SAVETO:journal.rcp
+  talonex LOADFROM:journal.bin SAVETO:sales.csv FORMAT:CSV
   talonex SAVETO:/data/today.rcp COMPORTNAME:/dev/ttyUSB0 SPEED:115200
 
 Exit status:
   0    the export was written
   1    the job failed (the reason is in the log and on standard error)
-  2    usage error: no SAVETO parameter, or no job where no window can be shown
+  2    usage error: no SAVETO parameter, an unknown FORMAT, or no job where no window can be
+       shown
   130  interrupted by Ctrl-C or Cancel in the status window; nothing is exported
   143  ended by SIGTERM; nothing is exported
 
 Files:
 </source><translation>Употреба: talonex                    показва прозореца
-          talonex [LOADFROM:archive.bin] SAVETO:export.rcp [SPEED:n] [COMPORTNAME:port]
+          talonex [LOADFROM:archive.bin] SAVETO:файл [FORMAT:формат] [SPEED:n] [COMPORTNAME:port]
           talonex --help | --version
 
 Talonex чете електронната контролна лента на фискален касов апарат. С параметри изпълнява една
 задача без прозорец: зарежда архива с бележките от файл или от касовия апарат, записва експорта му
-в текстовия формат на бележките (.rcp) и завършва.
+(в текстовия формат на бележките .rcp, освен ако FORMAT не казва друго) и завършва.
 
 Параметри (ИМЕ:стойност; името с малки или главни букви, с едно незадължително "-" или "/" отпред):
   LOADFROM:файл     архивът с бележките (.bin), който да се преобразува; без него или празен
                     лентата се чете от касовия апарат по серийната линия
-  SAVETO:файл       експортът (.rcp), който да се запише; задължителен
+  SAVETO:файл       експортът, който да се запише; задължителен (разширението му не променя формата)
+  FORMAT:формат     RCP       текстовият формат на бележките (по подразбиране)
+                    CSV       таблица на продажбите за електронни таблици, по ред за продажба
+                    JSONL     всеки запис като JSON Lines
+                    OVERVIEW  преглед на архивите, Z отчетите и пропуските в лентата
   SPEED:n           скоростта на линията при четене: 1200, 2400, 4800, 9600, 14400, 19200,
                     28800, 38400, 57600 или 115200
   COMPORTNAME:порт  серийният порт за четене, както го изброява системата (/dev/ttyS0,
@@ -124,12 +214,14 @@ Talonex чете електронната контролна лента на ф�
 
 Примери:
   talonex LOADFROM:journal.bin SAVETO:journal.rcp
+  talonex LOADFROM:journal.bin SAVETO:sales.csv FORMAT:CSV
   talonex SAVETO:/data/today.rcp COMPORTNAME:/dev/ttyUSB0 SPEED:115200
 
 Код на завършване:
   0    експортът е записан
   1    задачата не успя (причината е в дневника и на стандартния изход за грешки)
-  2    грешна употреба: няма параметър SAVETO или няма задача, а прозорец не може да се покаже
+  2    грешна употреба: няма параметър SAVETO, непознат FORMAT или няма задача, а прозорец не може
+       да се покаже
   130  прекъснато с Ctrl-C или с Отказ в прозореца за състоянието; нищо не се експортира
   143  спряно със SIGTERM; нищо не се експортира
 

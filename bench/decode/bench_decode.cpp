@@ -2,20 +2,27 @@
 // 1,000,000 records made of realistic receipts (sales with Cyrillic names, discounts, payments): the
 // export into a memory stream, the export streamed into a file through the save routine (fsync
 // included), and the whole program's batch export of the same archive (CPU time, records per CPU
-// second and peak memory of the child process).
-// Goals: in-process decode + export >= 20 M records/s; the batch export >= 6 M records per CPU
-// second with a peak of at most the archive's size + 32 MiB.
+// second and peak memory of the child process), and the peak of a batch job that refuses a stream
+// past the bound.
+// Goals: in-process decode + export >= 20 M records/s; the batch export >= 8 M records per CPU
+// second (the best of its runs) with a peak of at most the archive's size + 32 MiB (the archive is
+// mapped: its pages count in the peak, though they are the system's cache). The other formats over the
+// same archive: the sales table (CSV) within 2x of the receipt text export's time
+// (BM_DecodeAndExportAs/Csv against BM_DecodeAndExportAs/Rcp), JSON Lines and the overview for comparison.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 
 #include "ArchiveBuilder.h"
 #include "AtomicFile.h"
 #include "DecodeJournalMainToRCP.h"
 #include "DecodeJournalVer0.h"
+#include "JournalExport.h"
 
 // Allocations of the program so far (AllocCount.cpp).
 int64_t AllocationCount();
@@ -75,6 +82,7 @@ void BM_BatchExportProcess(benchmark::State& state) {
     }
     file.Commit();
   }
+  // The best of the runs (the machine's other load only ever adds), the highest peak.
   double cpu = 0, peak = 0;
   for (auto _ : state) {
     pid_t pid = ::fork();
@@ -92,9 +100,10 @@ void BM_BatchExportProcess(benchmark::State& state) {
       state.SkipWithError("the batch export failed");
       return;
     }
-    cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    peak = static_cast<double>(usage.ru_maxrss) * 1024;
+    double runCpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    if (cpu == 0 || runCpu < cpu) cpu = runCpu;
+    peak = std::max(peak, static_cast<double>(usage.ru_maxrss) * 1024);
   }
   state.counters["cpu_s"] = cpu;
   state.counters["records_per_cpu_s"] = static_cast<double>(kRecords) / cpu;
@@ -102,6 +111,51 @@ void BM_BatchExportProcess(benchmark::State& state) {
   state.counters["archive_MiB"] = static_cast<double>(kRecords * kRecordSize) / (1 << 20);
 }
 BENCHMARK(BM_BatchExportProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// A batch job reading a stream that passes the bound (LOADFROM:/dev/stdin, an archive's header and
+// then zeros without end): the job's peak memory when it refuses it. Goal: the bound (1 GiB) and a
+// little, never a block doubled past it.
+void BM_RefusedStreamPeak(benchmark::State& state) {
+  TScratch dir;
+  std::vector<uint8_t> header = BuildArchive("header ArchiveNo=12 EcrId=40117723");
+  double peak = 0;
+  for (auto _ : state) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+      state.SkipWithError("no pipe");
+      return;
+    }
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(fds[0], 0);
+      ::close(fds[0]);
+      ::close(fds[1]);
+      ::unsetenv("DISPLAY");
+      ::unsetenv("WAYLAND_DISPLAY");
+      ::unsetenv("QT_QPA_PLATFORM");
+      std::string save = "SAVETO:" + (dir / "refused.rcp");
+      ::execl(TALONEX_PROGRAM, TALONEX_PROGRAM, "LOADFROM:/dev/stdin", save.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[0]);
+    ::signal(SIGPIPE, SIG_IGN);
+    std::vector<uint8_t> zeros(1 << 20);
+    bool ok = ::write(fds[1], header.data(), header.size()) == static_cast<ssize_t>(header.size());
+    while (ok && ::write(fds[1], zeros.data(), zeros.size()) > 0) {
+    }
+    ::close(fds[1]);
+    int status = 0;
+    struct rusage usage {};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 1) {
+      state.SkipWithError("the job did not refuse the stream");
+      return;
+    }
+    peak = std::max(peak, static_cast<double>(usage.ru_maxrss) * 1024);
+  }
+  state.counters["peak_MiB"] = peak / (1 << 20);
+  state.counters["bound_MiB"] = static_cast<double>(kStreamReadLimit) / (1 << 20);
+}
+BENCHMARK(BM_RefusedStreamPeak)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 const std::vector<uint8_t>& Archive() {
   static const std::vector<uint8_t> archive = [] {
@@ -170,6 +224,38 @@ void BM_DecodeAndExport(benchmark::State& state) {
   state.counters["allocs_per_run"] = static_cast<double>(allocations);
 }
 BENCHMARK(BM_DecodeAndExport)->Unit(benchmark::kMillisecond);
+
+// Every format through the one front end into a memory stream (its room kept between runs); the
+// argument is the format.
+void BM_DecodeAndExportAs(benchmark::State& state) {
+  auto format = static_cast<TExportFormat>(state.range(0));
+  TByteStream in(Archive());
+  TByteStream out;
+  auto convert = [&] {
+    in.Seek(0);
+    out.Clear();
+    TDecodeJournalMainExport converter(format);
+    converter.InStream = &in;
+    converter.OutStream = &out;
+    converter.DecimalSeparator = ',';
+    converter.Convert();
+  };
+  // Once untimed, so that every timed run finds the output's room as the workspace's would be.
+  convert();
+  for (auto _ : state) {
+    convert();
+    benchmark::DoNotOptimize(out.Data());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kRecords));
+  state.counters["out_bytes"] = static_cast<double>(out.Size());
+}
+BENCHMARK(BM_DecodeAndExportAs)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgName("format")
+    ->Arg(static_cast<int>(TExportFormat::Rcp))
+    ->Arg(static_cast<int>(TExportFormat::Csv))
+    ->Arg(static_cast<int>(TExportFormat::Jsonl))
+    ->Arg(static_cast<int>(TExportFormat::Overview));
 
 // As the workspace exports: straight into the save routine's temporary file, committed at the end.
 void BM_DecodeAndExportToFile(benchmark::State& state) {

@@ -43,17 +43,21 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: talonex                    show the window\n"
-    "       talonex [LOADFROM:archive.bin] SAVETO:export.rcp [SPEED:n] [COMPORTNAME:port]\n"
+    "       talonex [LOADFROM:archive.bin] SAVETO:file [FORMAT:format] [SPEED:n] [COMPORTNAME:port]\n"
     "       talonex --help | --version\n"
     "\n"
     "Talonex reads the electronic journal of a fiscal cash register. With parameters it runs one job\n"
     "without its window: it loads the receipt archive from a file or from the register, writes its\n"
-    "export in the receipt text format (.rcp) and ends.\n"
+    "export (the receipt text format .rcp unless FORMAT says otherwise) and ends.\n"
     "\n"
     "Parameters (NAME:value; the name in any case, with one optional leading \"-\" or \"/\"):\n"
     "  LOADFROM:file     the receipt archive (.bin) to convert; without it, or empty, the journal is\n"
     "                    read from the register over the serial line\n"
-    "  SAVETO:file       the export (.rcp) to write; required\n"
+    "  SAVETO:file       the export to write; required (its extension never changes the format)\n"
+    "  FORMAT:format     RCP       the receipt text format (the default)\n"
+    "                    CSV       the sales table for spreadsheets, one row per sale\n"
+    "                    JSONL     every record as JSON Lines\n"
+    "                    OVERVIEW  a report of the archives, Z reports and gaps in the journal\n"
     "  SPEED:n           the line speed of the download: 1200, 2400, 4800, 9600, 14400, 19200,\n"
     "                    28800, 38400, 57600 or 115200\n"
     "  COMPORTNAME:port  the serial port of the download, as the system lists it (/dev/ttyS0,\n"
@@ -68,12 +72,14 @@ constexpr const char* kUsage =
     "\n"
     "Examples:\n"
     "  talonex LOADFROM:journal.bin SAVETO:journal.rcp\n"
+    "  talonex LOADFROM:journal.bin SAVETO:sales.csv FORMAT:CSV\n"
     "  talonex SAVETO:/data/today.rcp COMPORTNAME:/dev/ttyUSB0 SPEED:115200\n"
     "\n"
     "Exit status:\n"
     "  0    the export was written\n"
     "  1    the job failed (the reason is in the log and on standard error)\n"
-    "  2    usage error: no SAVETO parameter, or no job where no window can be shown\n"
+    "  2    usage error: no SAVETO parameter, an unknown FORMAT, or no job where no window can be\n"
+    "       shown\n"
     "  130  interrupted by Ctrl-C or Cancel in the status window; nothing is exported\n"
     "  143  ended by SIGTERM; nothing is exported\n"
     "\n"
@@ -87,7 +93,7 @@ constexpr const char* kUsageFiles =
 
 std::string UsageText(const TProgramFiles& files, TTranslate translate) {
   auto text = [translate](const char* source) { return translate ? translate(source) : std::string(source); };
-  return text(kUsage) + FillArgs(text(kUsageFiles),
+  return text(kUsage) + FillPlaceholders(text(kUsageFiles),
                              {files.Settings, files.Log, ExtractFileName(ChangeFileExt(files.Log, ".LO0"))});
 }
 

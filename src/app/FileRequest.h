@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "ExportFormats.h"
+
 namespace talonex {
 
 // Which of the window's dialogs a request is for.
@@ -33,7 +35,9 @@ inline constexpr char kSaveAsFilter[] =
     "Binary files (*.bin)|*.bin|Rich Text Format (*.rtf)|*.rtf|Text files (*.txt)|*.txt";
 // Save as for a view that holds no journal (a text file shown): the .bin is not offered.
 inline constexpr char kSaveTextFilter[] = "Rich Text Format (*.rtf)|*.rtf|Text files (*.txt)|*.txt";
-inline constexpr char kExportFilter[] = "Receipt Text Format (*.rcp)|*.rcp";
+// The export's formats (ExportFormats.h): receipt text first and preselected.
+inline const std::string kExportFilter = ExportFilterText();
+inline constexpr char kOverviewSaveFilter[] = "Text files (*.txt)|*.txt";
 inline constexpr char kPdfFilter[] = "PDF files (*.pdf)|*.pdf";
 
 // The description and pattern pairs of a filter.

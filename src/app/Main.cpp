@@ -6,12 +6,14 @@
 #include "AtomicFile.h"
 #include "CommandLine.h"
 #include "DecodeJournalMainToRCP.h"
+#include "JournalExport.h"
 #include "DecodeJournalToRichText.h"
 #include "Exception.h"
 #include "Interrupt.h"
 #include "LogFile.h"
 #include "Platform.h"
 #include "ProgramFiles.h"
+#include "RegionalSettings.h"
 #include "RunWithStatusWindow.h"
 #include "ViewFiles.h"
 #include "uFileVersion.h"
@@ -79,14 +81,21 @@ void TMainLogic::FormDestroy() {
     if (!IniFile) throw Exception(NoProgramPathMessage());
     SaveSettings();
   } catch (const std::exception& e) {
-    host_.ShowError(ExceptionMessage(e));
+    if (IniFile && batchResult_ != TBatchResult::None) {
+      // A batch job's SPEED and COMPORTNAME are kept for the runs after it: a settings file that cannot
+      // be written fails the job like any of its failures (the export, written before, stays).
+      ReportBatchException("FormDestroy", e);
+      if (batchResult_ == TBatchResult::Succeeded) batchResult_ = TBatchResult::Failed;
+    } else {
+      host_.ShowError(ExceptionMessage(e));
+    }
   }
   IniFile.reset();
 }
 
 // ---- The journal workspace ----
 
-void TMainLogic::LoadJournal(const std::string& fileName) {
+void TMainLogic::LoadJournal(const std::string& fileName, TLoadFor loadFor) {
   sourceId_.reset();
   JournalStream.Clear();
   journalIncomplete_ = false;
@@ -95,7 +104,7 @@ void TMainLogic::LoadJournal(const std::string& fileName) {
   if (fileName.empty()) {
     ReadJournalFromEcr();
   } else {
-    LoadJournalFromFile(fileName);
+    LoadJournalFromFile(fileName, loadFor);
   }
   // An empty result (a file of 0 bytes, a download stopped before the first byte) is no error; nor is
   // a stopped download that brought less than its header record.
@@ -103,7 +112,7 @@ void TMainLogic::LoadJournal(const std::string& fileName) {
   if (!JournalStream.Empty()) CheckJournal();
 }
 
-void TMainLogic::LoadJournalFromFile(const std::string& fileName) {
+void TMainLogic::LoadJournalFromFile(const std::string& fileName, TLoadFor loadFor) {
   JournalStream.Clear();
   TReadFile file(fileName);
   if (file.IsTerminal()) {
@@ -113,22 +122,19 @@ void TMainLogic::LoadJournalFromFile(const std::string& fileName) {
                EscapeControlCharacters(fileName).c_str()));
   }
   sourceId_ = file.Id();
+  // A batch job's Ctrl-C or SIGTERM ends the wait for a silent writer.
+  if (loadFor == TLoadFor::Batch) file.SetStop([] { return InterruptSignal() != 0; });
+  TReadOptions options;
+  options.Limit = ReadLimit;
+  options.Map = loadFor == TLoadFor::Batch;
+  options.RegularOnly = loadFor == TLoadFor::Window;
   // The header first: a file that is no archive is refused at once, whatever its size.
-  uint8_t header[kHeaderSize];
-  size_t got = file.Read(header, sizeof header);
-  JournalStream.Write(header, got);
-  JournalStream.Seek(0);
-  if (got == 0) return;
-  CheckJournal();
-  // Then the rest, a regular file with one allocation of its size.
-  bool complete = JournalStream.AppendFromFile(file, file.IsRegular() ? UINT64_MAX : StreamLimit);
-  JournalStream.Seek(0);
-  if (!complete) {
-    throw EFOpenError(
-        Format("Cannot read file \"%s\". It is no regular file and gives more than %llu "
-               "bytes; no register's journal is that large.",
-               EscapeControlCharacters(fileName).c_str(), static_cast<unsigned long long>(StreamLimit)));
-  }
+  options.HeadSize = kHeaderSize;
+  options.CheckHead = [&](std::span<const uint8_t> head) {
+    JournalStream = TByteStream(std::vector<uint8_t>(head.begin(), head.end()));
+    CheckJournal();
+  };
+  JournalStream = TByteStream(ReadFileBytes(file, options));
 }
 
 void TMainLogic::ReadJournalFromEcr() {
@@ -168,16 +174,16 @@ void TMainLogic::CheckJournal() {
 
 void TMainLogic::ShowJournal() {
   JournalStream.Seek(0);
+  // The walk moves JournalStream's position: the window reads the render's progress there.
   TDecodeJournalVer0ToRichText renderer;
   renderer.OutEdit = &view_;
+  renderer.InStream = &JournalStream;
   if (!journalIncomplete_) {
-    renderer.InStream = &JournalStream;
     renderer.Decode();
     return;
   }
   // An unverified download: its whole records (the window tells above the view what it lacks).
-  TByteStream whole = Prefix(JournalStream, WholeRecordsSize());
-  renderer.InStream = &whole;
+  renderer.InEnd = WholeRecordsSize();
   renderer.Decode();
 }
 
@@ -222,25 +228,48 @@ void TMainLogic::SaveJournal(const std::string& fileName) {
   CurrentFileName = fileName;
 }
 
-void TMainLogic::ExportJournal(const std::string& fileName) {
+TByteStream TMainLogic::WholeRecords() {
   if (JournalStream.Empty()) throw Exception("No data!");
-  CheckSaveTarget(fileName, false);
   JournalStream.Seek(0);
-  // Of a stopped download, the whole records only.
   TByteStream whole;
   if (journalIncomplete_) {
     whole = Prefix(JournalStream, WholeRecordsSize());
     if (whole.Empty()) throw Exception("No data!");
   }
+  return whole;
+}
+
+std::string TMainLogic::JournalOverview(const std::function<std::string(const char*)>& translate) {
+  TByteStream whole = WholeRecords();
+  TByteStream out;
+  TDecodeJournalMainExport converter(TExportFormat::Overview);
+  converter.InStream = journalIncomplete_ ? &whole : &JournalStream;
+  converter.OutStream = &out;
+  converter.Translate = translate;
+  converter.Convert();
+  return std::string(reinterpret_cast<const char*>(out.Data()), out.Size());
+}
+
+void TMainLogic::SaveOverview(const std::string& fileName, const std::string& text) {
+  CheckSaveTarget(fileName, false);
+  WriteFileAtomic(fileName, "\xEF\xBB\xBF" + text);
+}
+
+void TMainLogic::ExportJournal(const std::string& fileName, TExportFormat format) {
+  if (JournalStream.Empty()) throw Exception("No data!");
+  CheckSaveTarget(fileName, false);
+  // Of a stopped download, the whole records only.
+  TByteStream whole = WholeRecords();
   // The export streams straight into the save routine's temporary file: a large export is never held
   // in memory (ExportStream stays empty, and gives back any room it had). The target is replaced only
   // by the Commit after the whole conversion succeeded; a failing conversion leaves it as it was and
   // no file behind.
   ExportStream = TByteStream();
   TSaveFile file(fileName);
-  TDecodeJournalMainToRCP converter;
+  TDecodeJournalMainExport converter(format);
   converter.InStream = journalIncomplete_ ? &whole : &JournalStream;
   converter.OutFile = &file;
+  converter.DecimalSeparator = TRegionalSettings::User().DecimalSeparator;
   converter.Convert();
   file.Commit();
 }
@@ -327,6 +356,15 @@ void TMainLogic::ProcessParams() {
   if (!params_.FindParam("SAVETO", saveTo)) {
     error += "\r\n" + Format("\"%s\" parameter not found!", "SAVETO");
   }
+  // The format is the FORMAT value's alone, whatever SAVETO's extension.
+  TExportFormat format = TExportFormat::Rcp;
+  std::string formatName;
+  if (params_.FindParam("FORMAT", formatName)) {
+    if (std::optional<TExportFormat> named = ExportFormatOfParam(formatName))
+      format = *named;
+    else
+      error += "\r\n" + UnknownFormatMessage(formatName);
+  }
   if (!error.empty()) {
     batchResult_ = TBatchResult::UsageError;
     ReportBatchFailure(error);
@@ -358,10 +396,10 @@ void TMainLogic::ProcessParams() {
   };
   std::optional<TInterruptGuard> interrupt(std::in_place);
   try {
-    LoadJournal(loadFrom);
+    LoadJournal(loadFrom, TLoadFor::Batch);
     if (!stopped(interrupt) && journalIncomplete_) stopSignal = SIGINT;  // Cancel counts as Ctrl-C
     if (stopSignal == 0) {
-      ExportJournal(saveTo);
+      ExportJournal(saveTo, format);
       batchResult_ = TBatchResult::Succeeded;
     }
   } catch (const std::exception& e) {

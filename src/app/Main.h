@@ -7,12 +7,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "AtomicFile.h"
 #include "ByteStream.h"
+#include "ExportFormats.h"
 #include "IniFile.h"
 #include "PortList.h"
 #include "PrmProc.h"
@@ -70,8 +72,14 @@ class TMainLogic {
   std::string CurrentFileName;
   std::string ExportFileName;
 
-  void LoadJournal(const std::string& fileName);
-  void LoadJournalFromFile(const std::string& fileName);
+  // Who loads an archive file, and so how it is read. A batch job maps a regular file (nothing is
+  // copied; the job is done with it within moments) and waits for a FIFO or pipe until its writer
+  // ends, Ctrl-C or SIGTERM stop the wait. The window takes a copy of a regular file (it may change
+  // on disk while it is shown) and refuses what is no regular file: a writer that stays silent would
+  // freeze the window.
+  enum class TLoadFor { Window, Batch };
+  void LoadJournal(const std::string& fileName, TLoadFor loadFor = TLoadFor::Window);
+  void LoadJournalFromFile(const std::string& fileName, TLoadFor loadFor = TLoadFor::Window);
   void ReadJournalFromEcr();
   void CheckJournal();
   void ShowJournal();
@@ -79,7 +87,15 @@ class TMainLogic {
   // "Unknown file format!" (KnowsSaveFormat tells beforehand).
   void SaveJournal(const std::string& fileName);
   static bool KnowsSaveFormat(const std::string& fileName);
-  void ExportJournal(const std::string& fileName);
+  // Writes the export in the format (the receipt text format unless another is asked for).
+  void ExportJournal(const std::string& fileName, TExportFormat format);
+  void ExportJournal(const std::string& fileName) { ExportJournal(fileName, TExportFormat::Rcp); }
+  // The overview of the journal (FORMAT:OVERVIEW's report), its labels given by translate (English
+  // without). "No data!" for an empty journal; the export's errors for one it refuses.
+  std::string JournalOverview(const std::function<std::string(const char*)>& translate = nullptr);
+  // Saves an overview's text as a .txt file (UTF-8 with a byte-order mark, as the view's text), after
+  // the checks of every save target.
+  void SaveOverview(const std::string& fileName, const std::string& text);
   void NewJournal();
   // Refuses, before anything is written, a target that is the file the journal was loaded from (unless
   // the archive itself is saved: the same bytes), the program, its settings file or its log.
@@ -111,11 +127,11 @@ class TMainLogic {
   // Batch mode: runs the job of the command line, if there is one, and asks the application to end.
   void ProcessParams();
   // Interrupted: Ctrl-C, SIGTERM or Cancel stopped the job's download; nothing was exported.
-  // UsageError: the command line lacked SAVETO; nothing was loaded.
+  // UsageError: the command line lacked SAVETO or named an unknown FORMAT; nothing was loaded.
   enum class TBatchResult { None, Succeeded, Failed, UsageError, Interrupted };
   TBatchResult BatchResult() const { return batchResult_; }
   // The program's exit status (CommandLine.h): 1 after a failed batch job, 2 when its command line
-  // lacked SAVETO; after an interrupted one 128 plus the signal (130 for SIGINT and for Cancel in the
+  // lacked SAVETO or named an unknown FORMAT; after an interrupted one 128 plus the signal (130 for SIGINT and for Cancel in the
   // status window, 143 for SIGTERM); 0 otherwise.
   int ExitCode() const;
 
@@ -124,11 +140,15 @@ class TMainLogic {
 
   // The protocol's waits of a download; only tests shorten them.
   TReadBytesTimings DownloadTimings;
-  // An archive file that is no regular file (a FIFO, a device) is read up to this many bytes; no
+  // An archive file (a regular file, a FIFO, a pipe, a device) is read up to this many bytes; no
   // register holds that much. Only tests lower it.
-  uint64_t StreamLimit = kStreamReadLimit;
+  uint64_t ReadLimit = kStreamReadLimit;
 
  private:
+  // The archive's whole records where it is what arrived of a stopped download (empty otherwise, when
+  // JournalStream itself serves); "No data!" when there are none. JournalStream is rewound.
+  TByteStream WholeRecords();
+
   TRichView& view_;
   TSettingList& cbSpeed_;
   TSettingList& cbPort_;

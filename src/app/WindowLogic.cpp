@@ -63,19 +63,7 @@ bool Contains(const std::string& text, const std::string& part) {
 }  // namespace
 
 std::string FillArgs(const std::string& text, const std::vector<std::string>& args) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    size_t n = i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9'
-                   ? static_cast<size_t>(text[i + 1] - '1')
-                   : args.size();
-    if (text[i] == '%' && n < args.size()) {
-      out += args[n];
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
+  return FillPlaceholders(text, args);
 }
 
 std::string TUserText::English() const {
@@ -509,16 +497,18 @@ std::optional<std::string> TWindowLogic::PickSaveName(const TFileDialogRequest& 
   std::string name = FinalSaveName(*picked, request.DefaultExt);
   // The dialog asked about the name as it returned it; a name the extension was added to is asked
   // about here.
-  if (name != *picked && Exists(name)) {
-    TQuestion question;
-    question.Kind = TQuestionKind::Replace;
-    question.Text = {"%1 already exists.\nDo you want to replace it?", {ExtractFileName(name)}};
-    question.Buttons = {TAnswer::Yes, TAnswer::No};
-    question.Default = TAnswer::No;
-    question.Escape = TAnswer::No;
-    if (face_.Ask(question) != TAnswer::Yes) return std::nullopt;
-  }
+  if (name != *picked && Exists(name) && !AskReplace(name)) return std::nullopt;
   return name;
+}
+
+bool TWindowLogic::AskReplace(const std::string& fileName) {
+  TQuestion question;
+  question.Kind = TQuestionKind::Replace;
+  question.Text = {"%1 already exists.\nDo you want to replace it?", {ExtractFileName(fileName)}};
+  question.Buttons = {TAnswer::Yes, TAnswer::No};
+  question.Default = TAnswer::No;
+  question.Escape = TAnswer::No;
+  return face_.Ask(question) == TAnswer::Yes;
 }
 
 void TWindowLogic::SaveTo(const std::string& fileName) {
@@ -559,10 +549,14 @@ void TWindowLogic::Export() {
     request.DefaultExt = "rcp";
     request.Filter = kExportFilter;
     request.ConfirmOverwrite = true;
-    std::optional<std::string> fileName = PickSaveName(request);
-    if (!fileName) return;
+    std::optional<std::string> picked = face_.PickFile(request);
+    if (!picked || picked->empty()) return;
+    // The filter picked decides the format; a name typed with a format's extension picks that one.
+    TExportChoice choice = ExportChoice(face_.PickedFilter(), *picked);
+    std::optional<std::string> fileName = choice.FileName;
+    if (*fileName != *picked && Exists(*fileName) && !AskReplace(*fileName)) return;
     TBusy busy(face_);
-    main_.ExportJournal(*fileName);
+    main_.ExportJournal(*fileName, choice.Format);
     // The next export offers this name again, also after the next start.
     main_.ExportFileName = *fileName;
     memory_.LastExport = *fileName;

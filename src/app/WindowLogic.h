@@ -102,6 +102,9 @@ class TWindowFace {
   virtual TAnswer Ask(const TQuestion& question) = 0;
   // Shows the file dialog; the name chosen, or nothing when the user cancelled.
   virtual std::optional<std::string> PickFile(const TFileDialogRequest& request) = 0;
+  // The filter the user had picked in the last dialog (an index into its request's filter), -1 when
+  // the face cannot tell: the Export's format follows it.
+  virtual int PickedFilter() const { return -1; }
   // A failed command: the exact message as its first line, the translated hint under it (may be empty).
   virtual void ShowError(const std::string& message, const TUserText& hint) = 0;
   // The caption (application title, " - " and the file shown) and whether to show the unsaved mark.
@@ -202,6 +205,8 @@ class TWindowLogic {
   void SaveTo(const std::string& fileName);
   // The name the user picked, decided and confirmed: nothing when cancelled.
   std::optional<std::string> PickSaveName(const TFileDialogRequest& request);
+  // "Replace it?" about a name the dialog did not ask about.
+  bool AskReplace(const std::string& fileName);
   std::string DownloadName() const;
   std::string StartFolder(const std::string& fileName) const;
   void Remember(const std::string& fileName);

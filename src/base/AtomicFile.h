@@ -1,11 +1,12 @@
 // Files of the program are written whole or not at all: the bytes go to a temporary file in the
 // target's folder, which is flushed to disk and then renamed over the target. A failed write (disk
 // full, folder gone, no permission) leaves the previous file exactly as it was. Files are read without
-// ever blocking in the opening, and what is no regular file is read with a bound. One header, a file
-// per platform: AtomicFilePosix.cpp and AtomicFileWin32.cpp.
+// ever blocking in the opening, and with a bound. One header, a file per platform: AtomicFilePosix.cpp
+// and AtomicFileWin32.cpp.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -18,6 +19,9 @@ namespace talonex {
 // The one save routine, as a stream: every file the program writes goes through it.
 // - The target is resolved first: a symbolic link is followed, and the file it names is replaced (the
 //   link stays a link).
+// - A name of one of the program's own descriptors (/dev/stdout, /dev/stderr, /dev/fd/N,
+//   /proc/self/fd/N, or a link to one) is written through that descriptor, at its offset and in its
+//   mode (appending where it appends), as a shell command would; what it has open is never replaced.
 // - A target that exists and is no regular file (a device such as /dev/null, a FIFO) is opened without
 //   blocking and written directly, never replaced.
 // - A regular file (or a new one) is written to an unnamed temporary file in the target's folder where
@@ -75,7 +79,8 @@ struct TFileId {
 std::optional<TFileId> FileIdOf(const std::string& fileName);
 
 // A file opened for reading only. The opening never blocks (a FIFO without writer, a serial line
-// without carrier); reads then wait for data as usual. Others may read the file meanwhile.
+// without carrier); reads then wait for data as usual, and a wait for a FIFO or pipe can be stopped
+// (SetStop). Others may read the file meanwhile.
 // Raises EFOpenError: "Cannot open file \"<name>\". <system reason>" (a folder gives "Is a directory").
 class TReadFile {
  public:
@@ -95,23 +100,86 @@ class TReadFile {
 
   // Up to count bytes; fewer only at the end of the file (0 there). Raises EFOpenError.
   size_t Read(void* buffer, size_t count);
+  // While a read of what is no regular file waits for data, stop is asked a few times a second (and
+  // at once when a signal arrives); true ends the wait with EFOpenError ("... Stopped while waiting
+  // for its data.").
+  void SetStop(std::function<bool()> stop) { stop_ = std::move(stop); }
+
+  // The first size bytes of a regular file mapped read-only into memory; nullptr where the system
+  // cannot map it (the caller reads it then). Should another program shorten the file meanwhile, what
+  // lay past its new end reads as zeros (the program is not ended by SIGBUS). Unmap gives it back.
+  const uint8_t* Map(size_t size);
+  static void Unmap(const uint8_t* data, size_t size) noexcept;
 
  private:
+  [[noreturn]] void ThrowStopped() const;
+
   std::string fileName_;
   intptr_t handle_ = -1;
   bool regular_ = false;
   bool terminal_ = false;
   uint64_t size_ = 0;
   TFileId id_;
+  std::function<bool()> stop_;
 };
 
-// What is no regular file is read up to this many bytes; more raises EFOpenError.
+struct TReadOptions;
+
+// A file's bytes, read-only: the file mapped into memory where the reader asked for it and the system
+// offers it (nothing is copied: the pages are the system's cache), else read into memory that is not
+// cleared first.
+class TFileBytes {
+ public:
+  TFileBytes() = default;
+  ~TFileBytes();
+  TFileBytes(TFileBytes&& other) noexcept;
+  TFileBytes& operator=(TFileBytes&& other) noexcept;
+
+  const uint8_t* Data() const noexcept { return data_; }
+  size_t Size() const noexcept { return size_; }
+  std::span<const uint8_t> Bytes() const noexcept { return {data_, size_}; }
+
+ private:
+  friend TFileBytes ReadFileBytes(TReadFile& file, const TReadOptions& options);
+  void Release() noexcept;
+  // Room for at least capacity bytes, kept; grown without clearing and, for large blocks, without
+  // copying (the system moves the pages).
+  void Grow(size_t capacity);
+
+  uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+  bool mapped_ = false;
+};
+
+// The most the program reads of one file: no register's journal comes near it.
 inline constexpr uint64_t kStreamReadLimit = uint64_t{1} << 30;
 
-// The whole file, read through TReadFile: a regular file with one allocation of its size, anything else
-// up to streamLimit bytes. Raises EFOpenError: "Cannot open file \"<name>\". <system reason>".
-std::vector<uint8_t> ReadWholeFile(const std::string& fileName, uint64_t streamLimit = kStreamReadLimit);
-// The error for a stream that gives more than limit bytes.
+struct TReadOptions {
+  // More than this many bytes raise ThrowStreamTooLong: a regular file before anything of it is read,
+  // a stream as soon as it passes the bound (the memory taken never exceeds the bound).
+  uint64_t Limit = kStreamReadLimit;
+  // A regular file mapped rather than read: for readers that are done with it before anybody would
+  // change the file (the mapping shows such changes).
+  bool Map = false;
+  // Given the first HeadSize bytes (fewer if the file is shorter; not called for an empty file) before
+  // the rest is read: raising there refuses a file at once, whatever its size.
+  size_t HeadSize = 0;
+  std::function<void(std::span<const uint8_t>)> CheckHead;
+  // What is no regular file refused before anything is read, for readers that cannot wait (the
+  // window): "Cannot open file \"<name>\". It is no regular file but a FIFO, a pipe or a device, whose
+  // writer could keep the window waiting."
+  bool RegularOnly = false;
+};
+
+// The whole file from its start (a stream from where it is), bounded. The one reading of a whole file:
+// the archive, the view's files, ReadWholeFile.
+TFileBytes ReadFileBytes(TReadFile& file, const TReadOptions& options = {});
+
+// The whole file, read through ReadFileBytes (and copied once). Raises EFOpenError: "Cannot open file
+// \"<name>\". <system reason>", or that of ThrowStreamTooLong.
+std::vector<uint8_t> ReadWholeFile(const std::string& fileName, TReadOptions options = {});
+// The error for a file that holds more than limit bytes.
 [[noreturn]] void ThrowStreamTooLong(const std::string& fileName, uint64_t limit);
 
 // For the tests of the save routine: false makes it use a named temporary file, as on file systems

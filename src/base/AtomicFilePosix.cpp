@@ -1,13 +1,16 @@
 // The program's files on POSIX systems.
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <utility>
@@ -15,6 +18,7 @@
 
 #include "AtomicFile.h"
 #include "Exception.h"
+#include "Platform.h"
 
 namespace talonex {
 namespace {
@@ -94,25 +98,60 @@ std::string TempNameIn(const std::string& dir) {
   return name;
 }
 
-std::string DirOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+// Where a link's target leads, read beside the link.
+std::string LinkTarget(const std::string& link, const std::string& target) {
+  std::string folder = ExtractFileDir(link);
+  return target.front() == '/' || folder.empty() ? target : folder + "/" + target;
 }
 
-// The name with its symbolic links followed to the file they name (which need not exist yet).
-std::string ResolveTarget(const std::string& fileName) {
+// The folder of the program's own descriptors as realpath() gives it: /proc/<pid>/fd (which
+// /proc/self/fd and /dev/fd lead to on Linux), /proc/<pid>/task/<tid>/fd (/proc/thread-self/fd), or a
+// /dev/fd of its own (the fdescfs of the BSDs and macOS).
+bool IsOwnDescriptorFolder(const std::string& folder) {
+  if (folder == "/dev/fd") return true;
+  std::string proc = "/proc/" + std::to_string(::getpid());
+  if (folder == proc + "/fd") return true;
+  std::string task = proc + "/task/";
+  if (folder.size() <= task.size() + 3 || folder.compare(0, task.size(), task) != 0 ||
+      folder.compare(folder.size() - 3, 3, "/fd") != 0)
+    return false;
+  std::string tid = folder.substr(task.size(), folder.size() - 3 - task.size());
+  return tid.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The descriptor that the name is an entry of the program's own descriptor folder for, or -1.
+int OwnDescriptorEntry(const std::string& name) {
+  std::string number = ExtractFileName(name);
+  if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos)
+    return -1;
+  std::string folder = ExtractFileDir(name);
+  char resolved[PATH_MAX];
+  if (!::realpath(folder.empty() ? "." : folder.c_str(), resolved) || !IsOwnDescriptorFolder(resolved))
+    return -1;
+  return std::stoi(number);
+}
+
+// Where a name leads: the file that its symbolic links name (which need not exist yet), or one of the
+// program's own descriptors (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N). A descriptor's
+// entry is itself a link to whatever the descriptor has open (a redirected file, a pipe, a terminal)
+// and is not followed: the shell's redirection is written through, never replaced.
+struct TTarget {
+  std::string Path;
+  int Descriptor = -1;
+};
+
+TTarget ResolveTarget(const std::string& fileName) {
   std::string current = fileName;
   for (int depth = 0; depth < 40; ++depth) {
+    if (int own = OwnDescriptorEntry(current); own >= 0) return {current, own};
     struct stat st {};
-    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {current};
     std::vector<char> link(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
     ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
     if (n < 0) ThrowCreateError(fileName, errno);
     if (static_cast<size_t>(n) >= link.size()) ThrowCreateError(fileName, ENAMETOOLONG);
     std::string target(link.data(), static_cast<size_t>(n));
-    current = target.front() == '/' ? target : DirOf(current) + "/" + target;
+    current = LinkTarget(current, target);
   }
   ThrowCreateError(fileName, ELOOP);
 }
@@ -126,7 +165,7 @@ bool IgnorableSyncError(int err) {
 
 struct TSaveFile::TImpl {
   int Fd = -1;
-  bool Direct = false;   // a device or FIFO written in place
+  bool Direct = false;   // a device, FIFO or own descriptor written in place
   bool Unnamed = false;  // an O_TMPFILE file, linked in at the commit
   std::string Target;    // the resolved target
   std::string TempName;  // the named temporary file while it exists
@@ -141,8 +180,22 @@ void SetUnnamedTemporaryFiles(bool allowed) noexcept {
 TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName) {
   if (fileName.empty()) ThrowCreateError(fileName, ENOENT);
   TSaveFile::TImplPtr impl(new TSaveFile::TImpl);
-  // What the name leads to, as the system follows it (also through the links of /proc and /dev/fd, which
-  // name pipes and terminals that no path names).
+  TTarget target = ResolveTarget(fileName);
+  if (target.Descriptor >= 0) {
+    // Written through a duplicate of the descriptor, at its offset and in its mode (appending where
+    // it appends), as the shell's own commands would (SAVETO:/dev/stdout >> all.rcp).
+    int flags = ::fcntl(target.Descriptor, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) ThrowCreateError(fileName, EBADF);
+    int fd = ::fcntl(target.Descriptor, F_DUPFD_CLOEXEC, 3);
+    if (fd < 0) ThrowCreateError(fileName, errno);
+    // What the program printed itself goes before the saved content.
+    std::fflush(nullptr);
+    impl->Fd = fd;
+    impl->Direct = true;
+    return impl;
+  }
+  // What the name leads to, as the system follows it (also through the links of /proc that name
+  // another process's pipes and terminals).
   struct stat st {};
   bool exists = ::stat(fileName.c_str(), &st) == 0;
   if (!exists && errno != ENOENT) ThrowCreateError(fileName, errno);
@@ -158,8 +211,9 @@ TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName) {
     impl->Direct = true;
     return impl;
   }
-  impl->Target = ResolveTarget(fileName);
-  impl->Dir = DirOf(impl->Target);
+  impl->Target = std::move(target.Path);
+  impl->Dir = ExtractFileDir(impl->Target);
+  if (impl->Dir.empty()) impl->Dir = ".";
 
   // The rename would replace a file that the user may not write: refused as opening it would be.
   if (exists && ::faccessat(AT_FDCWD, impl->Target.c_str(), W_OK, AT_EACCESS) != 0) {
@@ -221,6 +275,12 @@ void WriteSaveFile(TSaveFile::TImpl& impl, const std::string& fileName, const ch
     ssize_t n = ::write(impl.Fd, data + done, size - done);
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        // A descriptor of the program that someone else made non-blocking: wait until it takes more.
+        pollfd ready{impl.Fd, POLLOUT, 0};
+        ::poll(&ready, 1, -1);
+        continue;
+      }
       ThrowCreateError(fileName, errno);
     }
     done += static_cast<size_t>(n);
@@ -290,10 +350,14 @@ TReadFile::TReadFile(std::string fileName) : fileName_(std::move(fileName)) {
     ::close(fd);
     ThrowOpenError(fileName_, err);
   }
-  int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   handle_ = fd;
   regular_ = S_ISREG(st.st_mode);
+  // A regular file reads as usual; what is no regular file stays non-blocking, and Read waits for its
+  // data in poll, where a signal or the stop check ends the wait.
+  if (regular_) {
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  }
   terminal_ = ::isatty(fd) == 1;
   size_ = regular_ ? static_cast<uint64_t>(st.st_size) : 0;
   id_ = TFileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
@@ -312,12 +376,109 @@ size_t TReadFile::Read(void* buffer, size_t count) {
     ssize_t n = ::read(static_cast<int>(handle_), p + done, count - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ThrowOpenError(fileName_, errno);
+      if (errno != EAGAIN && errno != EWOULDBLOCK) ThrowOpenError(fileName_, errno);
+      // Nothing there yet: wait for data, the writer's end, a signal or a few tenths of a second.
+      if (stop_ && stop_()) ThrowStopped();
+      struct pollfd wait {};
+      wait.fd = static_cast<int>(handle_);
+      wait.events = POLLIN;
+      if (::poll(&wait, 1, stop_ ? 100 : -1) < 0 && errno != EINTR) ThrowOpenError(fileName_, errno);
+      continue;
     }
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
   return done;
+}
+
+// ---- Mapped files that another program shortens ----
+//
+// The pages of a mapping past the file's new end fault with SIGBUS when touched, which would end the
+// program. Every mapping sits in this registry; the handler puts zero pages in place of the rest of a
+// registered mapping from the faulting page on, and the read goes on over zeros (no decoder takes
+// them for records: the job fails with an error, and writes nothing). A SIGBUS anywhere else gets the
+// handling that was there before.
+
+namespace {
+
+constexpr int kMapSlots = 16;
+struct TMapSlot {
+  std::atomic<int> State{0};  // 0 free, 1 being filled, 2 registered
+  std::atomic<uintptr_t> Begin{0};
+  std::atomic<size_t> Size{0};
+};
+TMapSlot gMapSlots[kMapSlots];
+struct sigaction gPreviousBusError {};
+uintptr_t gPageSize = 4096;
+static_assert(std::atomic<uintptr_t>::is_always_lock_free && std::atomic<size_t>::is_always_lock_free);
+
+extern "C" void ZeroCutMappedPages(int, siginfo_t* info, void*) {
+  auto address = reinterpret_cast<uintptr_t>(info->si_addr);
+  for (TMapSlot& slot : gMapSlots) {
+    if (slot.State.load(std::memory_order_acquire) != 2) continue;
+    uintptr_t begin = slot.Begin.load(std::memory_order_relaxed);
+    uintptr_t end = begin + slot.Size.load(std::memory_order_relaxed);
+    if (address < begin || address >= end) continue;
+    uintptr_t page = address & ~(gPageSize - 1);
+    int savedErrno = errno;
+    ::mmap(reinterpret_cast<void*>(page), end - page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+    errno = savedErrno;
+    return;
+  }
+  // Not ours: the access faults again under the earlier handling.
+  ::sigaction(SIGBUS, &gPreviousBusError, nullptr);
+}
+
+// The slot index, or -1 when every slot is taken (the file is then read instead).
+int RegisterMapping(const void* data, size_t size) {
+  static const bool installed = [] {
+    gPageSize = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    struct sigaction action {};
+    action.sa_sigaction = ZeroCutMappedPages;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    return ::sigaction(SIGBUS, &action, &gPreviousBusError) == 0;
+  }();
+  if (!installed) return -1;
+  for (int i = 0; i < kMapSlots; ++i) {
+    int expected = 0;
+    if (!gMapSlots[i].State.compare_exchange_strong(expected, 1)) continue;
+    gMapSlots[i].Begin.store(reinterpret_cast<uintptr_t>(data), std::memory_order_relaxed);
+    gMapSlots[i].Size.store(size, std::memory_order_relaxed);
+    gMapSlots[i].State.store(2, std::memory_order_release);
+    return i;
+  }
+  return -1;
+}
+
+void UnregisterMapping(const void* data) noexcept {
+  for (TMapSlot& slot : gMapSlots) {
+    if (slot.State.load(std::memory_order_acquire) == 2 &&
+        slot.Begin.load(std::memory_order_relaxed) == reinterpret_cast<uintptr_t>(data)) {
+      slot.State.store(0, std::memory_order_release);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+const uint8_t* TReadFile::Map(size_t size) {
+  if (!regular_ || size == 0) return nullptr;
+  // Private and read-only; the pages are entered at once rather than one fault at a time.
+  void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, static_cast<int>(handle_), 0);
+  if (p == MAP_FAILED) return nullptr;
+  if (RegisterMapping(p, size) < 0) {
+    ::munmap(p, size);
+    return nullptr;
+  }
+  return static_cast<const uint8_t*>(p);
+}
+
+void TReadFile::Unmap(const uint8_t* data, size_t size) noexcept {
+  if (!data) return;
+  UnregisterMapping(data);
+  ::munmap(const_cast<uint8_t*>(data), size);
 }
 
 }  // namespace talonex

@@ -161,10 +161,26 @@ TReadFile::~TReadFile() {
 size_t TReadFile::Read(void* buffer, size_t count) {
   auto* p = static_cast<char*>(buffer);
   size_t done = 0;
+  HANDLE h = reinterpret_cast<HANDLE>(handle_);
+  bool pipe = GetFileType(h) == FILE_TYPE_PIPE;
   while (done < count) {
+    // A pipe whose writer is silent: waited for here, where the stop check can end the wait.
+    if (pipe && stop_) {
+      DWORD available = 0;
+      if (!PeekNamedPipe(h, nullptr, 0, nullptr, &available, nullptr)) {
+        DWORD error = GetLastError();
+        if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) break;
+        ThrowOpenError(fileName_, Win32ErrorText(error));
+      }
+      if (available == 0) {
+        if (stop_()) ThrowStopped();
+        Sleep(50);
+        continue;
+      }
+    }
     DWORD chunk = count - done > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count - done);
     DWORD got = 0;
-    if (!ReadFile(reinterpret_cast<HANDLE>(handle_), p + done, chunk, &got, nullptr)) {
+    if (!ReadFile(h, p + done, chunk, &got, nullptr)) {
       DWORD error = GetLastError();
       if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) break;
       ThrowOpenError(fileName_, Win32ErrorText(error));
@@ -174,5 +190,12 @@ size_t TReadFile::Read(void* buffer, size_t count) {
   }
   return done;
 }
+
+// The file is read into memory that is not cleared first (ReadFileBytes).
+const uint8_t* TReadFile::Map(size_t) {
+  return nullptr;
+}
+
+void TReadFile::Unmap(const uint8_t*, size_t) noexcept {}
 
 }  // namespace talonex

@@ -4,12 +4,53 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fstream>
+#include <utility>
 
 #include "AtomicFile.h"
 #include "Exception.h"
 
 namespace talonex {
+
+TByteStream::TByteStream(TFileBytes bytes)
+    : file_(std::make_shared<const TFileBytes>(std::move(bytes))), view_(file_->Bytes()) {}
+
+TByteStream::TByteStream(const TByteStream& other)
+    : data_(other.data_), file_(other.file_), view_(file_ ? file_->Bytes() : data_), pos_(other.pos_) {}
+
+TByteStream& TByteStream::operator=(const TByteStream& other) {
+  if (this != &other) *this = TByteStream(other);
+  return *this;
+}
+
+// A vector's storage stays where it is when the vector is moved.
+TByteStream::TByteStream(TByteStream&& other) noexcept
+    : data_(std::move(other.data_)),
+      file_(std::move(other.file_)),
+      view_(std::exchange(other.view_, {})),
+      pos_(std::exchange(other.pos_, 0)) {
+  other.data_.clear();
+}
+
+TByteStream& TByteStream::operator=(TByteStream&& other) noexcept {
+  if (this != &other) {
+    data_ = std::move(other.data_);
+    file_ = std::move(other.file_);
+    view_ = std::exchange(other.view_, {});
+    pos_ = std::exchange(other.pos_, 0);
+    other.data_.clear();
+  }
+  return *this;
+}
+
+TByteStream::~TByteStream() = default;
+
+void TByteStream::MakeOwn() {
+  if (file_) {
+    data_.assign(view_.begin(), view_.end());
+    file_.reset();
+  }
+  view_ = data_;
+}
 
 size_t TByteStream::Seek(int64_t offset, TSeekOrigin origin) noexcept {
   int64_t base = 0;
@@ -21,71 +62,63 @@ size_t TByteStream::Seek(int64_t offset, TSeekOrigin origin) noexcept {
       base = static_cast<int64_t>(pos_);
       break;
     case TSeekOrigin::End:
-      base = static_cast<int64_t>(data_.size());
+      base = static_cast<int64_t>(view_.size());
       break;
   }
   int64_t target;
   if (__builtin_add_overflow(base, offset, &target)) target = offset < 0 ? 0 : INT64_MAX;
   if (target < 0) target = 0;
-  if (static_cast<uint64_t>(target) > data_.size()) target = static_cast<int64_t>(data_.size());
+  if (static_cast<uint64_t>(target) > view_.size()) target = static_cast<int64_t>(view_.size());
   pos_ = static_cast<size_t>(target);
   return pos_;
 }
 
 void TByteStream::SetSize(size_t size) {
+  MakeOwn();
   data_.resize(size);
+  view_ = data_;
   if (pos_ > size) pos_ = size;
 }
 
+void TByteStream::Reserve(size_t capacity) {
+  MakeOwn();
+  data_.reserve(capacity);
+  view_ = data_;
+}
+
 void TByteStream::Clear() noexcept {
+  file_.reset();
   data_.clear();
+  view_ = data_;
   pos_ = 0;
 }
 
 size_t TByteStream::Read(void* buffer, size_t count) noexcept {
-  size_t n = std::min(count, data_.size() - pos_);
-  if (n) std::memcpy(buffer, data_.data() + pos_, n);
+  size_t n = std::min(count, view_.size() - pos_);
+  if (n) std::memcpy(buffer, view_.data() + pos_, n);
   pos_ += n;
   return n;
 }
 
 size_t TByteStream::Write(const void* buffer, size_t count) {
   if (!count) return 0;
+  MakeOwn();
   const auto* src = static_cast<const uint8_t*>(buffer);
   size_t overlap = std::min(count, data_.size() - pos_);
   if (overlap) std::memcpy(data_.data() + pos_, src, overlap);  // an empty vector's data() may be null
   data_.insert(data_.end(), src + overlap, src + count);
+  view_ = data_;
   pos_ += count;
   return count;
 }
 
 void TByteStream::LoadFromFile(const std::string& fileName) {
-  data_ = ReadWholeFile(fileName);
-  pos_ = 0;
-}
-
-bool TByteStream::AppendFromFile(TReadFile& file, uint64_t limit) {
-  if (file.IsRegular() && file.Size() > data_.size()) {
-    if (file.Size() > limit) return false;
-    size_t start = data_.size();
-    data_.resize(static_cast<size_t>(file.Size()));
-    data_.resize(start + file.Read(data_.data() + start, data_.size() - start));
-    if (data_.size() < file.Size()) return true;  // it shrank meanwhile: its end is reached
-  }
-  uint8_t buf[65536];
-  for (;;) {
-    size_t n = file.Read(buf, sizeof buf);
-    if (n == 0) return true;
-    if (data_.size() + n > limit) {
-      data_.insert(data_.end(), buf, buf + (limit - data_.size()));
-      return false;
-    }
-    data_.insert(data_.end(), buf, buf + n);
-  }
+  TReadFile file(fileName);
+  *this = TByteStream(ReadFileBytes(file));
 }
 
 void TByteStream::SaveToFile(const std::string& fileName) const {
-  WriteFileAtomic(fileName, data_);
+  WriteFileAtomic(fileName, view_);
 }
 
 }  // namespace talonex

@@ -3,30 +3,39 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace talonex {
 
-class TReadFile;
+class TFileBytes;
 
 enum class TSeekOrigin { Beginning, Current, End };
 
 class TByteStream {
  public:
   TByteStream() = default;
-  explicit TByteStream(std::vector<uint8_t> bytes) : data_(std::move(bytes)) {}
+  explicit TByteStream(std::vector<uint8_t> bytes) : data_(std::move(bytes)), view_(data_) {}
+  // A file's bytes as the content, not copied (a mapped file stays mapped); the first change of the
+  // content copies them. Position 0.
+  explicit TByteStream(TFileBytes bytes);
+  TByteStream(const TByteStream& other);
+  TByteStream& operator=(const TByteStream& other);
+  TByteStream(TByteStream&& other) noexcept;
+  TByteStream& operator=(TByteStream&& other) noexcept;
+  ~TByteStream();
 
-  size_t Size() const noexcept { return data_.size(); }
+  size_t Size() const noexcept { return view_.size(); }
   size_t Position() const noexcept { return pos_; }
-  bool Empty() const noexcept { return data_.empty(); }
+  bool Empty() const noexcept { return view_.empty(); }
 
   // Moves the position; it is clamped to 0..Size(). Returns the new position.
   size_t Seek(int64_t offset, TSeekOrigin origin = TSeekOrigin::Beginning) noexcept;
   // New size; a grown stream is zero-filled, and the position never stays past the end.
   void SetSize(size_t size);
-  void Reserve(size_t capacity) { data_.reserve(capacity); }
+  void Reserve(size_t capacity);
   // Size 0, position 0; the reserved room is kept.
   void Clear() noexcept;
 
@@ -36,21 +45,22 @@ class TByteStream {
   size_t Write(const void* buffer, size_t count);
   size_t Write(std::string_view text) { return Write(text.data(), text.size()); }
 
-  std::span<const uint8_t> Bytes() const noexcept { return data_; }
-  const uint8_t* Data() const noexcept { return data_.data(); }
+  std::span<const uint8_t> Bytes() const noexcept { return view_; }
+  const uint8_t* Data() const noexcept { return view_.data(); }
 
-  // The whole file becomes the content; position 0. Raises EFOpenError naming the file and the
-  // system's reason. The file is read through one handle and never written.
+  // The whole file becomes the content (ReadFileBytes, not mapped); position 0. Raises EFOpenError
+  // naming the file and the system's reason. The file is read through one handle and never written.
   void LoadFromFile(const std::string& fileName);
-  // Appends what the file gives from its current position to its end, growing the stream once by a
-  // regular file's remaining size. False (and the bytes read so far kept) when the stream would exceed
-  // limit bytes. Raises EFOpenError when reading fails.
-  bool AppendFromFile(TReadFile& file, uint64_t limit);
   // Writes the whole content to the file through a temporary file and a rename (WriteFileAtomic).
   void SaveToFile(const std::string& fileName) const;
 
  private:
+  // The content is the file's bytes (when file_ is set) or data_; view_ shows the one in use.
+  void MakeOwn();
+
   std::vector<uint8_t> data_;
+  std::shared_ptr<const TFileBytes> file_;
+  std::span<const uint8_t> view_;
   size_t pos_ = 0;
 };
 

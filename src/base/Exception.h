@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace talonex {
 
@@ -45,6 +46,10 @@ std::string ExceptionMessage(const std::exception& e);
 #else
 #define TALONEX_PRINTF_FORMAT(fmt, args) __attribute__((format(printf, fmt, args)))
 #endif
+
+// The text with the values in place of %1, %2, ... %9 (in one pass, so a value is never looked into):
+// the form of translated texts, whose translation may reorder the values.
+std::string FillPlaceholders(const std::string& text, const std::vector<std::string>& values);
 
 // printf-style formatting into a std::string (messages of the string table use it).
 std::string Format(const char* fmt, ...) TALONEX_PRINTF_FORMAT(1, 2);

@@ -128,6 +128,32 @@ std::string FormatFixed(TMoney value, int decimals, char separator) {
   return s;
 }
 
+char* AppendDecimal(char* out, int64_t units, int decimals, char separator) noexcept {
+  if (decimals < 0) decimals = 0;
+  if (decimals > 18) decimals = 18;
+  bool negative = units < 0;
+  uint64_t mag = negative ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
+  if (negative) *out++ = '-';
+  // The digits, at least decimals + 1 of them (leading zeros where the number is shorter).
+  char digits[20];
+  char* end = digits + sizeof digits;
+  char* start = WriteDigitsBackwards(end, mag);
+  while (end - start < decimals + 1) *--start = '0';
+  size_t whole = static_cast<size_t>(end - start) - static_cast<size_t>(decimals);
+  for (size_t i = 0; i < whole; ++i) *out++ = start[i];
+  if (decimals > 0) {
+    *out++ = separator;
+    for (int i = 0; i < decimals; ++i) *out++ = start[whole + static_cast<size_t>(i)];
+  }
+  return out;
+}
+
+void AppendDecimal(std::string& out, int64_t units, int decimals, char separator) {
+  char buf[kMaxFixedLength];
+  char* end = AppendDecimal(buf, units, decimals, separator);
+  out.append(buf, static_cast<size_t>(end - buf));
+}
+
 void AppendFixedWidth(std::string& out, TMoney value, int decimals, char separator, int width) {
   size_t start = out.size();
   AppendFixed(out, value, decimals, separator);

@@ -27,6 +27,13 @@ std::string FormatFixed(TMoney value, int decimals, char separator);
 // Appends the value right-aligned in a field of the given width (a longer text is not cut).
 void AppendFixedWidth(std::string& out, TMoney value, int decimals, char separator, int width);
 
+// The exact decimal of a stored number counted in units of 10^-decimals (decimals 0 to 18): "-"
+// before a negative value, the separator before the last `decimals` digits (none for 0 decimals), at
+// least one digit before it, nothing rounded: 1250 with 2 decimals is 12.50, -5 with 3 is -0.005.
+// Written at out, which has room for kMaxFixedLength characters; returns the end.
+char* AppendDecimal(char* out, int64_t units, int decimals, char separator) noexcept;
+void AppendDecimal(std::string& out, int64_t units, int decimals, char separator);
+
 // Integer division rounding to nearest, a tie going to the even quotient. divisor > 0.
 int64_t DivRoundHalfEven(int64_t value, int64_t divisor);
 

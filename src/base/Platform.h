@@ -37,6 +37,13 @@ bool SameTextAscii(const std::string& a, const std::string& b);
 // Windows): letters beyond ASCII are upper-cased too. Bytes that are no valid UTF-8 are kept as they are.
 std::string UpperCaseText(const std::string& text);
 
+// Standard input, output and error that the program was started without (closed by a scheduler, or
+// `talonex ... >&- 2>&-`) are opened on the null device, so that no file the program opens later (the
+// log, the serial line) takes their place and gets the status lines and messages meant for them.
+// Call first of all, before anything is opened. Windows never hands out a standard handle's place to a
+// file the program opens: nothing to do there.
+void ReserveStandardDescriptors() noexcept;
+
 // The program's arguments (without its own name) as UTF-8: argv as given on POSIX systems; on
 // Windows the wide command line, since argv there is in the ANSI code page.
 std::vector<std::string> SystemProgramArguments(int argc, char** argv);

@@ -1,7 +1,10 @@
 // The program's own file, path separators and upper case on POSIX systems.
+#include <fcntl.h>
 #include <locale.h>
 #include <unistd.h>
 #include <wctype.h>
+
+#include <cerrno>
 
 #include "Cp1251.h"
 #include "Platform.h"
@@ -23,6 +26,18 @@ locale_t UnicodeCType() {
 
 bool IsPathDelimiter(char c) {
   return c == '/';
+}
+
+void ReserveStandardDescriptors() noexcept {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number: this one, since those below are open.
+    int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
 }
 
 std::string SystemProgramFileName() {

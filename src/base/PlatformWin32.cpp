@@ -9,6 +9,8 @@
 
 namespace talonex {
 
+void ReserveStandardDescriptors() noexcept {}
+
 bool IsPathDelimiter(char c) {
   return c == '\\' || c == '/' || c == ':';
 }

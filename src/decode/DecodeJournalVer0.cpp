@@ -86,9 +86,31 @@ TMoney ScaleMoney(int64_t s, int32_t scale) {
   return TMoney{DivRoundHalfEven(s * TMoney::One, scale)};
 }
 
+const char* PaymentTypeName(uint8_t payType) noexcept {
+  switch (payType) {
+    case 0:
+      return "Cash";
+    case 1:
+      return "Cheque";
+    case 2:
+      return "Card";
+    case 3:
+      return "Coupon";
+    case 8:
+      return "Cash in additional currency, Change in main currency";
+    case 9:
+      return "Cash and change in additional currency";
+    default:
+      return nullptr;
+  }
+}
+
 void ParseHeader(TRecordBody body, RJHeader& rec) {
   rec.ArchiveNo = static_cast<uint16_t>(U<2>(body, 1));
   rec.EcrId = U<4>(body, 28);
+  const uint8_t* v = body.data() + (4 - 1);
+  rec.Version = static_cast<int32_t>(static_cast<uint32_t>(v[0]) | static_cast<uint32_t>(v[1]) << 8 |
+                                     static_cast<uint32_t>(v[2]) << 16 | static_cast<uint32_t>(v[3]) << 24);
 }
 
 void ParseBonHeader(TRecordBody body, RJBonHeader& rec) {
@@ -116,7 +138,8 @@ void ParseItemSell(TRecordBody body, int32_t langIndex, int32_t scale, RJItemSel
   rec.St = static_cast<uint8_t>(b20 & 0x0F);
   rec.Vat = static_cast<uint8_t>(b20 >> 4);
   rec.Group = static_cast<uint8_t>(U<1>(body, 21));
-  rec.Price = ScaleMoney(S(body, 22), scale);
+  rec.PriceStored = S(body, 22);
+  rec.Price = ScaleMoney(rec.PriceStored, scale);
   rec.Quantity = TMoney{S(body, 27) * 10};  // thousandths to ten-thousandths
 }
 
@@ -124,8 +147,10 @@ void ParseDiscountSurcharge(TRecordBody body, int32_t scale, RJDiscountSurcharge
   rec.OnSubtotal = body[1 - 1];
   rec.IsDiscount = body[2 - 1];
   rec.IsSum = body[3 - 1];
-  rec.TotalSum = ScaleMoney(S(body, 22), scale);
-  rec.Value = ScaleMoney(S(body, 27), scale);
+  rec.TotalSumStored = S(body, 22);
+  rec.ValueStored = S(body, 27);
+  rec.TotalSum = ScaleMoney(rec.TotalSumStored, scale);
+  rec.Value = ScaleMoney(rec.ValueStored, scale);
 }
 
 void ParsePayment(TRecordBody body, int32_t scale, RJPayment& rec) {
@@ -135,10 +160,14 @@ void ParsePayment(TRecordBody body, int32_t scale, RJPayment& rec) {
   rec.DateTime = TDateTime::TryEncode(2000 + U<1>(body, 5), U<1>(body, 4), U<1>(body, 3), U<1>(body, 6),
                                       U<1>(body, 7), 0)
                      .value_or(TDateTime{});
-  rec.TotalSum2 = ScaleMoney(S(body, 12), scale);
-  rec.EnteredSum2 = ScaleMoney(S(body, 17), scale);
-  rec.TotalSum = ScaleMoney(S(body, 22), scale);
-  rec.EnteredSum = ScaleMoney(S(body, 27), scale);
+  rec.TotalSum2Stored = S(body, 12);
+  rec.EnteredSum2Stored = S(body, 17);
+  rec.TotalSumStored = S(body, 22);
+  rec.EnteredSumStored = S(body, 27);
+  rec.TotalSum2 = ScaleMoney(rec.TotalSum2Stored, scale);
+  rec.EnteredSum2 = ScaleMoney(rec.EnteredSum2Stored, scale);
+  rec.TotalSum = ScaleMoney(rec.TotalSumStored, scale);
+  rec.EnteredSum = ScaleMoney(rec.EnteredSumStored, scale);
 }
 
 void TDecodeJournalVer0::Decode() {
@@ -156,10 +185,11 @@ void TDecodeJournalVer0::Decode() {
   // The records are read in place from the stream's memory; the position follows each record, as if
   // it had been read.
   const uint8_t* const data = InStream->Data();
-  const size_t size = InStream->Size();
+  const size_t size = std::min(InStream->Size(), InEnd);
   for (size_t pos = InStream->Position(); pos < size;) {
     size_t got = std::min(kRecordSize, size - pos);
     const uint8_t* record = data + pos;
+    RecordOffset = pos;
     pos += got;
     InStream->Seek(static_cast<int64_t>(pos));
     if (got < kRecordSize)

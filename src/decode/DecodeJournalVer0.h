@@ -26,6 +26,7 @@ enum : uint8_t {
 struct RJHeader {  // archive header, 0x10
   uint16_t ArchiveNo = 0;
   int32_t EcrId = 0;
+  int32_t Version = 0;  // bytes 4-7, little-endian: the format version
 };
 
 struct RJBonHeader {  // receipt header, 0x11
@@ -46,6 +47,9 @@ struct RJItemSell {  // sale, 0x01
   uint8_t Group = 0;
   TMoney Price;
   TMoney Quantity;
+  // The stored number of the price, in units of 10^-DecPoint of the receipt header: the exact value,
+  // where Price keeps four decimals.
+  int64_t PriceStored = 0;
 };
 
 struct RJDiscountSurcharge {  // discount or surcharge, 0x02
@@ -54,6 +58,8 @@ struct RJDiscountSurcharge {  // discount or surcharge, 0x02
   uint8_t IsSum = 0;
   TMoney TotalSum;
   TMoney Value;
+  int64_t TotalSumStored = 0;  // the stored numbers, in units of 10^-DecPoint
+  int64_t ValueStored = 0;
 };
 
 struct RJPayment {  // payment, 0x03
@@ -64,7 +70,15 @@ struct RJPayment {  // payment, 0x03
   TMoney EnteredSum2;
   TMoney TotalSum;
   TMoney EnteredSum;
+  int64_t TotalSum2Stored = 0;  // the stored numbers, in units of 10^-DecPoint
+  int64_t EnteredSum2Stored = 0;
+  int64_t TotalSumStored = 0;
+  int64_t EnteredSumStored = 0;
 };
+
+// The name of a payment type ("Cash", "Cheque", "Card", "Coupon", and the two of the additional
+// currency), or nullptr for a type without one.
+const char* PaymentTypeName(uint8_t payType) noexcept;
 
 // Bytes 1-31 of a record: the 31 bytes after the command type.
 using TRecordBody = std::span<const uint8_t, kRecordSize - 1>;
@@ -91,8 +105,15 @@ class TDecodeJournalVer0 : public TDecodeJournalBase {
   int32_t Scale = 0;     // 10^Decimals; 0 until the first receipt header
   int32_t LangIndex = 0;
   uint16_t LangId = 0;
+  // The byte offset in InStream of the record whose handler runs.
+  size_t RecordOffset = 0;
 
-  // Walks the archive from InStream's position to its end, one handler call per record.
+  // Where the walk ends: InStream's end, or this position where it is less (the whole records of a
+  // stopped download, whose cut record stays out). The walk moves InStream's position, which tells
+  // its progress.
+  size_t InEnd = SIZE_MAX;
+
+  // Walks the archive from InStream's position to its end (InEnd), one handler call per record.
   void Decode() override;
   // EcrId of the archive header at the current position; the position is left unchanged.
   int32_t GetEcrId() override;

@@ -56,4 +56,10 @@ bool HaveGraphicalDisplay() {
   return true;
 }
 
+TDisplayServers FindDisplayServers() {
+  TDisplayServers servers;
+  servers.Native = true;
+  return servers;
+}
+
 }  // namespace talonex

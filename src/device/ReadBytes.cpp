@@ -1,5 +1,7 @@
 #include "ReadBytes.h"
 
+#include <algorithm>
+
 #include <array>
 #include <stdexcept>
 
@@ -72,10 +74,43 @@ void TReadBytes::DoWork() {
   Download();
 }
 
+void TCheckSum::Add(const uint8_t* data, size_t size) noexcept {
+  for (size_t i = 0; i < size; ++i) sum_ += data[i];
+}
+
+void TCheckSum::VerifyAndStrip(TByteStream& stream, int32_t checkSumSize) const {
+  if (checkSumSize >= 0 && stream.Size() < static_cast<size_t>(checkSumSize))
+    throw ECommError("Not enough bytes !");
+  uint32_t sum = sum_;
+  uint8_t b[4] = {};
+  switch (checkSumSize) {
+    case 2: {
+      stream.Seek(-2, TSeekOrigin::End);
+      stream.Read(b, 2);
+      uint32_t expected = uint32_t{b[0]} << 8 | b[1];
+      sum -= uint32_t{b[0]} + b[1];
+      if (expected != (sum & 0xFFFFu)) throw ECommError("Invalid check sum !");
+      stream.SetSize(stream.Seek(-2, TSeekOrigin::End));
+      break;
+    }
+    case 4: {
+      stream.Seek(-4, TSeekOrigin::End);
+      stream.Read(b, 4);
+      uint32_t expected = uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
+      sum -= uint32_t{b[0]} + b[1] + b[2] + b[3];
+      if (expected != sum) throw ECommError("Invalid check sum !");
+      stream.SetSize(stream.Seek(-4, TSeekOrigin::End));
+      break;
+    }
+    default:
+      throw ECommError("Invalid check sum size !");
+  }
+}
+
 void TReadBytes::Download() {
   TByteStream& stream = *stream_;
   stream.SetSize(0);
-  uint32_t sum = 0;
+  TCheckSum sum;
   SetStatus("Wait for electronic journal transmission");
 
   std::array<uint8_t, kChunkSize> chunk;
@@ -87,7 +122,7 @@ void TReadBytes::Download() {
       if (stream.Size() + static_cast<size_t>(n) > timings_.MaxBytes)
         throw ECommError(Format("Too many bytes: more than %zu bytes received, no journal is that long !",
                                 timings_.MaxBytes));
-      for (ptrdiff_t i = 0; i < n; ++i) sum += chunk[static_cast<size_t>(i)];
+      sum.Add(chunk.data(), static_cast<size_t>(n));
       stream.Write(chunk.data(), static_cast<size_t>(n));
       SetStatus(Format("Read bytes %zu", stream.Size()));
       deadline = Clock::now() + timings_.EndSilence;
@@ -96,38 +131,11 @@ void TReadBytes::Download() {
   }
 
   if (Terminated()) throw ECommError("Operation was interupted by user !");
-  if (checkSumSize_ >= 0 && stream.Size() < static_cast<size_t>(checkSumSize_))
-    throw ECommError("Not enough bytes !");
-
-  uint8_t b[4] = {};
-  switch (checkSumSize_) {
-    case 2: {
-      stream.Seek(-2, TSeekOrigin::End);
-      stream.Read(b, 2);
-      uint32_t expected = uint32_t{b[0]} << 8 | b[1];
-      sum -= uint32_t{b[0]} + b[1];
-      if (expected != (sum & 0xFFFFu)) {
-        checkSumMismatch_ = true;
-        throw ECommError("Invalid check sum !");
-      }
-      stream.SetSize(stream.Seek(-2, TSeekOrigin::End));
-      break;
-    }
-    case 4: {
-      stream.Seek(-4, TSeekOrigin::End);
-      stream.Read(b, 4);
-      uint32_t expected = uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
-      sum -= uint32_t{b[0]} + b[1] + b[2] + b[3];
-      if (expected != sum) {
-        checkSumMismatch_ = true;
-        throw ECommError("Invalid check sum !");
-      }
-      stream.SetSize(stream.Seek(-4, TSeekOrigin::End));
-      break;
-    }
-    default:
-      throw ECommError("Invalid check sum size !");
-  }
+  // Whole but wrong: every byte stays for whoever keeps it.
+  checkSumMismatch_ = stream.Size() >= static_cast<size_t>(std::max(checkSumSize_, 0)) &&
+                      (checkSumSize_ == 2 || checkSumSize_ == 4);
+  sum.VerifyAndStrip(stream, checkSumSize_);
+  checkSumMismatch_ = false;
   verified_ = true;
 }
 

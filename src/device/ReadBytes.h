@@ -33,6 +33,22 @@ struct TReadBytesTimings {
   size_t MaxBytes = kMaxTransmissionBytes;
 };
 
+// The transmission's check sum: its last 2 or 4 bytes, most significant byte first, carry the sum of
+// every byte before them (its low 16 bits in 2 bytes).
+class TCheckSum {
+ public:
+  // Adds bytes to the sum as they arrive.
+  void Add(const uint8_t* data, size_t size) noexcept;
+  // Verifies `stream`, all of whose bytes have been added, against its last `checkSumSize` bytes and
+  // cuts those off, so that the stream holds the archive. Raises ECommError "Not enough bytes !"
+  // when the stream is shorter than the sum, "Invalid check sum size !" for a size other than 2 or
+  // 4, "Invalid check sum !" when the sum differs; the stream is left whole then.
+  void VerifyAndStrip(TByteStream& stream, int32_t checkSumSize) const;
+
+ private:
+  uint32_t sum_ = 0;
+};
+
 class TReadBytes : public TSmProgressThread {
  public:
   // Bytes asked for by one read of the line.
@@ -63,6 +79,8 @@ class TReadBytes : public TSmProgressThread {
   // Whether the whole transmission arrived but its check sum did not match; the stream then holds
   // every byte received, the check sum's included.
   bool CheckSumMismatch() const noexcept { return checkSumMismatch_; }
+  // The waits this download keeps (the status window tells them).
+  const TReadBytesTimings& Timings() const noexcept { return timings_; }
 
  protected:
   void DoWork() override;

@@ -37,4 +37,16 @@ void RunWithConsoleStatus(TSmProgressThread& worker, const std::string& caption,
 // of files, with the rest of what the console is.
 bool HaveGraphicalDisplay();
 
+// The display servers that the environment names (DISPLAY: X11, WAYLAND_DISPLAY: Wayland) and whether
+// each accepts a connection on its socket (a server on another host is given two seconds). Windows has
+// its desktop (Native) and names none.
+struct TDisplayServers {
+  bool Native = false;
+  bool X11Named = false;
+  bool X11Reachable = false;
+  bool WaylandNamed = false;
+  bool WaylandReachable = false;
+};
+TDisplayServers FindDisplayServers();
+
 }  // namespace talonex

@@ -23,25 +23,6 @@ void AppendInt(std::string& out, int64_t value, int width = 0) {
   for (int i = len - 1; i >= 0; --i) out.push_back(buf[i]);
 }
 
-const char* PayTypeName(uint8_t payType) {
-  switch (payType) {
-    case 0:
-      return "Cash";
-    case 1:
-      return "Cheque";
-    case 2:
-      return "Card";
-    case 3:
-      return "Coupon";
-    case 8:
-      return "Cash in additional currency, Change in main currency";
-    case 9:
-      return "Cash and change in additional currency";
-    default:
-      return "";
-  }
-}
-
 // Puts painting back on and the caret at the start, renews the scroll bars and repaints, also when
 // the walk ends by an error.
 class TFinishView {
@@ -166,7 +147,7 @@ void TDecodeJournalVer0ToRichText::DoPayment(const RJPayment& rec) {
     AppendFixed(line_, rec.EnteredSum2, 2, sep);
   }
   line_ += "; ";
-  line_ += PayTypeName(rec.PayType);
+  if (const char* name = PaymentTypeName(rec.PayType)) line_ += name;
   line_ += "\r\n";
   WriteLine(kColorGreen, rec.NotLast ? "[Payment]" : "[Last Payment]", line_);
   // After the last payment of a receipt an empty line parts it from the next one.

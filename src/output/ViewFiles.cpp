@@ -90,8 +90,20 @@ void SaveViewAsText(const TRichView& view, const std::string& fileName) {
   file.Commit();
 }
 
+namespace {
+
+// The window opens these: a FIFO whose writer stays silent would freeze it, so what is no regular
+// file is refused.
+std::vector<uint8_t> ReadViewFile(const std::string& fileName) {
+  TReadOptions options;
+  options.RegularOnly = true;
+  return ReadWholeFile(fileName, options);
+}
+
+}  // namespace
+
 void LoadRtfIntoView(TRichView& view, const std::string& fileName) {
-  std::vector<uint8_t> bytes = ReadWholeFile(fileName);
+  std::vector<uint8_t> bytes = ReadViewFile(fileName);
   std::string_view text = AsText(bytes);
   if (!LooksLikeRtf(text))
     throw ERtfError(Format("File \"%s\" is not a Rich Text Format file.", fileName.c_str()));
@@ -99,7 +111,7 @@ void LoadRtfIntoView(TRichView& view, const std::string& fileName) {
 }
 
 void LoadTextIntoView(TRichView& view, const std::string& fileName) {
-  std::vector<uint8_t> bytes = ReadWholeFile(fileName);
+  std::vector<uint8_t> bytes = ReadViewFile(fileName);
   std::string_view text = AsText(bytes);
   std::string utf8;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") {

@@ -1,59 +1,70 @@
 #include "About.h"
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <QFontDatabase>
-#include <QFrame>
+#include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
 
 #include "Application.h"
 #include "ProgramFiles.h"
 #include "WindowGeometry.h"
+#include "Platform.h"
+#include "uFileVersion.h"
 
 namespace talonex {
 
 namespace {
 
-constexpr int kClientWidth = 341;
-constexpr int kClientHeight = 381;
-constexpr int kStripHeight = 41;
+QString Tr(const char* text) {
+  return QCoreApplication::translate("TAboutBox", text);
+}
+
+QLabel* NewText(const char* name, const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return label;
+}
 
 }  // namespace
-
-QFont TAboutBox::DialogFont(int pixels, bool bold) {
-  const QStringList families = QFontDatabase::families();
-  QFont font;
-  if (families.contains(QStringLiteral("Arial")))
-    font = QFont(QStringLiteral("Arial"));
-  else if (families.contains(QStringLiteral("Liberation Sans")))
-    font = QFont(QStringLiteral("Liberation Sans"));
-  font.setStyleHint(QFont::SansSerif);
-  return PixelFont(font, pixels, bold);
-}
 
 TAboutBox::TAboutBox(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("AboutBox"));
-  setWindowTitle(QCoreApplication::translate("TAboutBox", "About"));
+  setWindowTitle(Tr("About"));
   setModal(true);
-  setFont(DialogFont(13, false));
-  setFixedSize(kClientWidth, kClientHeight);
 
+  const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
   ProgramIcon = new QLabel(this);
   ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
-  ProgramIcon->setGeometry(8, 8, 32, 32);
-  ProgramIcon->setPixmap(ApplicationIcon().pixmap(32, 32));
+  ProgramIcon->setPixmap(ApplicationIcon().pixmap(QSize(iconSize, iconSize), devicePixelRatio()));
+  ProgramIcon->setAlignment(Qt::AlignTop);
 
   ProdName = new QLabel(QStringLiteral("Program Name"), this);
   ProdName->setObjectName(QStringLiteral("ProdName"));
-  ProdName->setFont(DialogFont(16, true));
-  // The palette's text colour: black on a light palette, readable on a dark one.
-  ProdName->setGeometry(56, 8, kClientWidth - 56 - 8, 32);
-  ProdName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  QFont bold = ProdName->font();
+  bold.setBold(true);
+  bold.setPointSizeF(bold.pointSizeF() * 1.25);
+  ProdName->setFont(bold);
   ProdName->setText(QString::fromStdString(TApplication::Title()));
+
+  Description = NewText(
+      "Description",
+      Tr("Receives the electronic journal of a fiscal cash register over a serial line, shows its "
+         "receipts, and keeps them as an archive (.bin), text (.rtf, .txt) or receipt text export (.rcp)."),
+      this);
+  Version = NewText("Version", Tr("Version %1").arg(QString::fromStdString(GetVersionString(ProgramFileName()))), this);
+  Copyright = NewText("Copyright", Tr("Copyright © 2026 the Talonex developers. All rights reserved."), this);
 
   // Long paths may break after any folder separator (a zero-width space there), not only at blanks.
   TProgramFiles files = ProgramFiles();
@@ -63,26 +74,33 @@ TAboutBox::TAboutBox(QWidget* owner)
     text.replace(QLatin1Char('\\'), QStringLiteral("\\\u200B"));
     return text;
   };
-  FileLocations = new QLabel(this);
-  FileLocations->setObjectName(QStringLiteral("FileLocations"));
-  FileLocations->setFont(DialogFont(11, false));
-  FileLocations->setGeometry(8, 56, kClientWidth - 16, 96);
-  FileLocations->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  FileLocations->setWordWrap(true);
-  FileLocations->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  FileLocations->setText(QCoreApplication::translate("TAboutBox", "Settings: %1\nLog: %2")
-                             .arg(breakable(files.Settings), breakable(files.Log)));
+  FileLocations =
+      NewText("FileLocations", Tr("Settings: %1\nLog: %2").arg(breakable(files.Settings), breakable(files.Log)), this);
 
-  Panel1 = new QFrame(this);
+  Panel1 = new QDialogButtonBox(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFrameShape(QFrame::NoFrame);
-  Panel1->setGeometry(0, kClientHeight - kStripHeight, kClientWidth, kStripHeight);
-
-  OKButton = new QPushButton(QCoreApplication::translate("TAboutBox", "OK"), Panel1);
+  AboutQtButton = Panel1->addButton(Tr("About &Qt"), QDialogButtonBox::HelpRole);
+  AboutQtButton->setObjectName(QStringLiteral("AboutQtButton"));
+  AboutQtButton->setAutoDefault(false);
+  connect(AboutQtButton, &QPushButton::clicked, this, [this] { QMessageBox::aboutQt(this); });
+  OKButton = Panel1->addButton(Tr("OK"), QDialogButtonBox::AcceptRole);
   OKButton->setObjectName(QStringLiteral("OKButton"));
-  OKButton->setGeometry((kClientWidth - 75) / 2, 8, 75, 25);
   OKButton->setDefault(true);
-  connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(Panel1, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(ProgramIcon, 0, 0, 5, 1);
+  grid->addWidget(ProdName, 0, 1);
+  grid->addWidget(Description, 1, 1);
+  grid->addWidget(Version, 2, 1);
+  grid->addWidget(Copyright, 3, 1);
+  grid->addWidget(FileLocations, 4, 1);
+  grid->setRowStretch(5, 1);
+  grid->addWidget(Panel1, 6, 0, 1, 2);
+  grid->setColumnStretch(1, 1);
+  // Wrapped text some forty characters wide; the window takes the size its content needs and keeps it.
+  Description->setMinimumWidth(fontMetrics().averageCharWidth() * 45);
+  grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TAboutBox::showEvent(QShowEvent* e) {
@@ -93,7 +111,8 @@ void TAboutBox::showEvent(QShowEvent* e) {
   if (!screen) return;
   QRect area = screen->availableGeometry();
   QRect frame = frameGeometry();
-  move(CentredOn(area.center(), frame.size()) + (pos() - frame.topLeft()));
+  QRect placed = KeptInside(QRect(CentredOn(area.center(), frame.size()), frame.size()), area);
+  move(placed.topLeft() + (pos() - frame.topLeft()));
 }
 
 }  // namespace talonex

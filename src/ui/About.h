@@ -1,11 +1,12 @@
-// The About window: the application title in ProdName beside the program's icon, below them where the
-// settings file and the log are, and OK in a strip along the bottom. Fixed size, centred on the
-// screen; Esc closes it like OK.
+// The About window: the program's icon beside the application title (bold), a short description, the
+// version, the copyright line, where the settings file and the log are, and About Qt and OK along the
+// bottom. Laid out in the platform's font, sized to its content, centred on the screen; not
+// resizable, no maximize button; Esc closes it like OK.
 #pragma once
 
 #include <QDialog>
 
-class QFrame;
+class QDialogButtonBox;
 class QLabel;
 class QPushButton;
 
@@ -17,12 +18,13 @@ class TAboutBox : public QDialog {
 
   QLabel* ProgramIcon = nullptr;
   QLabel* ProdName = nullptr;
+  QLabel* Description = nullptr;
+  QLabel* Version = nullptr;
+  QLabel* Copyright = nullptr;
   QLabel* FileLocations = nullptr;
-  QFrame* Panel1 = nullptr;
+  QDialogButtonBox* Panel1 = nullptr;
+  QPushButton* AboutQtButton = nullptr;
   QPushButton* OKButton = nullptr;
-
-  // Arial 13 pixels where installed, else a sans serif of the same metrics (Liberation Sans).
-  static QFont DialogFont(int pixels, bool bold);
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -22,18 +22,19 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
-#include <QStyleOptionComboBox>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include "About.h"
+#include "UserGuide.h"
 #include "Application.h"
 #include "AtomicFile.h"
 #include "DecodeJournalVer0.h"
 #include "Exception.h"
+#include "OverviewDialog.h"
 #include "Platform.h"
 #include "UserSettings.h"
 #include "ViewFiles.h"
@@ -43,66 +44,12 @@ namespace talonex {
 
 namespace {
 
-// The window's size on the screen, frame and title bar included.
+// The size the window would like on a large screen, frame and title bar included.
 constexpr QSize kOuterSize(796, 556);
-constexpr int kPanelHeight = 32;
-constexpr int kPortListWidth = 65;
-constexpr int kSpeedListWidth = 74;
-constexpr int kListRowHeight = 16;
 
 // The window's text in the user's language (the English text where there is no translation).
 QString Tr(const char* text) {
   return QCoreApplication::translate("TfmMain", text);
-}
-
-// The platform's user-interface font at a pixel size.
-QFont UiFont(int pixels) {
-  return PixelFont(QApplication::font(), pixels);
-}
-
-// The rows of a dropped-down list, 16 pixels high; a port's row tells what the port is beside its name.
-class TListRowDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
-    QString description = index.data(Qt::ToolTipRole).toString();
-    if (!description.isEmpty()) option->text += QStringLiteral("   ") + description;
-  }
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.setHeight(kListRowHeight);
-    return size;
-  }
-};
-
-// A drop-down list that runs `BeforePopup` each time the user opens it.
-class TRefreshingComboBox : public QComboBox {
- public:
-  using QComboBox::QComboBox;
-  std::function<void()> BeforePopup;
-  void showPopup() override {
-    if (BeforePopup) BeforePopup();
-    QComboBox::showPopup();
-  }
-};
-
-QComboBox* NewPickList(const char* name, QWidget* parent) {
-  auto* box = new TRefreshingComboBox(parent);
-  box->setObjectName(QString::fromLatin1(name));
-  box->setEditable(false);
-  box->setFont(UiFont(13));
-  box->setItemDelegate(new TListRowDelegate(box));
-  return box;
-}
-
-QLabel* NewLabel(const char* name, const char* caption, int pixels, QWidget* parent) {
-  auto* label = new QLabel(Tr(caption), parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setFont(UiFont(pixels));
-  // The palette's text colour: black on a light palette, readable on a dark one.
-  label->adjustSize();
-  return label;
 }
 
 // The menu item's command, with its error going to the application's error handler, and the
@@ -137,8 +84,7 @@ TfmMain::TfmMain(const TParamList& params, TPortListProvider* ports, QWidget* pa
   // A batch job ends the program without the window: nothing of the window's memory is read.
   if (!terminated_) window_->Start();
   DescribePorts();
-  FitPortList();
-  static_cast<TRefreshingComboBox*>(cbPort)->BeforePopup = [this] { Guarded([this] { RefreshPortList(); }); };
+  Panel1->cbPort->BeforePopup = [this] { Guarded([this] { RefreshPortList(); }); };
 }
 
 TfmMain::~TfmMain() {
@@ -148,35 +94,21 @@ TfmMain::~TfmMain() {
 void TfmMain::CreateControls() {
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("Client"));
-  client->setFont(UiFont(11));
   auto* layout = new QVBoxLayout(client);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  Panel1 = new QWidget(client);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFixedHeight(kPanelHeight);
+  Panel1 = new TMainPanel(client);
   layout->addWidget(Panel1);
-
-  btnReadElectronicJournal = new QPushButton(Tr("Read electronic journal"), Panel1);
-  btnReadElectronicJournal->setObjectName(QStringLiteral("btnReadElectronicJournal"));
-  btnReadElectronicJournal->setGeometry(5, 4, 140, 25);
+  btnReadElectronicJournal = Panel1->btnReadElectronicJournal;
+  Label2 = Panel1->Label2;
+  cbPort = Panel1->cbPort;
+  Label1 = Panel1->Label1;
+  cbSpeed = Panel1->cbSpeed;
+  pbRender = Panel1->pbRender;
   connect(btnReadElectronicJournal, &QPushButton::clicked, this,
           [this] { Guarded([this] { btnReadElectronicJournalClick(); }); });
-
-  Label2 = NewLabel("Label2", "Port:", 15, Panel1);
-  Label2->move(160, 8);
-
-  cbPort = NewPickList("cbPort", Panel1);
-  cbPort->setToolTip(QStringLiteral("Избор на порт за четене на ФП"));
-  cbPort->setGeometry(193, 4, kPortListWidth, cbPort->sizeHint().height());
   connect(cbPort, &QComboBox::activated, this, [this] { Guarded([this] { cbPortChange(); }); });
-
-  Label1 = NewLabel("Label1", "Speed:", 13, Panel1);
-  Label1->move(267, 8);
-
-  cbSpeed = NewPickList("cbSpeed", Panel1);
-  cbSpeed->setGeometry(317, 4, kSpeedListWidth, cbSpeed->sizeHint().height());
   connect(cbSpeed, &QComboBox::activated, this, [this] { Guarded([this] { cbSpeedChange(); }); });
 
   RichEdit = new TQtRichView(client);
@@ -219,19 +151,25 @@ void TfmMain::CreateControls() {
   barLayout->addWidget(NoticeText, 1);
   NoticeBar->hide();
   layout->addWidget(NoticeBar);
+  RichEdit->setAccessibleName(Tr("Journal"));
+  RichEdit->setAccessibleDescription(
+      Tr("The journal's records, one line each; read-only. Ctrl+F finds, Ctrl+C copies the selection"));
   layout->addWidget(RichEdit, 1);
+  setTabOrder(cbSpeed, RichEdit);
   FindBar = new TFindBar(*RichEdit, client);
   layout->addWidget(FindBar);
+  StatusBar = new TMainStatusBar(this);
+  setStatusBar(StatusBar);
+  auto showZoom = [this](int pixels) {
+    StatusBar->ShowZoom((pixels * 100 + TQtRichView::kDefaultPixelSize / 2) / TQtRichView::kDefaultPixelSize);
+  };
+  showZoom(RichEdit->ZoomPixelSize());
   // The zoom the user sets in the view (Ctrl+wheel) is remembered by the logic.
-  connect(RichEdit, &TQtRichView::zoomChanged, this, [this](int pixels) {
+  connect(RichEdit, &TQtRichView::zoomChanged, this, [this, showZoom](int pixels) {
     if (window_) window_->ZoomChanged(pixels - TQtRichView::kDefaultPixelSize);
+    showZoom(pixels);
   });
-
-  pbRender = new QProgressBar(Panel1);
-  pbRender->setObjectName(QStringLiteral("pbRender"));
-  pbRender->setGeometry(420, 7, 200, 18);
-  pbRender->setRange(0, 1000);
-  pbRender->hide();
+  connect(RichEdit, &TQtRichView::textChanged, this, [this] { ShowCounts(); });
   setCentralWidget(client);
 
   dlgOpen = new QFileDialog(this);
@@ -243,6 +181,10 @@ void TfmMain::CreateControls() {
 void TfmMain::CreateMenu() {
   File1 = menuBar()->addMenu(Tr("&File"));
   File1->setObjectName(QStringLiteral("File1"));
+  ReadJournal1 = AddItem(File1, "ReadJournal1", "Read electronic &journal", this,
+                         &TfmMain::btnReadElectronicJournalClick);
+  ReadJournal1->setShortcut(QKeySequence(Qt::Key_F5));
+  File1->addSeparator();
   New1 = AddItem(File1, "New1", "&New", this, &TfmMain::New1Click, QKeySequence::New);
   Open1 = AddItem(File1, "Open1", "&Open...", this, &TfmMain::Open1Click, QKeySequence::Open);
   OpenRecent1 = new QMenu(Tr("Open &Recent"), File1);
@@ -267,6 +209,13 @@ void TfmMain::CreateMenu() {
   Exit1 = AddItem(File1, "Exit1", "E&xit", this, &TfmMain::Exit1Click, QKeySequence::Quit);
   Edit1 = menuBar()->addMenu(Tr("&Edit"));
   Edit1->setObjectName(QStringLiteral("Edit1"));
+  Copy1 = Edit1->addAction(Tr("&Copy"), RichEdit, [this] { RichEdit->Copy(); });
+  Copy1->setObjectName(QStringLiteral("Copy1"));
+  Copy1->setShortcuts(QKeySequence::Copy);
+  SelectAll1 = Edit1->addAction(Tr("Select &All"), RichEdit, [this] { RichEdit->SelectAll(); });
+  SelectAll1->setObjectName(QStringLiteral("SelectAll1"));
+  SelectAll1->setShortcuts(QKeySequence::SelectAll);
+  Edit1->addSeparator();
   Find1 = Edit1->addAction(Tr("&Find..."), FindBar, &TFindBar::Open);
   Find1->setObjectName(QStringLiteral("Find1"));
   Find1->setShortcuts(QKeySequence::Find);
@@ -287,8 +236,13 @@ void TfmMain::CreateMenu() {
   ZoomReset1 = View1->addAction(Tr("&Normal Size"), RichEdit, [this] { window_->ZoomReset(); });
   ZoomReset1->setObjectName(QStringLiteral("ZoomReset1"));
   ZoomReset1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+  View1->addSeparator();
+  JournalOverview1 = AddItem(View1, "JournalOverview1", "Journal &overview...", this, &TfmMain::JournalOverview1Click);
+  JournalOverview1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
   Help1 = menuBar()->addMenu(Tr("&Help"));
   Help1->setObjectName(QStringLiteral("Help1"));
+  UserGuide1 = AddItem(Help1, "UserGuide1", "&User Guide", this, &TfmMain::UserGuide1Click,
+                       QKeySequence::HelpContents);
   About1 = AddItem(Help1, "About1", "&About", this, &TfmMain::About1Click);
 }
 
@@ -296,7 +250,6 @@ void TfmMain::RefreshPortList() {
   logic_->FillPortList();
   logic_->ShowSettings();
   DescribePorts();
-  FitPortList();
 }
 
 void TfmMain::DescribePorts() {
@@ -307,48 +260,48 @@ void TfmMain::DescribePorts() {
   }
 }
 
-void TfmMain::FitPortList() {
-  QFontMetrics metrics(cbPort->font());
-  int text = 0;
-  for (int i = 0; i < cbPort->count(); ++i)
-    text = std::max(text, metrics.horizontalAdvance(cbPort->itemText(i)));
-  // The room for the text at the list's own width (the style draws it one pixel in on each side).
-  QStyleOptionComboBox option;
-  option.initFrom(cbPort);
-  option.rect = QRect(0, 0, kPortListWidth, cbPort->height());
-  int field = cbPort->style()
-                  ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, cbPort)
-                  .width();
-  int shift = std::max(0, text + 2 - field);
-  // A translated label wider than the English one moves the controls after it along.
-  auto overhang = [](QLabel* label, const char* english) {
-    QFontMetrics labelMetrics(label->font());
-    return std::max(0, labelMetrics.horizontalAdvance(label->text()) -
-                           labelMetrics.horizontalAdvance(QString::fromLatin1(english)));
-  };
-  int portShift = overhang(Label2, "Port:");
-  cbPort->setGeometry(193 + portShift, 4, kPortListWidth + shift, cbPort->height());
-  shift += portShift;
-  Label1->move(267 + shift, 8);
-  int speedShift = overhang(Label1, "Speed:");
-  cbSpeed->move(317 + shift + speedShift, 4);
-}
-
 void TfmMain::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   if (placed_) return;
   placed_ = true;
-  // Where the user left it last time, else the outer size centred on the screen.
-  if (restoreGeometry(TUserSettings::WindowGeometry())) return;
-  // The outer size with the real frame, centred on the screen.
+  QScreen* s = screen();
+  QList<QRect> areas;
+  if (QScreen* primary = QGuiApplication::primaryScreen()) areas.push_back(primary->availableGeometry());
+  for (QScreen* other : QGuiApplication::screens())
+    if (other != QGuiApplication::primaryScreen()) areas.push_back(other->availableGeometry());
+  // The position of a window is that of its frame.
   QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-  resize(InnerSize(kOuterSize, frame));
-  if (QScreen* s = screen()) {
-    // The position of a window is that of its frame.
-    QRect area = s->availableGeometry();
-    move(area.x() + (area.width() - kOuterSize.width()) / 2,
-         area.y() + (area.height() - kOuterSize.height()) / 2);
+  if (frame.isNull()) frame = kAssumedFrame;
+  auto place = [this, frame](const QRect& outer) {
+    resize(InnerSize(outer.size(), frame));
+    move(outer.topLeft());
+  };
+  // Where the user left it last time, pulled back onto a screen that is there now.
+  if (restoreGeometry(TUserSettings::WindowGeometry())) {
+    if (isMaximized() || isFullScreen() || areas.isEmpty()) return;
+    QRect outer(pos(), size().grownBy(frame));
+    QRect pulled = PulledOntoScreens(outer, areas);
+    if (pulled != outer) place(pulled);
+    return;
   }
+  // Else the size it would like, at most the screen's free area, centred there.
+  if (!s) return;
+  QSize minimum = minimumSizeHint().grownBy(frame);
+  place(FirstWindowRect(kOuterSize, minimum, s->availableGeometry()));
+}
+
+void TfmMain::ShowCounts() {
+  if (!logic_) return;
+  if (!logic_->JournalStream.Empty())
+    StatusBar->ShowJournal(CountJournal(logic_->JournalStream.Bytes()));
+  else if (RichEdit->TextLength() > 0)
+    StatusBar->ShowTextLines(RichEdit->LineCount());
+  else
+    StatusBar->ShowNothing();
+}
+
+void TfmMain::ShowSavedMessage(const std::string& fileName) {
+  StatusBar->ShowSaved(QString::fromStdString(fileName));
 }
 
 // ---- Handlers: each hands its command to the window logic ----
@@ -427,6 +380,29 @@ void TfmMain::Exportresult1Click() {
   window_->Export();
 }
 
+void TfmMain::JournalOverview1Click() {
+  std::string report;
+  {
+    TBusyCursor busy;
+    report = logic_->JournalOverview(&TOverviewDialog::Translate);
+  }
+  auto askName = [this]() -> std::optional<std::string> {
+    TFileDialogRequest request;
+    request.Save = true;
+    request.Title = "Save journal overview to file";
+    request.DefaultExt = "txt";
+    request.Filter = kOverviewSaveFilter;
+    request.ConfirmOverwrite = true;
+    std::string fileName;
+    if (!ExecuteFileDialog(*dlgSave, request, fileName)) return std::nullopt;
+    return fileName;
+  };
+  auto save = [this](const std::string& fileName, const std::string& text) { logic_->SaveOverview(fileName, text); };
+  auto* dialog = new TOverviewDialog(report, askName, save, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->open();
+}
+
 void TfmMain::Exit1Click() {
   window_->Exit();
 }
@@ -482,11 +458,16 @@ TAnswer TfmMain::Ask(const TQuestion& question) {
 
 std::optional<std::string> TfmMain::PickFile(const TFileDialogRequest& request) {
   QFileDialog& dialog = request.Kind == TFileDialogKind::Open ? *dlgOpen : *dlgSave;
+  pickedFilter_ = request.Filter;
   std::optional<std::string> chosen = executeDialog_(dialog, request);
   if (!chosen || chosen->empty()) return std::nullopt;
   // The dialog is gone from the screen and the window repainted before the file is read or written.
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   return chosen;
+}
+
+int TfmMain::PickedFilter() const {
+  return static_cast<int>(QtNameFilters(pickedFilter_).indexOf(dlgSave->selectedNameFilter()));
 }
 
 void TfmMain::ShowError(const std::string& message, const TUserText& hint) {
@@ -578,7 +559,7 @@ void TfmMain::SetZoom(int steps) {
 }
 
 void TfmMain::ShowStatus(const TUserText& text) {
-  statusBar()->showMessage(TranslateUserText(text), 10000);
+  StatusBar->showMessage(TranslateUserText(text), 10000);
 }
 
 void TfmMain::ShowProgress(int permille) {
@@ -642,6 +623,32 @@ void TfmMain::SaveMemory(const TWindowMemory& memory) {
   TUserSettings::SetLastFolder(QString::fromStdString(memory.LastFolder));
   TUserSettings::SetLastExport(QString::fromStdString(memory.LastExport));
   TUserSettings::SetZoom(memory.Zoom);
+}
+
+void TfmMain::UserGuide1Click() {
+  // One guide window: F1 again brings it to the front.
+  auto* guide = findChild<TUserGuide*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!guide) {
+    guide = new TUserGuide(this);
+    if (QScreen* s = screen()) {
+      QRect area = s->availableGeometry();
+      QRect outer = FirstWindowRect(guide->size().grownBy(kAssumedFrame), QSize(), area);
+      guide->resize(InnerSize(outer.size(), kAssumedFrame));
+      // Beside the main window where there is room, else over it.
+      guide->move(KeptInside(QRect(frameGeometry().topRight(), outer.size()), area).topLeft());
+    }
+  }
+  guide->show();
+  guide->raise();
+  guide->activateWindow();
+}
+
+bool TfmMain::ExecuteFileDialog(QFileDialog& dialog, const TFileDialogRequest& request,
+                                std::string& fileName) {
+  std::optional<std::string> chosen = executeDialog_(dialog, request);
+  if (!chosen || chosen->empty()) return false;
+  fileName = AddDefaultExt(*chosen, request.DefaultExt);
+  return true;
 }
 
 void TfmMain::CloseWindow() {

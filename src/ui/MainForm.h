@@ -1,8 +1,9 @@
 // The main window: a panel with the read button and the port and speed lists, the journal view below
-// it with a message bar above it, the menus, and the open and save dialogs. It only draws: its logic
-// (workspace, settings, batch job) is TMainLogic and everything the window decides (states, questions,
-// names offered, enabled commands, recent files, caption) is TWindowLogic, both without any window;
-// the handlers here hand each command to it, and the window is its face (TWindowFace).
+// it with a message bar above it, a status bar, the File, Edit, View and Help menus, and the open and
+// save dialogs. It only draws: its logic (workspace, settings, batch job) is TMainLogic and everything
+// the window decides (states, questions, names offered, enabled commands, recent files, caption) is
+// TWindowLogic, both without any window; the handlers here hand each command to it, and the window
+// is its face (TWindowFace).
 #pragma once
 
 #include <QMainWindow>
@@ -12,10 +13,13 @@
 #include <string>
 
 #include "ComboSettingList.h"
+#include "ExportFormats.h"
 #include "FileDialogs.h"
 #include "FindBar.h"
 #include "Main.h"
 #include "WindowLogic.h"
+#include "MainPanel.h"
+#include "MainStatusBar.h"
 #include "PortList.h"
 #include "PrmProc.h"
 #include "QtRichView.h"
@@ -44,7 +48,7 @@ class TfmMain : public QMainWindow, public TMainHost, public TWindowFace {
   bool Terminated() const { return terminated_; }
 
   // The controls.
-  QWidget* Panel1 = nullptr;
+  TMainPanel* Panel1 = nullptr;
   QPushButton* btnReadElectronicJournal = nullptr;
   QLabel* Label2 = nullptr;
   QComboBox* cbPort = nullptr;
@@ -55,9 +59,11 @@ class TfmMain : public QMainWindow, public TMainHost, public TWindowFace {
   QProgressBar* pbRender = nullptr;
   QFileDialog* dlgOpen = nullptr;
   QFileDialog* dlgSave = nullptr;
+  TMainStatusBar* StatusBar = nullptr;
 
   // The menu.
   QMenu* File1 = nullptr;
+  QAction* ReadJournal1 = nullptr;  // the read button's command, F5
   QAction* New1 = nullptr;
   QAction* Open1 = nullptr;
   QAction* Save1 = nullptr;
@@ -73,6 +79,8 @@ class TfmMain : public QMainWindow, public TMainHost, public TWindowFace {
   QAction* Print1 = nullptr;
   QAction* PrintPdf1 = nullptr;
   QMenu* Edit1 = nullptr;
+  QAction* Copy1 = nullptr;
+  QAction* SelectAll1 = nullptr;
   QAction* Find1 = nullptr;
   QAction* FindNext1 = nullptr;
   QAction* FindPrevious1 = nullptr;
@@ -80,8 +88,10 @@ class TfmMain : public QMainWindow, public TMainHost, public TWindowFace {
   QAction* ZoomIn1 = nullptr;
   QAction* ZoomOut1 = nullptr;
   QAction* ZoomReset1 = nullptr;
+  QAction* JournalOverview1 = nullptr;
   TFindBar* FindBar = nullptr;
   QMenu* Help1 = nullptr;
+  QAction* UserGuide1 = nullptr;
   QAction* About1 = nullptr;
 
   // The event handlers; each shows its own error.
@@ -95,8 +105,11 @@ class TfmMain : public QMainWindow, public TMainHost, public TWindowFace {
   void Exportresult1Click();
   void Exit1Click();
   void About1Click();
+  void UserGuide1Click();
   void Print1Click();
   void PrintPdf1Click();
+  // Shows the overview of the journal in a dialog (TOverviewDialog), window-modal without blocking.
+  void JournalOverview1Click();
 
   // Shows a prepared file dialog and gives the name the user chose, or nothing when they cancelled.
   // The program shows the real dialog (RunFileDialog); a test answers in its place.
@@ -111,6 +124,9 @@ class TfmMain : public QMainWindow, public TMainHost, public TWindowFace {
   // file named on the command line), its error shown in a box.
   void OpenAfterAsking(const std::string& fileName);
 
+  // "Saved to <file>" in the status bar for a while.
+  void ShowSavedMessage(const std::string& fileName);
+
   // TMainHost
   void SetTitle(const std::string& title) override;
   void Terminate() override;
@@ -119,6 +135,7 @@ class TfmMain : public QMainWindow, public TMainHost, public TWindowFace {
   // TWindowFace
   TAnswer Ask(const TQuestion& question) override;
   std::optional<std::string> PickFile(const TFileDialogRequest& request) override;
+  int PickedFilter() const override;
   void ShowError(const std::string& message, const TUserText& hint) override;
   void SetCaption(const std::string& caption, bool unsaved) override;
   void SetCommands(const TCommandStates& states) override;
@@ -144,13 +161,15 @@ class TfmMain : public QMainWindow, public TMainHost, public TWindowFace {
  private:
   void CreateControls();
   void CreateMenu();
-  // Widens cbPort where a port's name would not fit (device paths), moving the speed list along.
-  void FitPortList();
+  // What the view shows, in the status bar.
+  void ShowCounts();
   // Reads the system's ports again (when the list opens): a port plugged in meanwhile is offered; the
   // port chosen stays chosen while it is there. Each entry tells what the port is where the system
   // knows it.
   void RefreshPortList();
   void DescribePorts();
+  // Runs the dialog; a name typed without extension gets the request's default one.
+  bool ExecuteFileDialog(QFileDialog& dialog, const TFileDialogRequest& request, std::string& fileName);
   // The action of a command.
   QAction* CommandAction(TWindowCommand command) const;
 
@@ -163,6 +182,7 @@ class TfmMain : public QMainWindow, public TMainHost, public TWindowFace {
   TFileDialogExecutor executeDialog_;
   std::string title_;
   std::vector<std::string> recentFiles_;
+  std::string pickedFilter_;  // the filter of the last dialog's request
   bool terminated_ = false;
   bool placed_ = false;
   int busy_ = 0;

@@ -5,10 +5,35 @@
 #include <QTranslator>
 
 #include "Application.h"
+#include "AtomicFile.h"
 #include "MainForm.h"
+#include "RunWithStatusWindow.h"
 #include "SmallProgressForm.h"
 
 namespace talonex {
+
+bool ReachWindowDisplay(std::string& tried) {
+  tried.clear();
+  if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return true;
+  TDisplayServers servers = FindDisplayServers();
+  if (servers.Native) return true;
+  QByteArray platforms;
+  if (servers.WaylandReachable) platforms += "wayland;";
+  if (servers.X11Reachable) platforms += "xcb;";
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (!qEnvironmentVariableIsEmpty(name)) {
+      if (!tried.empty()) tried += ", ";
+      tried += name + ("=" + EscapeControlCharacters(qgetenv(name).toStdString()));
+    }
+  }
+  if (platforms.isEmpty()) return false;
+  // Both answer: Qt chooses between them as it always does.
+  if (!(servers.WaylandReachable && servers.X11Reachable)) {
+    platforms.chop(1);
+    qputenv("QT_QPA_PLATFORM", platforms);
+  }
+  return true;
+}
 
 void LetBatchRunWithoutReachableDisplay() {
   if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) return;
@@ -59,6 +84,8 @@ int RunWithWindow(const char* programPath, const std::string& fileToOpen) {
                                   Qt::QueuedConnection);
       TApplication::exec();
     }
+    // The end (a batch job's settings saved) comes before the exit status is read.
+    form.Logic().FormDestroy();
     code = form.Logic().ExitCode();
   }
   return code;

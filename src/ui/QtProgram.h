@@ -21,6 +21,12 @@ void InstallTranslations(const QLocale& locale);
 // without an application object: the help runs before any.
 std::string TranslateUsage(const char* sourceText);
 
+// Whether the window has a display to go on, asked before Qt is started (Qt ends the program with a
+// core dump when it cannot reach its display). The user's own QT_QPA_PLATFORM stands. Of DISPLAY and
+// WAYLAND_DISPLAY, Qt is told to use only those that answer. False when none of those named answers,
+// or none is named; `tried` then tells what was tried ("DISPLAY=:99", empty when nothing).
+bool ReachWindowDisplay(std::string& tried);
+
 // A batch job never shows the main window, so a display that cannot be reached (the stale DISPLAY of
 // an ended ssh session, one a scheduler inherited) must not stop it: Qt then falls back to its
 // offscreen platform instead of aborting before the job has logged anything. The user's own

@@ -98,6 +98,7 @@ TQtRichView::~TQtRichView() = default;
 
 void TQtRichView::Clear() {
   store_.Clear();
+  widestLaidOut_ = 0;
   store_.SetStyle(TTextStyle{kColorBlack, TCharStyle{}});
   modified_ = false;
   caret_ = anchor_ = TViewPos{};
@@ -263,6 +264,15 @@ void TQtRichView::UpdateMetrics() {
   QFontMetricsF metrics(font_);
   lineHeight_ = std::max(1, static_cast<int>(std::ceil(metrics.lineSpacing())));
   charWidth_ = metrics.horizontalAdvance(QLatin1Char('0'));
+  widestLaidOut_ = 0;
+}
+
+bool TQtRichView::NoteLaidOutWidth(const QTextLayout& layout) const {
+  if (layout.lineCount() == 0) return false;
+  qreal width = layout.lineAt(0).naturalTextWidth();
+  if (width <= widestLaidOut_) return false;
+  widestLaidOut_ = width;
+  return true;
 }
 
 void TQtRichView::UpdateScrollBars() {
@@ -271,7 +281,10 @@ void TQtRichView::UpdateScrollBars() {
   verticalScrollBar()->setRange(0, static_cast<int>(std::clamp<qint64>(lines - rows, 0, INT32_MAX)));
   verticalScrollBar()->setPageStep(rows);
   verticalScrollBar()->setSingleStep(1);
-  qreal width = static_cast<qreal>(store_.LongestLine()) * charWidth_ + 2 * kMargin + charWidth_;
+  // The longest line by its characters, or the widest line laid out where that is wider (tabs go to
+  // the next stop of eight columns); room for the caret after the last character.
+  qreal text = std::max(static_cast<qreal>(store_.LongestLine()) * charWidth_, widestLaidOut_);
+  qreal width = text + 2 * kMargin + charWidth_;
   int hmax = static_cast<int>(std::min<qreal>(std::ceil(width) - viewport()->width(), INT32_MAX));
   horizontalScrollBar()->setRange(0, std::max(0, hmax));
   horizontalScrollBar()->setPageStep(viewport()->width());
@@ -288,6 +301,8 @@ void TQtRichView::paintEvent(QPaintEvent*) {
   int rows = viewport()->height() / lineHeight_ + 2;
   qreal x = kMargin - horizontalScrollBar()->value();
   TViewPos from = std::min(caret_, anchor_), to = std::max(caret_, anchor_);
+  const bool focused = hasFocus();
+  bool widened = false;
   QTextCharFormat selected;
   selected.setBackground(palette().brush(QPalette::Highlight));
   selected.setForeground(palette().brush(QPalette::HighlightedText));
@@ -308,7 +323,32 @@ void TQtRichView::paintEvent(QPaintEvent*) {
       }
     }
     layout->draw(&painter, QPointF(x, kMargin + r * lineHeight_), selections);
+    if (NoteLaidOutWidth(*layout)) widened = true;
+    if (focused && line == caret_.Line && layout->lineCount() > 0) {
+      // The caret, where the keyboard acts.
+      qreal cx = x + layout->lineAt(0).cursorToX(static_cast<int>(caret_.Column));
+      painter.fillRect(QRectF(cx, kMargin + r * lineHeight_, 1, lineHeight_), palette().brush(QPalette::Text));
+    }
   }
+  if (focused) {
+    // A visible focus: a frame in the highlight colour inside the viewport's edge.
+    QPen pen(palette().color(QPalette::Highlight), 2);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+  }
+  // A wider line than the scroll range allowed for: the range grows (after this paint).
+  if (widened) QMetaObject::invokeMethod(this, [this] { UpdateScrollBars(); }, Qt::QueuedConnection);
+}
+
+void TQtRichView::focusInEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusInEvent(e);
+  viewport()->update();
+}
+
+void TQtRichView::focusOutEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusOutEvent(e);
+  viewport()->update();
 }
 
 void TQtRichView::resizeEvent(QResizeEvent* e) {
@@ -378,6 +418,7 @@ void TQtRichView::EnsureVisible(TViewPos pos) {
   else if (line >= first + rows)
     verticalScrollBar()->setValue(static_cast<int>(line - rows + 1));
   std::unique_ptr<QTextLayout> layout = LayoutLine(pos.Line, font_, viewport());
+  if (NoteLaidOutWidth(*layout)) UpdateScrollBars();
   qreal x = layout->lineCount() > 0 ? layout->lineAt(0).cursorToX(static_cast<int>(pos.Column)) : 0;
   int left = horizontalScrollBar()->value();
   int width = viewport()->width() - 2 * kMargin;

@@ -118,11 +118,16 @@ class TQtRichView : public QAbstractScrollArea, public TRichView {
   void wheelEvent(QWheelEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
   void scrollContentsBy(int dx, int dy) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   std::unique_ptr<QTextLayout> LayoutLine(size_t line, const QFont& font, QPaintDevice* device) const;
   void UpdateMetrics();
   void UpdateScrollBars();
+  // Widens the horizontal scroll range to a laid-out line wider than any seen so far (a tab's stop, a
+  // wider glyph); gives whether it grew.
+  bool NoteLaidOutWidth(const QTextLayout& layout) const;
   void MoveCaret(TViewPos pos, bool extend);
   size_t LineLength(size_t line) const;
   QFont StyledFont(const QFont& base, const TCharStyle& style) const;
@@ -131,6 +136,8 @@ class TQtRichView : public QAbstractScrollArea, public TRichView {
   QFont font_;
   int lineHeight_ = 15;
   qreal charWidth_ = 8;
+  // The widest line laid out (painted, scrolled to) since the text or the font last changed.
+  mutable qreal widestLaidOut_ = 0;
   TViewPos caret_, anchor_;
   int suspendDepth_ = 0;
   bool modified_ = false;

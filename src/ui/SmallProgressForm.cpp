@@ -3,10 +3,16 @@
 #include <QApplication>
 #include <QFont>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <exception>
 
@@ -15,6 +21,7 @@
 #endif
 
 #include "Interrupt.h"
+#include "ReadBytes.h"
 #include "RunWithStatusWindow.h"
 #include "WindowGeometry.h"
 
@@ -22,12 +29,8 @@ namespace talonex {
 
 namespace {
 
-// The window's size on the screen, frame and title bar included.
-constexpr QSize kOuterSize(368, 126);
-constexpr int kPanelHeight = 37;
-
-QFont FormFont(int pixels, bool bold) {
-  return PixelFont(QFont(QStringLiteral("MS Sans Serif")), pixels, bold);
+QString Tr(const char* text) {
+  return QCoreApplication::translate("TSmallProgressForm", text);
 }
 
 // Qt hands a posted event over to the window's thread under locks of its own. Where Qt is built
@@ -64,31 +67,67 @@ TSmallProgressForm::TSmallProgressForm(QWidget* parent)
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("SmallProgressForm"));
   setModal(true);
-  setFont(FormFont(11, false));
+  QFont bold = font();
+  bold.setBold(true);
 
-  Label1 = new QLabel(QCoreApplication::translate("TSmallProgressForm", "Status:"), this);
+  lblInstruction = new QLabel(Tr("Start the journal transmission on the register now."), this);
+  lblInstruction->setObjectName(QStringLiteral("lblInstruction"));
+  lblInstruction->setWordWrap(true);
+  lblInstruction->hide();
+
+  Label1 = new QLabel(Tr("Status:"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setFont(FormFont(13, true));
-  Label1->move(9, 8);
-  Label1->adjustSize();
+  Label1->setFont(bold);
 
   eStat = new QLineEdit(this);
   eStat->setObjectName(QStringLiteral("eStat"));
   eStat->setReadOnly(true);
   eStat->setFrame(false);
-  eStat->setFont(FormFont(13, true));
-  eStat->setGeometry(9, 28, 343, 22);
+  eStat->setFont(bold);
+  eStat->setFocusPolicy(Qt::NoFocus);
+  eStat->setAccessibleName(Label1->text());
+  Label1->setBuddy(eStat);
+
+  pbBusy = new QProgressBar(this);
+  pbBusy->setObjectName(QStringLiteral("pbBusy"));
+  pbBusy->setRange(0, 0);  // busy: no known end
+  pbBusy->setTextVisible(false);
+  pbBusy->setAccessibleName(Tr("Waiting for the register"));
+  pbBusy->hide();
+
+  lblWait = new QLabel(this);
+  lblWait->setObjectName(QStringLiteral("lblWait"));
+  lblWait->setWordWrap(true);
+  lblWait->hide();
 
   Panel1 = new QFrame(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setFrameShape(QFrame::NoFrame);
-
-  btnCancel = new QPushButton(QCoreApplication::translate("TSmallProgressForm", "Cancel"), Panel1);
+  btnCancel = new QPushButton(Tr("Cancel"), Panel1);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
-  btnCancel->setGeometry(278, 7, 75, 25);
+  btnCancel->setAccessibleDescription(Tr("Stops the download; the whole records received are kept"));
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout(Panel1);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  buttons->addStretch(1);
+  buttons->addWidget(btnCancel);
 
-  setFixedSize(InnerSize(kOuterSize, kAssumedFrame));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(lblInstruction);
+  layout->addWidget(Label1);
+  layout->addWidget(eStat);
+  layout->addWidget(pbBusy);
+  layout->addWidget(lblWait);
+  layout->addStretch(1);
+  layout->addWidget(Panel1);
+  // Wide enough for a line of some forty characters; as high as its content; not resizable.
+  const int width = fontMetrics().averageCharWidth() * 48;
+  lblInstruction->setMinimumWidth(width);
+  eStat->setMinimumWidth(width);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  tick_.setInterval(250);
+  connect(&tick_, &QTimer::timeout, this, [this] { UpdateWait(); });
   FormCreate();
 }
 
@@ -112,7 +151,24 @@ void TSmallProgressForm::FormShow() {
   Worker->SetOnStatus(
       [this](TSmProgressThread& sender, const std::string& text) { WorkerStatus(sender, text); });
   Worker->SetStepNotifier([this] { PostFormMessage(this, kStatusStepMessage); });
+  ShowDownloadParts();
+  elapsed_.start();
+  if (waits_) {
+    UpdateWait();
+    tick_.start();
+  }
   Worker->Start();
+}
+
+void TSmallProgressForm::ShowDownloadParts() {
+  // A download: what to do on the register, and the time waited for it.
+  const auto* download = dynamic_cast<const TReadBytes*>(Worker);
+  if (!download || waits_) return;
+  waits_ = TWaits{download->Timings().FirstByteWait, download->Timings().EndSilence};
+  lblInstruction->show();
+  pbBusy->show();
+  lblWait->show();
+  UpdateWait();
 }
 
 void TSmallProgressForm::WorkerDone(TSmProgressThread&) {
@@ -120,7 +176,42 @@ void TSmallProgressForm::WorkerDone(TSmProgressThread&) {
 }
 
 void TSmallProgressForm::WorkerStatus(TSmProgressThread&, const std::string& text) {
-  eStat->setText(QString::fromStdString(text));
+  lastStatus_ = QString::fromStdString(text);
+  eStat->setText(DisplayText(lastStatus_));
+  if (!received_ && lastStatus_.startsWith(QStringLiteral("Read bytes "))) {
+    // The first bytes came: the count says the rest.
+    received_ = true;
+    pbBusy->hide();
+    if (waits_) lblInstruction->setText(Tr("The register is sending the journal."));
+    UpdateWait();
+  }
+}
+
+QString TSmallProgressForm::DisplayText(const QString& status) {
+  if (status == QStringLiteral("Wait for electronic journal transmission"))
+    return Tr("Waiting for the journal transmission");
+  static const QRegularExpression readBytes(QStringLiteral("^Read bytes (\\d+)$"));
+  QRegularExpressionMatch match = readBytes.match(status);
+  if (match.hasMatch()) {
+    QString count = match.captured(1);
+    return (count == QStringLiteral("1") ? Tr("Received %1 byte") : Tr("Received %1 bytes")).arg(count);
+  }
+  return QCoreApplication::translate("TSmallProgressForm", status.toUtf8().constData());
+}
+
+void TSmallProgressForm::UpdateWait() {
+  if (!waits_) return;
+  const qint64 seconds = elapsed_.isValid() ? elapsed_.elapsed() / 1000 : 0;
+  if (!received_) {
+    lblWait->setText(Tr("Waiting %1 s; the register has %2 s to start sending.")
+                         .arg(seconds)
+                         .arg(std::chrono::duration_cast<std::chrono::seconds>(waits_->FirstByte).count()));
+  } else {
+    const auto silence = std::chrono::duration_cast<std::chrono::milliseconds>(waits_->EndSilence).count();
+    lblWait->setText(Tr("%1 s; the download ends %2 s after the last byte.")
+                         .arg(seconds)
+                         .arg(QLocale().toString(static_cast<double>(silence) / 1000.0, 'g', 3)));
+  }
 }
 
 void TSmallProgressForm::FormCloseQuery(bool&) {
@@ -134,6 +225,7 @@ void TSmallProgressForm::FormCloseQuery(bool&) {
 
 void TSmallProgressForm::done(int result) {
   bool canClose = true;
+  tick_.stop();
   FormCloseQuery(canClose);
   QDialog::done(result);
 }
@@ -153,41 +245,36 @@ bool TSmallProgressForm::event(QEvent* e) {
 
 void TSmallProgressForm::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  FitOuterSize();
   if (!shown_) {
     shown_ = true;
+    // The window at its full size first, then placed.
+    ShowDownloadParts();
+    adjustSize();
+    // Over the main window (its centre on the main window's), all of it on that screen.
+    if (over_) {
+      QRect frame = frameGeometry();
+      QRect placed(CentredOn(over_->frameGeometry().center(), frame.size()), frame.size());
+      if (QScreen* screen = over_->screen()) placed = KeptInside(placed, screen->availableGeometry());
+      move(placed.topLeft() + (pos() - frame.topLeft()));
+    }
     FormShow();
   }
 }
 
-void TSmallProgressForm::moveEvent(QMoveEvent* e) {
-  QDialog::moveEvent(e);
-  if (shown_) FitOuterSize();
-}
-
-void TSmallProgressForm::resizeEvent(QResizeEvent* e) {
-  QDialog::resizeEvent(e);
-  Panel1->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
-}
-
-// Sizes the inner area so that the window with its frame measures 368 x 126. The window system tells
-// the frame once the window is on the screen (a window manager may tell it only after a move).
-void TSmallProgressForm::FitOuterSize() {
-  QWindow* window = windowHandle();
-  if (!window) return;
-  QSize inner = InnerSize(kOuterSize, window->frameMargins());
-  if (size() != inner) setFixedSize(inner);
-}
-
 void TSmallProgressForm::CenterOver(const QWidget* window) {
+  over_ = window;
   if (!window) return;
-  move(CentredOn(window->frameGeometry().center(), kOuterSize));
+  // Window managers keep a dialog with a parent window above it.
+  winId();
+  if (QWindow* handle = windowHandle(); handle && window->windowHandle())
+    handle->setTransientParent(window->windowHandle());
 }
 
 void RunInStatusWindow(TSmProgressThread& worker, const std::string& caption) {
   QWidget* mainWindow = QApplication::activeWindow();
   TSmallProgressForm form;
-  form.setWindowTitle(QString::fromStdString(caption));
+  // The caller's caption ("Read receipt archive") in the window's language.
+  form.setWindowTitle(QCoreApplication::translate("TSmallProgressForm", caption.c_str()));
   form.Worker = &worker;
   form.CenterOver(mainWindow);
   // Ctrl-C or SIGTERM, where a batch job turned them into requests (TInterruptGuard), act as Cancel.

@@ -1,10 +1,18 @@
 // The status window: a small modal dialog that starts a worker when it is shown, shows its status
 // texts, closes itself when the worker is done, and on Cancel (button, Esc, close box) stops the
-// worker and waits for it.
+// worker and waits for it. For a download it also says what to do on the register, shows a busy bar
+// and the time waited until the first byte, then the bytes received, and how long it waits; every
+// text in the window's language. Laid out in the platform's font, sized to its content, placed over
+// the main window; no maximize or minimize button.
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include "SmProgressThread.h"
@@ -12,6 +20,7 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 
 namespace talonex {
@@ -34,6 +43,12 @@ class TSmallProgressForm : public QDialog {
   QPushButton* btnCancel = nullptr;
   QLineEdit* eStat = nullptr;
   QLabel* Label1 = nullptr;
+  // "Start the journal transmission on the register now." (a download only).
+  QLabel* lblInstruction = nullptr;
+  // Busy until the first byte arrives.
+  QProgressBar* pbBusy = nullptr;
+  // The time waited, and how long the download waits.
+  QLabel* lblWait = nullptr;
   // The worker this window runs; not owned.
   TSmProgressThread* Worker = nullptr;
 
@@ -48,20 +63,37 @@ class TSmallProgressForm : public QDialog {
   // failure of the cancelled work is forgotten. The close is never refused.
   void FormCloseQuery(bool& canClose);
 
-  // Places the window's centre over `window` (nothing when null).
+  // Places the window's centre over `window` once it is shown (nothing when null).
   void CenterOver(const QWidget* window);
+
+  // The worker's latest status text as it handed it over ("Read bytes 486"); eStat shows it in the
+  // window's language ("Received 486 bytes").
+  const QString& LastStatus() const { return lastStatus_; }
+  // The text eStat shows for a worker's status text.
+  static QString DisplayText(const QString& status);
+  // How long the worker waits for the first byte and for the end, where it is a download.
+  struct TWaits {
+    std::chrono::milliseconds FirstByte;
+    std::chrono::milliseconds EndSilence;
+  };
 
   void done(int result) override;
 
  protected:
   bool event(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
-  void moveEvent(QMoveEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
 
  private:
-  void FitOuterSize();
+  // The instruction, the busy bar and the waits, where the worker is a download.
+  void ShowDownloadParts();
+  void UpdateWait();
   bool shown_ = false;
+  bool received_ = false;
+  QString lastStatus_;
+  std::optional<TWaits> waits_;
+  QElapsedTimer elapsed_;
+  QTimer tick_;
+  QPointer<const QWidget> over_;
 };
 
 // The Qt runner of RunWithStatusWindow: the status window, shown modally.

@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 
 #include "BatchFixture.h"
 #include "DownloadHarness.h"
+#include "RunProgram.h"
 
 namespace talonex {
 namespace {
@@ -25,6 +27,14 @@ void PrintTo(const TInterruptCase& c, std::ostream* os) {
   *os << c.name;
 }
 
+// The job's status texts, which the console shows, go into a pipe instead, so that the test sees when
+// the download has its first bytes.
+std::FILE* gStatusOut = nullptr;
+
+void StatusIntoPipe(TSmProgressThread& worker, const std::string& caption) {
+  RunWithConsoleStatus(worker, caption, gStatusOut);
+}
+
 class BatchInterrupt : public BatchTest, public ::testing::WithParamInterface<TInterruptCase> {};
 
 TEST_P(BatchInterrupt, ExportsNothingLogsAndExitsWithTheSignal) {
@@ -35,14 +45,27 @@ TEST_P(BatchInterrupt, ExportsNothingLogsAndExitsWithTheSignal) {
   // Slowly, so that the signal comes in the middle.
   TRegister ecr(pty, ecrsim::MakeTransmission(std::vector<uint8_t>(archive.begin(), archive.end()), 4),
                 Chunks(20, 200ms));
+  int status[2];
+  ASSERT_EQ(::pipe(status), 0);
+  gStatusOut = ::fdopen(status[1], "w");
+  ASSERT_NE(gStatusOut, nullptr);
+  TStatusWindowRunner previous = SetStatusWindowRunner(&StatusIntoPipe);
+  // The user presses Ctrl-C (or the system ends the job) once the first bytes have arrived.
+  std::atomic<bool> signalled{false};
   std::thread user([&] {
-    ASSERT_TRUE(pty.WaitForReceiver(10s));
-    std::this_thread::sleep_for(500ms);
+    std::string seen;
+    if (!ReadUntil(status[0], seen, "Read bytes")) return;
+    signalled = true;
     ::kill(::getpid(), c.signal);
   });
   TMainLogic& logic = Create({"SAVETO:" + (dir_ / "x.rcp"), "COMPORTNAME:" + pty.SlaveName()});
+  SetStatusWindowRunner(previous);
+  std::fclose(gStatusOut);  // a user still waiting sees the end
+  gStatusOut = nullptr;
   user.join();
+  ::close(status[0]);
   ecr.Cancel();
+  ASSERT_TRUE(signalled) << "the download brought no bytes";
   EXPECT_TRUE(host_.Terminated);
   EXPECT_EQ(logic.BatchResult(), TMainLogic::TBatchResult::Interrupted);
   EXPECT_EQ(logic.ExitCode(), c.exitCode);

@@ -8,8 +8,10 @@ namespace {
 
 using namespace talonex::testing;
 
+// No job: the window starts, under the program's title (the test program carries no version).
 TEST_F(BatchTest, WithoutArgumentsNothingHappens) {
   TMainLogic& logic = Create();
+  EXPECT_EQ(host_.Title, "Talonex v0.0.0");
   EXPECT_FALSE(host_.Terminated);
   EXPECT_EQ(logic.BatchResult(), TMainLogic::TBatchResult::None);
   EXPECT_EQ(logic.ExitCode(), 0);
@@ -25,8 +27,13 @@ TEST_F(BatchTest, ConvertsAFileAndEnds) {
   EXPECT_EQ(view_.TextLength(), 0u);  // nothing is shown
 }
 
-// A command line without SAVETO is a usage error (status 2); a job that fails, status 1.
+// A command line without SAVETO is a usage error (status 2); a job that fails, status 1. Nothing is
+// written, and the archive stays as it was.
 TEST_F(BatchTest, FailuresAreLoggedAndEndTheJobWithTheirStatus) {
+  const std::string archive = Archive(kIllustration);
+  WriteFile(dir_ / "bad.bin", "\x11" + archive.substr(1));
+  // The export would replace the archive it is made from, under another spelling of its name.
+  const std::string sameFile = dir_.Path() + "/./day.bin";
   struct Case {
     const char* title;
     std::vector<std::string> args;
@@ -36,6 +43,15 @@ TEST_F(BatchTest, FailuresAreLoggedAndEndTheJobWithTheirStatus) {
       {"MissingSaveTo", {"LOADFROM:" + (dir_ / "day.bin")}, "@\r\n\"SAVETO\" parameter not found!\r\n", 2},
       {"OneDashTooMany", {"--SAVETO:" + (dir_ / "x.rcp")}, "@\r\n\"SAVETO\" parameter not found!\r\n", 2},
       {"BareFileName", {dir_ / "day.bin"}, "@\r\n\"SAVETO\" parameter not found!\r\n", 2},
+      // Refused before anything is loaded: the missing archive is never opened.
+      {"UnknownFormat",
+       {"LOADFROM:" + (dir_ / "none.bin"), "SAVETO:" + (dir_ / "x.rcp"), "FORMAT:xml"},
+       "@\r\nUnknown FORMAT \"xml\": use RCP, CSV, JSONL or OVERVIEW.\r\n",
+       2},
+      {"EmptyFormatAndNoSaveTo",
+       {"LOADFROM:" + (dir_ / "none.bin"), "FORMAT:"},
+       "@\r\n\"SAVETO\" parameter not found!\r\nUnknown FORMAT \"\": use RCP, CSV, JSONL or OVERVIEW.\r\n",
+       2},
       {"MissingArchive",
        {"LOADFROM:" + (dir_ / "none.bin"), "SAVETO:" + (dir_ / "x.rcp")},
        "@EXCEPTION in ProcessParams - EFOpenError:\r\nCannot open file \"" + (dir_ / "none.bin") + "\". " +
@@ -44,6 +60,13 @@ TEST_F(BatchTest, FailuresAreLoggedAndEndTheJobWithTheirStatus) {
        {"LOADFROM:" + (dir_ / "day.bin"), "SAVETO"},
        "@EXCEPTION in ProcessParams - EFCreateError:\r\nCannot create file \"\". " + EmptyNameReason() +
            "\r\n\r\n"},
+      {"BadArchive",
+       {"LOADFROM:" + (dir_ / "bad.bin"), "SAVETO:" + (dir_ / "x.rcp")},
+       "@EXCEPTION in ProcessParams - Exception:\r\nInvalid header sign!\r\n\r\n"},
+      {"ExportOverItsOwnArchive",
+       {"LOADFROM:" + (dir_ / "day.bin"), "SAVETO:" + sameFile},
+       "@EXCEPTION in ProcessParams - EFCreateError:\r\nCannot create file \"" + sameFile +
+           "\". It is the file the journal was loaded from; choose another name.\r\n\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -55,16 +78,9 @@ TEST_F(BatchTest, FailuresAreLoggedAndEndTheJobWithTheirStatus) {
     EXPECT_EQ(logic.ExitCode(), c.status);
     EXPECT_EQ(StripStamps(Log().substr(before)), c.entries);
     EXPECT_FALSE(FileExists(dir_ / "x.rcp"));
+    EXPECT_EQ(ReadFile(dir_ / "day.bin"), archive);
     logic_.reset();
   }
-}
-
-TEST_F(BatchTest, BadArchiveIsLoggedAndWritesNothing) {
-  WriteFile(dir_ / "bad.bin", "\x11" + Archive(kIllustration).substr(1));
-  TMainLogic& logic = Create({"LOADFROM:" + (dir_ / "bad.bin"), "SAVETO:" + (dir_ / "bad.rcp")});
-  EXPECT_EQ(logic.ExitCode(), 1);
-  EXPECT_EQ(Entries(), "@EXCEPTION in ProcessParams - Exception:\r\nInvalid header sign!\r\n\r\n");
-  EXPECT_FALSE(FileExists(dir_ / "bad.rcp"));
 }
 
 TEST_F(BatchTest, SpeedAndPortOverrideTheSettingsWhenValid) {
@@ -114,18 +130,32 @@ TEST_F(BatchTest, EmptyLoadFromDownloads) {
       "@EXCEPTION in ProcessParams - Exception:\r\nException: ECommError\r\nUnable to open port !\r\n\r\n");
 }
 
-// The batch job that would write its export over its own archive is refused and logged; the archive
-// stays.
-TEST_F(MainLogicTest, BatchExportOverItsOwnArchiveIsRefused) {
-  std::string archive = Archive(kIllustration);
-  WriteFile(dir_ / "a.bin", archive);
-  std::string target = dir_.Path() + "/./a.bin";
-  Create({"LOADFROM:" + (dir_ / "a.bin"), "SAVETO:" + target});
-  EXPECT_EQ(logic_->ExitCode(), 1);
-  EXPECT_EQ(ReadFile(dir_ / "a.bin"), archive);
-  EXPECT_EQ(StripStamps(Log()),
-            "@EXCEPTION in ProcessParams - EFCreateError:\r\nCannot create file \"" + target +
-                "\". It is the file the journal was loaded from; choose another name.\r\n\r\n");
+// FORMAT alone picks the format (any case); SAVETO's extension never does.
+TEST_F(BatchTest, FormatPicksTheExportWhateverTheExtension) {
+  struct Case {
+    const char* title;
+    std::vector<std::string> format;
+    const char* target;
+    std::string begins;
+  } cases[] = {
+      {"NoneIsReceiptText", {}, "a.csv", "10;0;7;123;\r\n20;"},
+      {"Rcp", {"FORMAT:RCP"}, "b.jsonl", "10;0;7;123;\r\n20;"},
+      {"Csv", {"-format:csv"}, "c.rcp", "\xEF\xBB\xBF" "archive_no"},
+      {"Jsonl", {"FORMAT:Jsonl"}, "d.txt", "{\"kind\":\"header\",\"offset\":0,\"archive_no\":7,"},
+      {"Overview", {"/FORMAT:OVERVIEW"}, "e.rcp", "Archive 7: ECR id 123, records 5\nZ report 15: receipts 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    host_ = TFakeHost();
+    std::vector<std::string> args{"LOADFROM:" + (dir_ / "day.bin"), "SAVETO:" + (dir_ / c.target)};
+    args.insert(args.end(), c.format.begin(), c.format.end());
+    TMainLogic& logic = Create(args);
+    EXPECT_EQ(logic.ExitCode(), 0);
+    std::string written = ReadFile(dir_ / c.target);
+    EXPECT_EQ(written.substr(0, c.begins.size()), c.begins) << written;
+    logic_.reset();
+  }
+  EXPECT_EQ(Log(), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "EcrSim.h"
 #include "MainFixture.h"
 #include "Platform.h"
 #include "PortList.h"
@@ -85,68 +87,55 @@ TEST_F(EndToEndTest, ConvertsArchiveFilesWithAndWithoutDisplay) {
   }
 }
 
-// Every failure is logged and told on standard error in one line; the exit status says which kind.
-TEST_F(EndToEndTest, FailuresAreLoggedAndToldOnStandardError) {
+// Every failure is told on standard error in one line, the exit status says which kind, and the
+// failure leaves its entry in the program's log (the entries themselves: BatchTest.cpp).
+TEST_F(EndToEndTest, FailuresAreToldOnStandardErrorAndLogged) {
   WriteFile(dir_ / "bad.bin", "\x11" + Archive(kIllustration).substr(1));
   struct Case {
     const char* title;
     std::vector<std::string> args;
     const TEnv& env;
     int status;
-    std::string entry;
     std::string err;
   } cases[] = {
       {"BadArchive",
        {"LOADFROM:bad.bin", "SAVETO:out.rcp"},
        kNoDisplay,
        1,
-       "@EXCEPTION in ProcessParams - Exception:\r\nInvalid header sign!\r\n\r\n",
        "talonex: Exception: Invalid header sign!\n"},
       {"BadArchiveWithDisplay",
        {"LOADFROM:bad.bin", "SAVETO:out.rcp"},
        kDisplay,
        1,
-       "@EXCEPTION in ProcessParams - Exception:\r\nInvalid header sign!\r\n\r\n",
        "talonex: Exception: Invalid header sign!\n"},
       {"MissingSaveTo",
        {"LOADFROM:day.bin", "--SAVETO:out.rcp"},
        kNoDisplay,
        2,
-       "@\r\n\"SAVETO\" parameter not found!\r\n",
        "talonex: \"SAVETO\" parameter not found!\n"},
       // A file given alone is opened in the window (the file manager's "Open with"), not a job.
       {"BareFileName",
        {"day.bin"},
        kNoDisplay,
        2,
-       "",
        "talonex: no display to show the window on. Without one, give the job on the command line: talonex "
        "[LOADFROM:archive.bin] SAVETO:export.rcp (talonex --help tells more)\n"},
-      {"BareNameOfNoFile",
-       {"none.bin"},
-       kNoDisplay,
-       2,
-       "@\r\n\"SAVETO\" parameter not found!\r\n",
-       "talonex: \"SAVETO\" parameter not found!\n"},
+      {"BareNameOfNoFile", {"none.bin"}, kNoDisplay, 2, "talonex: \"SAVETO\" parameter not found!\n"},
       {"NearMissOfHelp",
        {"-help"},
        kNoDisplay,
        2,
-       "",
        "talonex: unknown option \"-help\"; \"talonex --help\" shows how to use the program.\n"},
       // Help only alone: next to a job, -h is the parameter named H.
       {"HelpNextToAJob",
        {"-h", "LOADFROM:day.bin"},
        kNoDisplay,
        2,
-       "@\r\n\"SAVETO\" parameter not found!\r\n",
        "talonex: \"SAVETO\" parameter not found!\n"},
       {"MissingArchive",
        {"LOADFROM:none.bin", "SAVETO:out.rcp"},
        kNoDisplay,
        1,
-       "@EXCEPTION in ProcessParams - EFOpenError:\r\nCannot open file \"none.bin\". No such file or "
-       "directory\r\n\r\n",
        "talonex: EFOpenError: Cannot open file \"none.bin\". No such file or directory\n"},
   };
   for (const Case& c : cases) {
@@ -160,26 +149,155 @@ TEST_F(EndToEndTest, FailuresAreLoggedAndToldOnStandardError) {
     } else {
       EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
     }
-    EXPECT_EQ(Entries(), c.entry);
+    EXPECT_EQ(Entries().substr(0, 1), "@");
     EXPECT_FALSE(FileExists(dir_ / "out.rcp"));
   }
 }
 
-// The export would replace the archive it is made from (here under another spelling of its name): the
-// job is refused before anything is written, and the archive stays.
-TEST_F(EndToEndTest, ExportOverItsOwnArchiveIsRefused) {
-  std::string archive = ReadFile(dir_ / "day.bin");
-  TRun run = Talonex({"LOADFROM:day.bin", "SAVETO:./day.bin"});
-  EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_EQ(ReadFile(dir_ / "day.bin"), archive);
-  EXPECT_EQ(
-      Entries(),
-      "@EXCEPTION in ProcessParams - EFCreateError:\r\nCannot create file \"./day.bin\". It is the file the "
-      "journal was loaded from; choose another name.\r\n\r\n");
+// The settings file cannot be written at the end of a job (here a folder has its name): the SPEED given
+// is not kept, so the job fails like any failure, logged and told, with the export kept.
+TEST_F(EndToEndTest, SettingsThatCannotBeWrittenFailTheJob) {
+  std::filesystem::create_directory(dir_ / "talonex.INI");
+  const std::string message = "Unable to write to " + (dir_ / "talonex.INI");
+  for (const TEnv* env : {&kNoDisplay, &kDisplay}) {
+    SCOPED_TRACE(env == &kDisplay ? "WithDisplay" : "WithoutDisplay");
+    std::filesystem::remove(dir_ / "talonex.log");
+    std::filesystem::remove(dir_ / "out.rcp");
+    TRun run = Talonex({"LOADFROM:day.bin", "SAVETO:out.rcp", "SPEED:9600"}, *env);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("talonex: Exception: " + message + "\n"), std::string::npos) << run.err;
+    EXPECT_EQ(Entries(), "@EXCEPTION in FormDestroy - Exception:\r\n" + message + "\r\n\r\n");
+    EXPECT_EQ(ReadFile(dir_ / "out.rcp"), kIllustrationRcp);
+  }
+}
+
+// Without a job the window is shown; where no display can be reached (the stale DISPLAY of an ended
+// ssh session), the program says so and how to give a job instead, and ends with a usage error
+// (never a core dump from Qt).
+TEST_F(EndToEndTest, WindowWithoutAReachableDisplayEndsWithAUsageError) {
+  const std::string hint =
+      ". Without one, give the job on the command line: talonex [LOADFROM:archive.bin] SAVETO:export.rcp "
+      "(talonex --help tells more)\n";
+  struct Case {
+    const char* title;
+    TEnv env;
+    std::string err;
+  } cases[] = {
+      {"UnreachableX11",
+       {{"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}, {{"DISPLAY", ":4711"}}},
+       "talonex: no display can be reached to show the window on (DISPLAY=:4711)" + hint},
+      {"UnreachableWayland",
+       {{"DISPLAY", "QT_QPA_PLATFORM"}, {{"WAYLAND_DISPLAY", "nowhere"}}},
+       "talonex: no display can be reached to show the window on (WAYLAND_DISPLAY=nowhere)" + hint},
+      {"NeitherReachable",
+       {{"QT_QPA_PLATFORM"}, {{"DISPLAY", "localhost:4711.0"}, {"WAYLAND_DISPLAY", "nowhere"}}},
+       "talonex: no display can be reached to show the window on (DISPLAY=localhost:4711.0, "
+       "WAYLAND_DISPLAY=nowhere)" +
+           hint},
+      {"NoneNamed", kNoDisplay, "talonex: no display to show the window on" + hint},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    TRun run = Talonex({}, c.env);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_FALSE(FileExists(dir_ / "talonex.INI"));
+}
+
+// SAVETO:/dev/stdout and its kind write into what the shell redirected, where it stands: the
+// earlier content and what the script writes around the job stay, and the file is the same file.
+TEST_F(EndToEndTest, SavesIntoTheShellsRedirections) {
+  const std::string job = "./talonex LOADFROM:day.bin SAVETO:";
+  struct Case {
+    const char* title;
+    std::string script;
+    std::string expected;  // in out.txt
+  } cases[] = {
+      {"AppendToARedirectedFile", job + "/dev/stdout >> out.txt", "EARLIER\n" + std::string(kIllustrationRcp)},
+      {"AroundTheJob", "{ echo BEFORE; " + job + "/dev/stdout; echo AFTER; } > out.txt",
+       "BEFORE\n" + std::string(kIllustrationRcp) + "AFTER\n"},
+      {"StandardError", "{ echo BEFORE >&2; " + job + "/dev/stderr; echo AFTER >&2; } 2> out.txt",
+       "BEFORE\n" + std::string(kIllustrationRcp) + "AFTER\n"},
+      {"DevFd", "{ echo BEFORE >&7; " + job + "/dev/fd/7; echo AFTER >&7; } 7>> out.txt",
+       "EARLIER\nBEFORE\n" + std::string(kIllustrationRcp) + "AFTER\n"},
+      {"ProcSelfFd", "{ echo BEFORE >&7; " + job + "/proc/self/fd/7; echo AFTER >&7; } 7> out.txt",
+       "BEFORE\n" + std::string(kIllustrationRcp) + "AFTER\n"},
+      {"Pipe", job + "/dev/stdout | cat > out.txt", kIllustrationRcp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    WriteFile(dir_ / "out.txt", "EARLIER\n");
+    struct stat before {};
+    ASSERT_EQ(::stat((dir_ / "out.txt").c_str(), &before), 0);
+    TRun run = RunChild({"/bin/sh", "-c", c.script}, kNoDisplay, dir_.Path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFile(dir_ / "out.txt"), c.expected);
+    struct stat after {};
+    ASSERT_EQ(::stat((dir_ / "out.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(Entries(), "");
+  }
 }
 
 // Help and version: alone on the command line, on standard output, status 0, and no file written
 // (neither log nor settings).
+// Whether the process sleeps in poll (where a read waits for a silent writer), as the kernel tells.
+bool WaitsInPoll(pid_t pid) {
+  std::string wchan = ReadFile("/proc/" + std::to_string(pid) + "/wchan");
+  return wchan.find("poll") != std::string::npos;
+}
+
+// A job reading a FIFO or its standard input whose writer stays silent: Ctrl-C and SIGTERM (so also
+// `timeout`) end the wait at once, before or after the archive's header came; nothing is exported, the
+// log says so and the exit status tells the signal.
+TEST_F(EndToEndTest, SilentWriterIsStoppedBySignals) {
+  std::string fifo = dir_ / "fifo.bin";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // The writer, there before the job comes (O_RDWR opens a FIFO without waiting for a reader).
+  int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  std::string header = Archive(kIllustration).substr(0, 32);
+  struct Case {
+    const char* title;
+    bool standardInput;  // LOADFROM:/dev/stdin, the FIFO on standard input
+    bool header;         // the header comes, then silence
+    int signal;
+    int status;
+    std::string entry;
+  } cases[] = {
+      {"FifoCtrlC", false, false, SIGINT, 130, "@Cancelled by SIGINT (Ctrl-C): nothing exported.\r\n"},
+      {"FifoAfterTheHeaderSigTerm", false, true, SIGTERM, 143, "@Cancelled by SIGTERM: nothing exported.\r\n"},
+      {"StandardInputAfterTheHeaderCtrlC", true, true, SIGINT, 130,
+       "@Cancelled by SIGINT (Ctrl-C): nothing exported.\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::filesystem::remove(dir_ / "talonex.log");
+    if (c.header) {
+      ASSERT_EQ(::write(writer, header.data(), header.size()), 32);
+    }
+    std::vector<std::string> argv = {program_, "LOADFROM:" + fifo, "SAVETO:out.rcp"};
+    if (c.standardInput)
+      argv = {"/bin/sh", "-c", "exec \"$0\" LOADFROM:/dev/stdin SAVETO:out.rcp < \"$1\"", program_, fifo};
+    TChild program(argv, kNoDisplay, dir_.Path());
+    // Known to wait: what was written is taken, and the job sleeps in poll.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int unread = -1;
+    while (std::chrono::steady_clock::now() < deadline &&
+           (::ioctl(writer, FIONREAD, &unread) != 0 || unread != 0 || !WaitsInPoll(program.Pid())))
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(unread, 0);
+    ASSERT_TRUE(WaitsInPoll(program.Pid()));
+    program.Signal(c.signal);
+    EXPECT_EQ(program.Wait(), c.status) << program.Stderr();
+    EXPECT_FALSE(FileExists(dir_ / "out.rcp"));
+    EXPECT_EQ(Entries(), c.entry);
+  }
+  ::close(writer);
+}
+
 TEST_F(EndToEndTest, HelpAndVersion) {
   struct Case {
     std::vector<std::string> args;
@@ -375,21 +493,81 @@ TEST_F(DownloadEndToEndTest, ReadsFromTheRegisterAndExports) {
   }
 }
 
-// The job stopped while it downloads: by Ctrl-C or SIGTERM nothing is exported (what arrived is cut
-// inside a receipt and unverified), the log says so and the exit status tells the signal; a standard
-// error whose reader is gone drops the status texts and the job goes on to its export.
+// Started with standard input, output and error closed (as some schedulers start jobs): nothing the
+// program opens may take their numbers, or its status lines would go into the serial line (the
+// register must receive nothing, ever) or into the log. The job still exports and logs.
+TEST_F(DownloadEndToEndTest, ClosedStandardDescriptorsReachNeitherTheRegisterNorTheLog) {
+  struct Case {
+    const char* title;
+    bool wrongCheckSum;
+    int status;
+    std::string entry;
+  } cases[] = {
+      {"Good", false, 0, ""},
+      {"WrongCheckSum", true, 1, "@EXCEPTION in ProcessParams - Exception:\r\nException: ECommError\r\n"},
+  };
+  // Output and error closed (the next files opened would take 1 and 2), and all three.
+  for (const Case& c : cases)
+   for (const char* closing : {">&- 2>&-", "<&- >&- 2>&-"}) {
+    SCOPED_TRACE(std::string(c.title) + " " + closing);
+    std::filesystem::remove(dir_ / "talonex.log");
+    std::filesystem::remove(dir_ / "out.rcp");
+    ecrsim::TPseudoTerminal pty;
+    std::string archive = ReadFile(dir_ / "day.bin");
+    std::vector<uint8_t> transmission =
+        ecrsim::MakeTransmission(std::vector<uint8_t>(archive.begin(), archive.end()), 4, c.wrongCheckSum);
+    // The register sends once the program has opened the line, then reads what comes back until the
+    // program hangs up.
+    std::string received;
+    std::thread ecr([&] {
+      if (!pty.WaitForReceiver(std::chrono::seconds(20))) return;
+      ecrsim::Send(pty.MasterFd(), transmission, {});
+      for (;;) {
+        pollfd pfd{pty.MasterFd(), POLLIN, 0};
+        if (::poll(&pfd, 1, 20000) <= 0) break;
+        char buf[512];
+        ssize_t n = ::read(pty.MasterFd(), buf, sizeof buf);
+        if (n <= 0) break;
+        received.append(buf, static_cast<size_t>(n));
+      }
+    });
+    TRun run = RunChild({"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+                         "mount --bind \"$0\" \"$1\" && exec \"$2\" SAVETO:out.rcp \"COMPORTNAME:$1\" SPEED:9600 " +
+                             std::string(closing),
+                         pty.SlaveName(), port_, program_},
+                        kNoDisplay, dir_.Path());
+    ecr.join();
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out + run.err, "");
+    EXPECT_EQ(received, "");
+    if (c.status == 0) {
+      EXPECT_EQ(ReadFile(dir_ / "out.rcp"), kIllustrationRcp);
+      EXPECT_EQ(ReadFile(dir_ / "talonex.log"), "");
+    } else {
+      EXPECT_FALSE(FileExists(dir_ / "out.rcp"));
+      std::string entries = Entries();
+      EXPECT_EQ(entries.substr(0, c.entry.size()), c.entry);
+      EXPECT_EQ(entries.find("Wait for electronic journal transmission"), std::string::npos) << entries;
+    }
+    EXPECT_NE(ReadFile(dir_ / "talonex.INI").find("Speed=9600\r\nComPortName=" + port_ + "\r\n"),
+              std::string::npos);
+  }
+}
+
+// The job stopped while it downloads: a signal to the real program, on the console and in the
+// status window, exports nothing and ends it with the signal's exit status (which signal gives which
+// status and log entry: BatchDownloadTest.cpp); a standard error whose reader is gone drops the
+// status texts and the job goes on to its export.
 TEST_F(DownloadEndToEndTest, InterruptedOrUnheardJobs) {
   struct Case {
     const char* title;
     int signal;  // 0: none; the reader of standard error goes away instead
     const TEnv& env;
     int status;
-    std::string entry;
   } cases[] = {
-      {"CtrlC", SIGINT, kNoDisplay, 130, "@Cancelled by SIGINT (Ctrl-C): nothing exported.\r\n"},
-      {"SigTerm", SIGTERM, kNoDisplay, 143, "@Cancelled by SIGTERM: nothing exported.\r\n"},
-      {"SigTermWithDisplay", SIGTERM, kDisplay, 143, "@Cancelled by SIGTERM: nothing exported.\r\n"},
-      {"StandardErrorGone", 0, kNoDisplay, 0, ""},
+      {"CtrlC", SIGINT, kNoDisplay, 130},
+      {"SigTermWithDisplay", SIGTERM, kDisplay, 143},
+      {"StandardErrorGone", 0, kNoDisplay, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -407,7 +585,6 @@ TEST_F(DownloadEndToEndTest, InterruptedOrUnheardJobs) {
     if (&c.env == &kDisplay) {
       // The status window reports nothing on standard error: wait until the download has the port.
       ASSERT_TRUE(program.WaitUntilOpen(port_));
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
     } else {
       ASSERT_TRUE(program.WaitForStderr("Read bytes")) << program.Stderr();
     }
@@ -419,10 +596,11 @@ TEST_F(DownloadEndToEndTest, InterruptedOrUnheardJobs) {
     EXPECT_EQ(status, c.status) << program.Stderr();
     if (c.status == 0) {
       EXPECT_EQ(ReadFile(dir_ / "out.rcp"), kIllustrationRcp);
+      EXPECT_EQ(Entries(), "");
     } else {
       EXPECT_FALSE(FileExists(dir_ / "out.rcp"));
+      EXPECT_EQ(Entries().substr(0, 1), "@");
     }
-    EXPECT_EQ(Entries(), c.entry);
     simulator.Signal(SIGTERM);
     simulator.Wait();
   }

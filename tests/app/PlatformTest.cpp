@@ -52,12 +52,9 @@ TEST(UpperCaseText, UpperCasesLettersBeyondAsciiAndKeepsInvalidBytes) {
   EXPECT_EQ(UpperCaseAscii("порт-abc"), "порт-ABC");
 }
 
-TEST(ProgramFileName, IsThisProgramUntilReplaced) {
-  std::string self = ProgramFileName();
-  EXPECT_EQ(ExtractFileName(self), "talonex_app_tests" TALONEX_EXE_SUFFIX);
-  SetProgramFileName("/tmp/x/other");
-  EXPECT_EQ(ProgramFileName(), "/tmp/x/other");
-  SetProgramFileName(self);
+// The settings file and the log are found beside the program: its name is the running program's.
+TEST(ProgramFileName, IsTheRunningProgram) {
+  EXPECT_EQ(ExtractFileName(ProgramFileName()), "talonex_app_tests" TALONEX_EXE_SUFFIX);
 }
 
 TEST(SortPortNames, SortsAsTextWithoutRegardToCase) {

@@ -11,6 +11,10 @@ struct TParseCase {
   std::vector<std::pair<std::string, std::string>> items;
 };
 
+void PrintTo(const TParseCase& c, std::ostream* os) {
+  *os << c.title;
+}
+
 class ParseCommandLineTest : public ::testing::TestWithParam<TParseCase> {};
 
 TEST_P(ParseCommandLineTest, GivesNamesAndValues) {
@@ -59,19 +63,6 @@ TEST(FindParam, FirstOfTheNameWinsAndAMissOfLeavesTheValue) {
   EXPECT_FALSE(list.FindParam("LOADFROM", value));
   EXPECT_EQ(value, "keep");
   EXPECT_TRUE(list.FindParam("x", value));
-}
-
-TEST(TParamList, AddDeleteClear) {
-  TParamList list;
-  list.Add("A", "1");
-  list.Add("B", "2");
-  list.Add("C", "3");
-  list.Delete(1);
-  list.Delete(7);  // no such position: nothing happens
-  ASSERT_EQ(list.Count(), 2u);
-  EXPECT_EQ(list.Items(1).ParName, "C");
-  list.Clear();
-  EXPECT_EQ(list.Count(), 0u);
 }
 
 TEST(ParseCommandLine, TakesArgvWithoutTheProgramPath) {

@@ -30,6 +30,23 @@ struct TRun {
   std::string out;
 };
 
+// Reads `fd` into `seen` until `seen` holds `text`; false when the writer closed it or 20 s passed
+// first.
+inline bool ReadUntil(int fd, std::string& seen, const std::string& text) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (seen.find(text) == std::string::npos) {
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd pfd{fd, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&pfd, 1, static_cast<int>(left.count())) <= 0) return false;
+    char buf[4096];
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n <= 0) return false;
+    seen.append(buf, static_cast<size_t>(n));
+  }
+  return true;
+}
+
 // A started child process. The program is looked up in PATH unless its name holds a "/".
 class TChild {
  public:
@@ -104,26 +121,14 @@ class TChild {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   // Reads standard error until it holds `text`; false when it ended or 20 s passed first.
-  bool WaitForStderr(const std::string& text) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (stderr_.find(text) == std::string::npos) {
-      auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      pollfd pfd{err_, POLLIN, 0};
-      if (left.count() <= 0 || ::poll(&pfd, 1, static_cast<int>(left.count())) <= 0) return false;
-      char buf[4096];
-      ssize_t n = ::read(err_, buf, sizeof buf);
-      if (n <= 0) return false;
-      stderr_.append(buf, static_cast<size_t>(n));
-    }
-    return true;
-  }
+  bool WaitForStderr(const std::string& text) { return ReadUntil(err_, stderr_, text); }
   // Nobody reads the child's standard error any more (as when `| head -c 30` has had its bytes).
   void CloseStderr() {
     ::close(err_);
     err_ = -1;
   }
   void Signal(int signal) { ::kill(pid_, signal); }
+  pid_t Pid() const { return pid_; }
   // Waits until the child holds `path` open; false after 20 s.
   bool WaitUntilOpen(const std::string& path) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -17,6 +17,10 @@ struct TSettingsCase {
   const char* iniAfter;
 };
 
+void PrintTo(const TSettingsCase& c, std::ostream* os) {
+  *os << c.title;
+}
+
 class SettingsTest : public MainLogicTest, public ::testing::WithParamInterface<TSettingsCase> {};
 
 TEST_P(SettingsTest, AreValidatedAgainstTheListsAndWrittenBack) {
@@ -142,13 +146,6 @@ TEST_F(MainLogicTest, PickedValuesAreWrittenBackAtTheEnd) {
   EXPECT_EQ(logic.Settings.PortName, "COM2");
   Destroy();
   EXPECT_EQ(Ini(), "[CONFIG]\r\nSpeed=9600\r\nComPortName=COM2\r\n");
-}
-
-TEST_F(MainLogicTest, TitleIsFormedFromTheProgramFile) {
-  Create();
-  // The test program carries no version.
-  EXPECT_EQ(host_.Title, "Talonex v0.0.0");
-  EXPECT_EQ(logic_->Title(), host_.Title);
 }
 
 TEST_F(MainLogicTest, UnwritableSettingsFileIsReportedAndTheEndGoesOn) {

@@ -18,19 +18,25 @@ namespace {
 
 using namespace talonex::testing;
 
-// What is no regular file is read without blocking in the opening and with a bound; a serial port is
-// refused with the way to read from the register.
+// A batch job reads what is no regular file without blocking in the opening and with a bound, the
+// bound holds for a regular file too (refused by its size before anything is read), and a serial port
+// is refused with the way to read from the register. The window reads regular files only: a FIFO
+// whose writer stays silent would freeze it.
 TEST_F(WorkspaceTest, ArchivesThatAreNoRegularFile) {
+  using enum TMainLogic::TLoadFor;
   std::string archive = Archive(kIllustration);
   ASSERT_EQ(::mkfifo((dir_ / "fifo.bin").c_str(), 0600), 0);
+  const std::string tooLong =
+      "Cannot read file \"NAME\". It holds more than 1048576 bytes; no register's journal is that large.|";
   struct Case {
     const char* title;
+    TMainLogic::TLoadFor loadFor;
     // Gives the name to load, in the child.
     std::function<std::string()> source;
     std::string result;  // the error, "|", the archive's size after the load
   } cases[] = {
-      {"FifoWithoutWriter", [&] { return dir_ / "fifo.bin"; }, "|0"},
-      {"PipeWithAnArchive",
+      {"FifoWithoutWriter", Batch, [&] { return dir_ / "fifo.bin"; }, "|0"},
+      {"PipeWithAnArchive", Batch,
        [&] {
          int fds[2];
          if (::pipe(fds) != 0) return std::string("pipe failed");
@@ -39,7 +45,7 @@ TEST_F(WorkspaceTest, ArchivesThatAreNoRegularFile) {
          return "/proc/self/fd/" + std::to_string(fds[0]);
        },
        "|" + std::to_string(archive.size())},
-      {"EndlessStream",
+      {"EndlessStream", Batch,
        [&] {
          int fds[2];
          if (::pipe(fds) != 0) return std::string("pipe failed");
@@ -51,19 +57,33 @@ TEST_F(WorkspaceTest, ArchivesThatAreNoRegularFile) {
            }
            ::close(fd);
          }).detach();
-         logic_->StreamLimit = 1 << 20;
+         logic_->ReadLimit = 1 << 20;
          return "/proc/self/fd/" + std::to_string(fds[0]);
        },
-       "Cannot read file \"/proc/self/fd/N\". It is no regular file and gives more than 1048576 bytes; no "
-       "register's journal is that large.|1048576"},
-      {"DeviceOfZeros", [] { return std::string("/dev/zero"); }, "Invalid header sign!|32"},
-      {"SerialPort",
+       // Only the header it was checked by is kept of it.
+       tooLong + "32"},
+      {"RegularFilePastTheBound", Batch,
+       [&] {
+         WriteFile(dir_ / "big.bin", archive.substr(0, 32) + std::string(1 << 20, '\0'));
+         logic_->ReadLimit = 1 << 20;
+         return dir_ / "big.bin";
+       },
+       tooLong + "0"},
+      {"DeviceOfZeros", Batch, [] { return std::string("/dev/zero"); }, "Invalid header sign!|32"},
+      {"FifoInTheWindow", Window,
+       [&] {
+         (void)!::open((dir_ / "fifo.bin").c_str(), O_RDWR);  // a writer that stays silent
+         return dir_ / "fifo.bin";
+       },
+       "Cannot open file \"NAME\". It is no regular file but a FIFO, a pipe or a device, whose writer could "
+       "keep the window waiting.|0"},
+      {"SerialPort", Batch,
        [] {
          int master = ::posix_openpt(O_RDWR | O_NOCTTY);
          if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return std::string("no pty");
          return std::string(::ptsname(master));
        },
-       "Cannot open file \"PORT\". It is a serial port or terminal; to read the journal from the register, "
+       "Cannot open file \"NAME\". It is a serial port or terminal; to read the journal from the register, "
        "leave "
        "LOADFROM "
        "empty.|0"},
@@ -73,7 +93,7 @@ TEST_F(WorkspaceTest, ArchivesThatAreNoRegularFile) {
     std::string name;
     std::string result = InChild([&] {
       name = c.source();
-      std::string error = ErrorOf([&] { logic_->LoadJournal(name); });
+      std::string error = ErrorOf([&] { logic_->LoadJournal(name, c.loadFor); });
       return error + "|" + std::to_string(logic_->JournalStream.Size()) + "|" + name;
     });
     // The name the child loaded, put back into the expectation.
@@ -82,10 +102,8 @@ TEST_F(WorkspaceTest, ArchivesThatAreNoRegularFile) {
     std::string loaded = result.substr(bar + 1);
     result.resize(bar);
     std::string expected = c.result;
-    for (const char* placeholder : {"/proc/self/fd/N", "PORT"}) {
-      size_t at = expected.find(placeholder);
-      if (at != std::string::npos) expected.replace(at, std::strlen(placeholder), loaded);
-    }
+    size_t at = expected.find("NAME");
+    if (at != std::string::npos) expected.replace(at, 4, loaded);
     EXPECT_EQ(result, expected);
   }
 }

@@ -27,7 +27,7 @@ TEST_F(WorkspaceTest, LoadResults) {
   struct Case {
     const char* title;
     std::string bytes;  // content of the file; "(missing)" for no file
-    const char* error;
+    std::string error;
     size_t sizeAfter;
   } cases[] = {
       {"EmptyFile", "", "", 0},
@@ -37,15 +37,15 @@ TEST_F(WorkspaceTest, LoadResults) {
       {"WrongHeaderSign", "\x11" + archive.substr(1), "Invalid header sign!", 32},
       {"NoSuchDecoder", archive.substr(0, 4) + std::string("\x01\0\0\0", 4) + archive.substr(8),
        "No such decoder! Version: 1", 32},
-      {"Missing", "(missing)", "Cannot open file", 0},
+      {"Missing", "(missing)", "Cannot open file \"" + (dir_ / "Missing.bin") + "\". " + MissingFileReason(),
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     logic_->LoadJournal(dir_ / "day1.bin");  // a previous archive that must go
     std::string name = dir_ / (std::string(c.title) + ".bin");
     if (c.bytes != "(missing)") WriteFile(name, c.bytes);
-    std::string error = ErrorOf([&] { logic_->LoadJournal(name); });
-    EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error) << error;
+    EXPECT_EQ(ErrorOf([&] { logic_->LoadJournal(name); }), c.error);
     EXPECT_EQ(logic_->JournalStream.Size(), c.sizeAfter);
   }
 }
@@ -99,17 +99,24 @@ TEST_F(WorkspaceTest, FailingExportLeavesTheExistingFileAsItWas) {
   WriteFile(dir_ / "bad.bin", Archive(kIllustration) + std::string(7, '\x20'));
   w.LoadJournal(dir_ / "bad.bin");
   WriteFile(dir_ / "out.rcp", "previous export");
-  EXPECT_NE(ErrorOf([&] { w.ExportJournal(dir_ / "out.rcp"); }), "");
+  const std::string refused = "Incomplete record at the end of the archive ! Bytes: 7";
+  EXPECT_EQ(ErrorOf([&] { w.ExportJournal(dir_ / "out.rcp"); }), refused);
   EXPECT_EQ(ReadFile(dir_ / "out.rcp"), "previous export");
-  EXPECT_NE(ErrorOf([&] { w.ExportJournal(dir_ / "new.rcp"); }), "");
+  EXPECT_EQ(ErrorOf([&] { w.ExportJournal(dir_ / "new.rcp"); }), refused);
   EXPECT_FALSE(FileExists(dir_ / "new.rcp"));
 }
 
 TEST_F(WorkspaceTest, ExportToAnUnwritablePlaceLeavesNoFile) {
   TMainLogic& w = *logic_;
   w.LoadJournal(dir_ / "day1.bin");
-  EXPECT_EQ(ErrorOf([&] { w.ExportJournal(dir_ / "missing/out.rcp"); }).substr(0, 18), "Cannot create file");
-  EXPECT_EQ(ErrorOf([&] { w.ExportJournal(""); }).substr(0, 18), "Cannot create file");
+  // The system's reason for a missing folder differs by system: the message names the file, then gives it.
+  const std::string missing = dir_ / "missing/out.rcp";
+  const std::string named = "Cannot create file \"" + missing + "\". ";
+  std::string error = ErrorOf([&] { w.ExportJournal(missing); });
+  EXPECT_EQ(error.substr(0, named.size()), named);
+  EXPECT_GT(error.size(), named.size());
+  EXPECT_FALSE(FileExists(missing));
+  EXPECT_EQ(ErrorOf([&] { w.ExportJournal(""); }), "Cannot create file \"\". " + EmptyNameReason());
 }
 
 TEST_F(WorkspaceTest, NewJournalEmptiesArchiveAndViewAndKeepsTheNames) {
@@ -126,8 +133,9 @@ TEST_F(WorkspaceTest, NewJournalEmptiesArchiveAndViewAndKeepsTheNames) {
 }
 
 // A file that is no archive is refused at once, after its header, whatever its size (here 4 GiB of
-// zeros, as a sparse file).
+// zeros, as a sparse file, under a bound raised past it).
 TEST_F(WorkspaceTest, HeaderIsCheckedBeforeTheRestIsRead) {
+  logic_->ReadLimit = uint64_t{8} << 30;
   std::string name = dir_ / "zeros.bin";
   WriteFile(name, "");
   std::filesystem::resize_file(name, uintmax_t{4} << 30);

@@ -17,6 +17,7 @@ set(app_tests
   ${CMAKE_CURRENT_LIST_DIR}/ProgramFilesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SettingsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BatchTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExportFormatsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WorkspaceTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowLogicTest.cpp)
 if(WIN32)
@@ -35,7 +36,8 @@ add_dependencies(talonex_app_tests talonex_version_fixture)
 if(TALONEX_HAVE_PTY)
   # Batch downloads borrow the download tests' simulated register on a pseudo-terminal.
   target_sources(talonex_app_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/BatchDownloadTest.cpp
-                                           ${CMAKE_CURRENT_LIST_DIR}/WindowLogicDownloadTest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/RenderProgressTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowLogicDownloadTest.cpp)
   target_link_libraries(talonex_app_tests PRIVATE talonex_ecrsim)
   target_include_directories(talonex_app_tests PRIVATE ${TALONEX_SOURCE_DIR}/tests/device)
 endif()
@@ -47,7 +49,7 @@ endif()
 if(TALONEX_HAVE_PTY)
   talonex_add_test(talonex_app_e2e_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/EndToEndTest.cpp ${CMAKE_CURRENT_LIST_DIR}/InstallTest.cpp
-    LIBS talonex_app talonex_archive_builder)
+    LIBS talonex_app talonex_archive_builder talonex_ecrsim)
   target_compile_definitions(talonex_app_e2e_tests PRIVATE TALONEX_CMAKE_COMMAND="${CMAKE_COMMAND}")
   # The help is translated where the program carries the window's translations.
   if(TALONEX_BUILD_GUI)

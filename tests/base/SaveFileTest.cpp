@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -155,6 +156,83 @@ TEST_P(SaveFileTest, FifoIsWrittenInPlace) {
   EXPECT_EQ(::read(fds[0], buf, sizeof buf), 13);
   EXPECT_EQ(std::string(buf, 13), "down the pipe");
   ::close(fds[0]);
+}
+
+// A name of one of the program's own descriptors (SAVETO:/dev/stdout >> all.rcp) is written through
+// that descriptor where it stands, as a shell command would: the earlier content stays, what comes after
+// follows the export, and the file is never replaced. Any other name of a file is replaced as usual.
+TEST_P(SaveFileTest, OwnDescriptorsAreWrittenThroughInPlace) {
+  std::string out = dir_ / "all.rcp";
+  struct Case {
+    const char* title;
+    std::function<std::string(int fd)> name;
+  } cases[] = {
+      {"ProcSelfFd", [](int fd) { return "/proc/self/fd/" + std::to_string(fd); }},
+      {"ProcPidFd", [](int fd) { return "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd); }},
+      {"ProcThreadSelfFd", [](int fd) { return "/proc/thread-self/fd/" + std::to_string(fd); }},
+      {"DevFd", [](int fd) { return "/dev/fd/" + std::to_string(fd); }},
+      {"LinkToDevFd",
+       [&](int fd) {
+         std::string link = dir_ / "export.rcp";
+         fs::remove(link);
+         fs::create_symlink("/dev/fd/" + std::to_string(fd), link);
+         return link;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    WriteFile(out, "BEFORE\n");
+    struct stat before {};
+    ASSERT_EQ(::stat(out.c_str(), &before), 0);
+    int fd = ::open(out.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(SaveError(c.name(fd), "export\n"), "");
+    ASSERT_EQ(::write(fd, "AFTER\n", 6), 6);
+    ::close(fd);
+    EXPECT_EQ(ReadFile(out), "BEFORE\nexport\nAFTER\n");
+    struct stat after {};
+    ASSERT_EQ(::stat(out.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+  }
+  fs::remove(dir_ / "export.rcp");
+
+  // Standard output and error, redirected by the caller.
+  std::fflush(nullptr);
+  EXPECT_EQ(InChild([&] {
+              std::string report;
+              for (int fd : {1, 2}) {
+                WriteFile(out, "BEFORE\n");
+                int file = ::open(out.c_str(), O_WRONLY | O_APPEND);
+                ::dup2(file, fd);
+                ::close(file);
+                report += SaveError(fd == 1 ? "/dev/stdout" : "/dev/stderr", "export\n");
+                report += ReadFile(out);
+              }
+              return report;
+            }),
+            "BEFORE\nexport\nBEFORE\nexport\n");
+
+  // Without O_APPEND: at the descriptor's offset, over what stands there, nothing cut off.
+  WriteFile(out, "0123456789");
+  int fd = ::open(out.c_str(), O_WRONLY);
+  ASSERT_EQ(::lseek(fd, 4, SEEK_SET), 4);
+  EXPECT_EQ(SaveError("/dev/fd/" + std::to_string(fd), "ab"), "");
+  EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), 6);
+  ::close(fd);
+  EXPECT_EQ(ReadFile(out), "0123ab6789");
+
+  // A descriptor open for reading only, or not open at all, cannot take the export.
+  fd = ::open(out.c_str(), O_RDONLY);
+  std::string readOnly = "/dev/fd/" + std::to_string(fd);
+  EXPECT_EQ(SaveError(readOnly, "x"), CreateError(readOnly, "Bad file descriptor"));
+  ::close(fd);
+  EXPECT_EQ(SaveError(readOnly, "x"), CreateError(readOnly, "Bad file descriptor"));
+  EXPECT_EQ(ReadFile(out), "0123ab6789");
+
+  // A file that only has a number for its name is a file like any other.
+  EXPECT_EQ(SaveError(dir_ / "1", "numbered"), "");
+  EXPECT_EQ(ReadFile(dir_ / "1"), "numbered");
+  EXPECT_EQ(Listing(dir_.Path()), "1 all.rcp ");
 }
 
 TEST_P(SaveFileTest, SocketIsNotReplaced) {
@@ -297,14 +375,17 @@ TEST(ReadingFiles, FifoWithoutWriterAndEndlessStreams) {
 
   std::string endless = InChild([&]() -> std::string {
     try {
-      ReadWholeFile("/dev/zero", 100000);
+      TReadOptions options;
+      options.Limit = 100000;
+      ReadWholeFile("/dev/zero", options);
     } catch (const EFOpenError& e) {
       return e.Message();
     }
     return "read to an end";
   });
   EXPECT_EQ(endless,
-            "Cannot read file \"/dev/zero\". It is no regular file and gives more than 100000 bytes.");
+            "Cannot read file \"/dev/zero\". It holds more than 100000 bytes; no register's journal is that "
+            "large.");
 
   TReadFile zero("/dev/zero");
   EXPECT_FALSE(zero.IsRegular());

@@ -101,6 +101,34 @@ TEST_F(ByteStreamFile, SavesAndLoadsEveryByte) {
   EXPECT_EQ(Text(t), Text(s));
 }
 
+// A stream over a file's bytes (mapped where the system maps): reading shows the file, the first change
+// makes the bytes the stream's own, and neither the file nor a copy of the stream changes with it.
+TEST_F(ByteStreamFile, ChangesToAFilesBytesAreTheStreamsOwn) {
+  WriteFileAtomic(Path("a.bin"), std::string_view("abcdef"));
+  for (bool map : {true, false}) {
+    SCOPED_TRACE(map ? "mapped" : "read");
+    TReadFile file(Path("a.bin"));
+    TReadOptions options;
+    options.Map = map;
+    TByteStream s(ReadFileBytes(file, options));
+    TByteStream copy = s;
+    char two[2] = {};
+    s.Seek(2);
+    EXPECT_EQ(s.Read(two, 2), 2u);
+    EXPECT_EQ(std::string(two, 2), "cd");
+    s.Seek(2);
+    s.Write("XY");
+    EXPECT_EQ(Text(s), "abXYef");
+    EXPECT_EQ(Text(copy), "abcdef");
+    TByteStream moved = std::move(copy);
+    EXPECT_EQ(Text(moved), "abcdef");
+    moved.SetSize(3);
+    EXPECT_EQ(Text(moved), "abc");
+    std::vector<uint8_t> back = ReadWholeFile(Path("a.bin"));
+    EXPECT_EQ(std::string(back.begin(), back.end()), "abcdef");
+  }
+}
+
 TEST_F(ByteStreamFile, LoadingAMissingFileNamesIt) {
   TByteStream s;
   try {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "BcdFuncs.h"
@@ -15,6 +18,33 @@ struct TBcdCase {
   std::vector<uint8_t> Bytes;
   int64_t Expected;
 };
+
+const char* ReaderName(TReader reader) {
+  switch (reader) {
+    case TReader::Int:
+      return "Int";
+    case TReader::Int64:
+      return "Int64";
+    case TReader::Signed:
+      return "Signed";
+  }
+  return "?";
+}
+
+// A case is named by its reader and its bytes in hexadecimal: "Signed_9999999000".
+std::string CaseName(const TBcdCase& c) {
+  std::string name = std::string(ReaderName(c.Reader)) + "_";
+  for (uint8_t b : c.Bytes) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", b);
+    name += hex;
+  }
+  return name;
+}
+
+void PrintTo(const TBcdCase& c, std::ostream* os) {
+  *os << CaseName(c);
+}
 
 int64_t Read(TReader reader, const std::vector<uint8_t>& bytes, int size) {
   switch (reader) {
@@ -57,12 +87,23 @@ INSTANTIATE_TEST_SUITE_P(
         // Nibbles above 9 enter the sum with their value in every reader.
         TBcdCase{TReader::Int, {0x1F}, 25}, TBcdCase{TReader::Int64, {0x1F}, 25},
         TBcdCase{TReader::Signed, {0x1F}, 25}, TBcdCase{TReader::Int, {0x0A}, 10},
-        TBcdCase{TReader::Int, {0xA0}, 100}, TBcdCase{TReader::Int, {0xFF}, 165}));
+        TBcdCase{TReader::Int, {0xA0}, 100}, TBcdCase{TReader::Int, {0xFF}, 165}),
+    [](const auto& p) { return CaseName(p.param); });
 
 struct TSizeCase {
   TReader Reader;
   int Size;
 };
+
+// "Int64_Size9", "Signed_SizeMinus1".
+std::string CaseName(const TSizeCase& c) {
+  return std::string(ReaderName(c.Reader)) + "_Size" + (c.Size < 0 ? "Minus" : "") +
+         std::to_string(std::abs(c.Size));
+}
+
+void PrintTo(const TSizeCase& c, std::ostream* os) {
+  *os << CaseName(c);
+}
 
 class BcdSizeTest : public ::testing::TestWithParam<TSizeCase> {};
 
@@ -83,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BcdSizeTest,
                                            TSizeCase{TReader::Int, -1}, TSizeCase{TReader::Int64, 9},
                                            TSizeCase{TReader::Int64, 0}, TSizeCase{TReader::Int64, -3},
                                            TSizeCase{TReader::Signed, 9}, TSizeCase{TReader::Signed, 0},
-                                           TSizeCase{TReader::Signed, -1}));
+                                           TSizeCase{TReader::Signed, -1}),
+                         [](const auto& p) { return CaseName(p.param); });
 
 TEST(BcdFuncs, Int64AcceptsSizesThatIntRefuses) {
   std::vector<uint8_t> bytes = {0x01, 0x23, 0x45, 0x67, 0x89};

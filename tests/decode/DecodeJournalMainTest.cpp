@@ -96,7 +96,7 @@ TEST(CreateDecoder, WithoutAnyRegisteredClass) {
 TEST(CreateDecoder, WithoutInputStreamIsAnErrorNotACrash) {
   TStart start;
   start.Decoders = {TDecoderClass::Of<TRecorder>()};
-  EXPECT_NE(ErrorOf([&] { start.CreateDecoder(); }), "");
+  EXPECT_EQ(ErrorOf([&] { start.CreateDecoder(); }), "TDecoderStartBase: Stream not assigned !");
 }
 
 TEST(Convert, RunsTheWholeArchiveThroughTheChosenDecoderAndFreesIt) {

@@ -141,23 +141,36 @@ TEST_P(TrailingPieceTest, IsReportedWithItsLengthAfterTheRecordsBeforeIt) {
   EXPECT_EQ(d.Calls, (Calls{"DoHeader", "DoBonHeader"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, TrailingPieceTest, ::testing::Values(1, 5, 16, 31));
+INSTANTIATE_TEST_SUITE_P(Lengths, TrailingPieceTest, ::testing::Values(1, 5, 16, 31),
+                         [](const auto& p) { return std::to_string(p.param) + "Bytes"; });
 
-class BeforeFirstReceiptTest : public ::testing::TestWithParam<std::pair<const char*, int>> {};
+struct TMoneyRecordCase {
+  const char* name;
+  const char* line;
+  int type;
+};
+
+void PrintTo(const TMoneyRecordCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BeforeFirstReceiptTest : public ::testing::TestWithParam<TMoneyRecordCase> {};
 
 TEST_P(BeforeFirstReceiptTest, MoneyRecordIsAnError) {
-  auto [line, type] = GetParam();
-  TByteStream in = Archive(std::string("header\n") + line);
+  const TMoneyRecordCase& c = GetParam();
+  TByteStream in = Archive(std::string("header\n") + c.line);
   TRecorder d;
   d.InStream = &in;
   EXPECT_EQ(ErrorOf([&] { d.Decode(); }),
-            "No receipt header before the record ! CommandType: " + std::to_string(type));
+            "No receipt header before the record ! CommandType: " + std::to_string(c.type));
   EXPECT_EQ(d.Calls, (Calls{"DoHeader"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BeforeFirstReceiptTest,
-                         ::testing::Values(std::pair{"sale Price=1", 1}, std::pair{"discount Value=1", 2},
-                                           std::pair{"payment TotalSum=1", 3}));
+                         ::testing::Values(TMoneyRecordCase{"Sale", "sale Price=1", 1},
+                                           TMoneyRecordCase{"Discount", "discount Value=1", 2},
+                                           TMoneyRecordCase{"Payment", "payment TotalSum=1", 3}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Decode, DecimalPointOfTenOrMoreIsAnError) {
   for (const char* dp : {"10", "99"}) {
@@ -307,7 +320,7 @@ TEST(ScaleMoney, ConvertsToTenThousandths) {
     for (int i = 0; i < c.Decimals; ++i) scale *= 10;
     EXPECT_EQ(ScaleMoney(c.S, scale).Raw, c.Raw) << c.S << " at d=" << c.Decimals;
   }
-  EXPECT_THROW(ScaleMoney(1, 0), Exception);
+  EXPECT_EQ(ErrorOf([] { ScaleMoney(1, 0); }), "Invalid money scale ! Scale: 0");
 }
 
 TEST(Parsers, ReadTheirFieldsFromTheRecordBody) {

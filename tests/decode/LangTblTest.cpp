@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,7 +133,16 @@ TEST_P(CharTableTest, TranslationUsesTheLanguageTable) {
     EXPECT_EQ(static_cast<uint8_t>(out[static_cast<size_t>(c)]), expected[static_cast<size_t>(c)]);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLanguages, CharTableTest, ::testing::Range(1, kLanguageCount + 1));
+// Each language is named in its case: "Bulgarian", "SerbianCyrillic".
+std::string LanguageName(int number) {
+  std::string name;
+  for (const char* c = kRules[number - 1].Name; *c; ++c)
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLanguages, CharTableTest, ::testing::Range(1, kLanguageCount + 1),
+                         [](const auto& p) { return LanguageName(p.param); });
 
 TEST(FindLanguage, UnknownIdentifierFallsBackToBulgarian) {
   uint16_t id = 0x0409;

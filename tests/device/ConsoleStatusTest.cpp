@@ -123,10 +123,9 @@ TEST_P(ConsoleInterrupt, CancelsADownloadAndRestoresTheHandler) {
   TReadBytes worker;  // the protocol's ten-second wait
   SetUpDownload(worker, stream, pty.SlaveName());
   std::thread user([&] {
-    // The user presses Ctrl-C (or the system asks the program to end) once the port is open and the
-    // worker waits.
+    // The user presses Ctrl-C (or the system asks the program to end) once the port is open: the
+    // download has begun, and its guard catches the signal.
     ASSERT_TRUE(pty.WaitForReceiver(10s));
-    std::this_thread::sleep_for(100ms);
     ::kill(::getpid(), signal);
   });
   SetStatusWindowRunner(nullptr);
@@ -199,7 +198,7 @@ TEST(ConsoleStatus, StatusToAPipeWithoutReaderIsDroppedAndTheDownloadGoesOn) {
 TEST(ConsoleStatus, ADownloadThroughTheConsoleRunner) {
   ecrsim::TPseudoTerminal pty;
   TByteStream stream;
-  TReadBytes worker(TReadBytesTimings{3000ms, 1000ms});
+  TReadBytes worker(TReadBytesTimings{3000ms, 300ms});  // a short silence: the register sends at once
   SetUpDownload(worker, stream, pty.SlaveName(), 115200);
   std::vector<uint8_t> archive = Pattern(5000);
   TRegister ecr(pty, ecrsim::MakeTransmission(archive, 4));

@@ -50,7 +50,7 @@ TEST(EcrSim, TheToolFeedsADownload) {
   EXPECT_EQ(port.rfind("/dev/pts/", 0), 0u) << port;
 
   TByteStream stream;
-  TReadBytes worker(TReadBytesTimings{5000ms, 1000ms});
+  TReadBytes worker(TReadBytesTimings{5000ms, 500ms});  // longer than the tool's pauses
   worker.SetStream(stream);
   worker.SetPortName(port);
   worker.SetSpeed(115200);

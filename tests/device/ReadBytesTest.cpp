@@ -22,69 +22,107 @@ std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& 
   return a;
 }
 
-// What arrives on the line, the check-sum size, and what the download makes of it.
-struct TLineCase {
+// A transmission, the check-sum size, and what its check makes of it.
+struct TCheckSumCase {
   const char* name;
   std::vector<uint8_t> line;
   int32_t checkSumSize;
   std::string error;             // empty: success
-  std::vector<uint8_t> archive;  // the stream on success (on failure it holds all that arrived)
+  std::vector<uint8_t> archive;  // the stream on success (on failure it stays whole)
 };
 
 // Tests are named by their case, not by its bytes.
-void PrintTo(const TLineCase& c, std::ostream* os) {
+void PrintTo(const TCheckSumCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class ReadBytesLine : public ::testing::TestWithParam<TLineCase> {};
+class CheckSum : public ::testing::TestWithParam<TCheckSumCase> {};
 
-TEST_P(ReadBytesLine, VerifiesAndStripsTheCheckSum) {
-  const TLineCase& c = GetParam();
-  TDownloadSetup setup;
-  setup.transmission = c.line;
-  setup.checkSumSize = c.checkSumSize;
-  TDownloadResult r = RunSimulatedDownload(setup);
-
-  EXPECT_EQ(r.error, c.error.empty() ? "" : CommError(c.error));
-  ASSERT_FALSE(r.statuses.empty());
-  EXPECT_EQ(r.statuses.front(), kWait);
-  // The progress count includes the check-sum bytes.
-  EXPECT_EQ(r.statuses.back(), "Read bytes " + std::to_string(c.line.size()));
-  if (c.error.empty()) {
-    EXPECT_EQ(r.stream, c.archive);
-    EXPECT_EQ(r.position, r.stream.size());
-  } else {
-    EXPECT_EQ(r.stream, c.line);
+// The sum is added up as the bytes arrive, in reads of any size: here in two.
+TEST_P(CheckSum, IsVerifiedAndStripped) {
+  const TCheckSumCase& c = GetParam();
+  TByteStream stream(c.line);
+  TCheckSum sum;
+  size_t half = c.line.size() / 2;
+  sum.Add(c.line.data(), half);
+  sum.Add(c.line.data() + half, c.line.size() - half);
+  std::string error;
+  try {
+    sum.VerifyAndStrip(stream, c.checkSumSize);
+  } catch (const ECommError& e) {
+    error = e.Message();
   }
-  EXPECT_TRUE(r.portFree);
+  EXPECT_EQ(error, c.error);
+  std::vector<uint8_t> after(stream.Bytes().begin(), stream.Bytes().end());
+  EXPECT_EQ(after, c.error.empty() ? c.archive : c.line);
 }
 
 const std::vector<uint8_t> kFF258 = Repeat(258, 0xFF);  // sum 0x100FE
 const std::vector<uint8_t> kThousand = Pattern(1000);
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ReadBytesLine,
+    Cases, CheckSum,
     ::testing::Values(
-        TLineCase{"FourByteSum", Bytes({1, 2, 3, 0, 0, 0, 6}), 4, "", Bytes({1, 2, 3})},
-        TLineCase{"OnlyAZeroSumIsAnEmptyArchive", Bytes({0, 0, 0, 0}), 4, "", {}},
-        TLineCase{"OnlyANonZeroSum", Bytes({0, 0, 0, 1}), 4, "Invalid check sum !", {}},
-        TLineCase{"TwoByteSumKeepsTheLow16Bits", Concat(kFF258, Bytes({0x00, 0xFE})), 2, "", kFF258},
-        TLineCase{"TwoByteSumWithBit16", Concat(kFF258, Bytes({0x01, 0x00})), 2, "Invalid check sum !", {}},
-        TLineCase{"FourByteSumMostSignificantFirst", Concat(kFF258, Bytes({0x00, 0x01, 0x00, 0xFE})), 4, "",
-                  kFF258},
-        TLineCase{"FourByteSumLeastSignificantFirst",
-                  Concat(kFF258, Bytes({0xFE, 0x00, 0x01, 0x00})),
-                  4,
-                  "Invalid check sum !",
-                  {}},
-        TLineCase{
+        TCheckSumCase{"FourByteSum", Bytes({1, 2, 3, 0, 0, 0, 6}), 4, "", Bytes({1, 2, 3})},
+        TCheckSumCase{"OnlyAZeroSumIsAnEmptyArchive", Bytes({0, 0, 0, 0}), 4, "", {}},
+        TCheckSumCase{"OnlyANonZeroSum", Bytes({0, 0, 0, 1}), 4, "Invalid check sum !", {}},
+        TCheckSumCase{"TwoByteSumKeepsTheLow16Bits", Concat(kFF258, Bytes({0x00, 0xFE})), 2, "", kFF258},
+        TCheckSumCase{
+            "TwoByteSumWithBit16", Concat(kFF258, Bytes({0x01, 0x00})), 2, "Invalid check sum !", {}},
+        TCheckSumCase{"FourByteSumMostSignificantFirst", Concat(kFF258, Bytes({0x00, 0x01, 0x00, 0xFE})), 4,
+                      "", kFF258},
+        TCheckSumCase{"FourByteSumLeastSignificantFirst",
+                      Concat(kFF258, Bytes({0xFE, 0x00, 0x01, 0x00})),
+                      4,
+                      "Invalid check sum !",
+                      {}},
+        TCheckSumCase{
             "TwoByteSumReadAsFour", ecrsim::MakeTransmission(kThousand, 2), 4, "Invalid check sum !", {}},
-        TLineCase{"WrongSum", ecrsim::MakeTransmission(kThousand, 4, true), 4, "Invalid check sum !", {}},
-        TLineCase{"ThousandBytes", ecrsim::MakeTransmission(kThousand, 4), 4, "", kThousand},
-        TLineCase{"CheckSumSize3", Bytes({1, 2, 3}), 3, "Invalid check sum size !", {}},
-        TLineCase{"CheckSumSize3TooShort", Bytes({1, 2}), 3, "Not enough bytes !", {}},
-        TLineCase{"FewerBytesThanTheSum", Bytes({0, 0, 0}), 4, "Not enough bytes !", {}}),
+        TCheckSumCase{"WrongSum", ecrsim::MakeTransmission(kThousand, 4, true), 4, "Invalid check sum !", {}},
+        TCheckSumCase{"ThousandBytes", ecrsim::MakeTransmission(kThousand, 4), 4, "", kThousand},
+        TCheckSumCase{"CheckSumSize3", Bytes({1, 2, 3}), 3, "Invalid check sum size !", {}},
+        TCheckSumCase{"CheckSumSize3TooShort", Bytes({1, 2}), 3, "Not enough bytes !", {}},
+        TCheckSumCase{"FewerBytesThanTheSum", Bytes({0, 0, 0}), 4, "Not enough bytes !", {}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The download checks the sum of what arrived: a short silence ends these transmissions, which go
+// out in one piece.
+constexpr TReadBytesTimings kShortSilence{3000ms, 200ms};
+
+TEST(ReadBytes, AVerifiedTransmissionLeavesTheArchive) {
+  TDownloadSetup setup;
+  setup.transmission = ecrsim::MakeTransmission(kThousand, 4);
+  setup.timings = kShortSilence;
+  setup.streamBefore = Bytes({9, 9, 9});
+  TDownloadResult r = RunSimulatedDownload(setup);
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.stream, kThousand);
+  EXPECT_EQ(r.position, r.stream.size());
+  ASSERT_FALSE(r.statuses.empty());
+  EXPECT_EQ(r.statuses.front(), kWait);
+  // The progress count includes the check-sum bytes.
+  EXPECT_EQ(r.statuses.back(), "Read bytes 1004");
+  EXPECT_TRUE(r.portFree);
+}
+
+TEST(ReadBytes, AWrongSumFailsAndKeepsAllThatArrived) {
+  TDownloadSetup setup;
+  setup.transmission = ecrsim::MakeTransmission(kThousand, 4, true);
+  setup.timings = kShortSilence;
+  TDownloadResult r = RunSimulatedDownload(setup);
+  EXPECT_EQ(r.error, CommError("Invalid check sum !"));
+  EXPECT_EQ(r.stream, setup.transmission);
+  EXPECT_EQ(r.statuses.back(), "Read bytes 1004");
+  EXPECT_TRUE(r.portFree);
+}
+
+// The protocol's waits, which every download outside the tests uses.
+TEST(ReadBytes, TheDefaultWaitsAreTheProtocols) {
+  TReadBytesTimings timings;
+  EXPECT_EQ(timings.FirstByteWait, 10s);
+  EXPECT_EQ(timings.EndSilence, 1s);
+  EXPECT_EQ(timings.MaxBytes, kMaxTransmissionBytes);
+}
 
 TEST(ReadBytes, BurstsLessThanASecondApartMakeOneTransmission) {
   TDownloadSetup setup;
@@ -111,14 +149,15 @@ TEST(ReadBytes, APauseOfMoreThanASecondEndsTheTransmission) {
   EXPECT_EQ(r.sent, 50u);
 }
 
-TEST(ReadBytes, NothingSentFailsAfterTheTenSecondWait) {
+TEST(ReadBytes, NothingSentFailsAfterTheFirstByteWait) {
   TDownloadSetup setup;
   setup.send = false;
-  setup.timings = TReadBytesTimings{};  // the protocol's own waits
+  setup.timings = TReadBytesTimings{500ms, 100ms};
   setup.streamBefore = Bytes({9, 9, 9});
   TDownloadResult r = RunSimulatedDownload(setup);
   EXPECT_EQ(r.error, CommError("Not enough bytes !"));
-  EXPECT_GE(r.elapsed, 10s);
+  // The first-byte wait, not the shorter silence, ends it.
+  EXPECT_GE(r.elapsed, 500ms);
   EXPECT_EQ(r.statuses, std::vector<std::string>{kWait});
   EXPECT_TRUE(r.stream.empty());  // emptied once the port was open
   EXPECT_TRUE(r.portFree);
@@ -129,26 +168,24 @@ TEST(ReadBytes, ALineThatHangsUpIsAReadError) {
   TByteStream stream;
   TReadBytes worker;
   SetUpDownload(worker, stream, pty.SlaveName());
+  std::atomic<bool> received{false};
+  worker.SetOnStatus([&](TSmProgressThread&, const std::string& text) {
+    if (text == "Read bytes 3") received = true;
+  });
   std::thread ecr([&] {
     ASSERT_TRUE(pty.WaitForReceiver(10s));
-    std::vector<uint8_t> part = Bytes({1, 2, 3});
-    ecrsim::Send(pty.MasterFd(), part, {});
-    std::this_thread::sleep_for(100ms);
+    ecrsim::Send(pty.MasterFd(), Bytes({1, 2, 3}), {});
+    // The line goes once the bytes have arrived.
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!received && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
     pty.Close();
   });
-  TStatusWindowRunner previous = SetStatusWindowRunner(&CollectingRunner);
-  EXPECT_THROW(
-      {
-        try {
-          RunWithStatusWindow(worker, "Read receipt archive");
-        } catch (const Exception& e) {
-          EXPECT_EQ(e.Message(), CommError("Read error: 5 !"));
-          throw;
-        }
-      },
-      Exception);
-  SetStatusWindowRunner(previous);
+  worker.Start();
+  worker.WaitFor();
   ecr.join();
+  EXPECT_TRUE(received);
+  ASSERT_NE(worker.CapturedError(), nullptr);
+  EXPECT_EQ(worker.CapturedError()->Message(), CommError("Read error: 5 !"));
   EXPECT_EQ(stream.Size(), 3u);
   EXPECT_FALSE(worker.PortOpen());
 }

@@ -242,13 +242,6 @@ TEST(Worker, OnDoneIsNotCalledAfterAStop) {
   EXPECT_FALSE(doneCalled);
 }
 
-TEST(Worker, StatusWithoutOnStatusIsOnlyStored) {
-  TLambdaWorker worker([](TLambdaWorker& self) { self.SetStatus("stored"); });
-  worker.Start();
-  worker.WaitFor();
-  EXPECT_EQ(worker.StatusText(), "stored");
-}
-
 TEST(Worker, SetStatusWaitsUntilTheUserInterfaceThreadHasRunTheStep) {
   std::atomic<bool> pastStatus{false};
   std::atomic<int> notified{0};

@@ -92,21 +92,14 @@ TEST(Export, ItemNameIsWrittenByteForByte) {
   EXPECT_NE(rcp.find(std::string("\r\n30;0;A\0B;0;0;0;0.00;0.000;\r\n", 30)), std::string::npos);
 }
 
-TEST(Export, MoneyRoundsHalfToEven) {
-  struct {
-    const char* Price;
-    const char* Text;
-  } cases[] = {{"1.235", "1.24"},  {"1.245", "1.24"},   {"-1.235", "-1.24"}, {"-0.004", "0.00"},
-               {"-0.005", "0.00"}, {"-0.006", "-0.01"}, {"0.015", "0.02"},   {"2.5", "2.50"}};
-  for (const auto& c : cases) {
-    std::string rcp = Export(std::string("header\nreceipt DecPoint=3\nsale Price=") + c.Price);
-    EXPECT_NE(rcp.find(std::string(";") + c.Text + ";0.000;\r\n"), std::string::npos) << c.Price << "\n"
-                                                                                      << rcp;
+// Money columns show two decimals by the money rule (its table: SharedTypesTest.cpp): a tie goes to
+// the even digit, neither up nor cut off.
+TEST(Export, MoneyShowsTwoDecimalsRoundedHalfToEven) {
+  for (const auto& [price, text] :
+       {std::pair{"1.235", ";1.24;0.000;\r\n"}, std::pair{"1.245", ";1.24;0.000;\r\n"}}) {
+    std::string rcp = Export(std::string("header\nreceipt DecPoint=3\nsale Price=") + price);
+    EXPECT_NE(rcp.find(text), std::string::npos) << price << "\n" << rcp;
   }
-  // Five decimals: the decoder keeps four (1.00005 is a tie and goes to 1.0000), the line shows two.
-  EXPECT_NE(Export("header\nreceipt DecPoint=5\nsale Price=1.23450").find(";1.23;0.000;"), std::string::npos);
-  EXPECT_NE(Export("header\nreceipt DecPoint=5\nsale Price=0.00505").find(";0.00;0.000;"), std::string::npos);
-  EXPECT_NE(Export("header\nreceipt DecPoint=5\nsale Price=0.00515").find(";0.01;0.000;"), std::string::npos);
 }
 
 TEST(Export, SecondHeaderGivesASecondHeaderLineInPlace) {
@@ -149,14 +142,6 @@ TEST(Export, MissingOutputStreamIsAnErrorNotACrash) {
   // The header check needs no output stream.
   EXPECT_EQ(converter.GetEcrId(), 5);
   EXPECT_EQ(in.Position(), 0u);
-}
-
-TEST(Export, ConverterAndDecoderNames) {
-  EXPECT_STREQ(TDecodeJouralVer0ToRCP().ClassName(), "TDecodeJouralVer0ToRCP");
-  EXPECT_EQ(TDecodeJouralVer0ToRCP::DecoderVersion(), 0);
-  TDecodeJournalMainToRCP converter;
-  ASSERT_EQ(converter.Decoders.size(), 1u);
-  EXPECT_STREQ(converter.Decoders[0].Name, "TDecodeJouralVer0ToRCP");
 }
 
 TEST(Export, AppendsAtTheOutputPosition) {

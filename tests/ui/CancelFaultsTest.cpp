@@ -26,8 +26,9 @@ const auto* const kQtEnvironment =
 const std::vector<uint8_t> kArchive = Pattern(3000);
 const std::vector<uint8_t> kTransmission = ecrsim::MakeTransmission(kArchive, 4);
 
+// The status text the worker handed over last (the window shows it in its own words).
 std::string Shown(TSmallProgressForm& form) {
-  return form.eStat->text().toStdString();
+  return form.LastStatus().toStdString();
 }
 
 struct TCancelState {

@@ -28,7 +28,8 @@ TEST(FileDialogFilterTest, PairsBecomeQtNameFiltersWithEveryFileForStarDotStar) 
       {kOpenFilter,
        {"All supported files (*.bin *.rtf *.txt *.rcp)", "Binary files (*.bin)", "Rich Text Format (*.rtf)", "Text files (*.txt)",
         "Receipt format files (*.rcp)", "All files (*)"}},
-      {kExportFilter, {"Receipt Text Format (*.rcp)"}},
+      {kExportFilter,
+       {"Receipt Text Format (*.rcp)", "Sales table (*.csv)", "Records as JSON Lines (*.jsonl)"}},
       {"Archives|*.bin;*.BIN", {"Archives (*.bin *.BIN)"}},
       {"", {}},
       {"Lonely description", {}},
@@ -159,6 +160,38 @@ TEST_F(RealFileDialogTest, TheFileTypeFollowsTheFilterPickedAndTheExtensionTyped
     EXPECT_EQ(typedFilter_.toStdString(), c.shown);
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(*chosen, dir_ / c.chosen);
+  }
+}
+
+// Export: the filter picked decides the format, and a name typed with a format's extension picks
+// that format's filter.
+TEST_F(RealFileDialogTest, ExportsFilterFollowsTheExtensionTypedAndDecidesTheFormat) {
+  struct TCase {
+    const char* pick;
+    const char* typed;
+    const char* shown;
+    const char* chosen;
+    TExportFormat format;
+  } cases[] = {
+      {"", "day", "Receipt Text Format (*.rcp)", "day.rcp", TExportFormat::Rcp},
+      {"Sales table (*.csv)", "day", "Sales table (*.csv)", "day.csv", TExportFormat::Csv},
+      {"", "day.jsonl", "Records as JSON Lines (*.jsonl)", "day.jsonl", TExportFormat::Jsonl},
+      {"Records as JSON Lines (*.jsonl)", "day.csv", "Sales table (*.csv)", "day.csv", TExportFormat::Csv},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.typed + std::string(" ") + c.pick);
+    typed_ = false;
+    TFileDialogRequest request{true, "Export receipt archive to file", kExportFilter, "rcp", dir_.Path(), "", true};
+    TypeAndAccept(QString::fromLatin1(c.typed), QMessageBox::Yes, QString::fromLatin1(c.pick));
+    std::optional<std::string> chosen = RunFileDialog(dialog_, request);
+    timers_.clear();
+    EXPECT_EQ(seenFilter_.toStdString(), "Receipt Text Format (*.rcp)");
+    EXPECT_EQ(typedFilter_.toStdString(), c.shown);
+    ASSERT_TRUE(chosen.has_value());
+    TExportChoice choice =
+        ExportChoice(static_cast<int>(QtNameFilters(kExportFilter).indexOf(dialog_.selectedNameFilter())), *chosen);
+    EXPECT_EQ(choice.FileName, dir_ / c.chosen);
+    EXPECT_EQ(choice.Format, c.format);
   }
 }
 

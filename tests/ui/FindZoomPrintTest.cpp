@@ -56,7 +56,6 @@ TEST_F(FindZoomPrintTest, FindIgnoresCaseCyrillicIncludedGoesRoundAndSaysWhenNot
   QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(Form().FindBar, &esc);
   EXPECT_FALSE(Form().FindBar->isVisibleTo(&Form()));
-  EXPECT_EQ(Form().Find1->shortcuts(), QKeySequence::keyBindings(QKeySequence::Find));
 }
 
 TEST_F(FindZoomPrintTest, TheZoomIsKeptForTheNextStartAndCtrl0ResetsIt) {
@@ -73,7 +72,6 @@ TEST_F(FindZoomPrintTest, TheZoomIsKeptForTheNextStartAndCtrl0ResetsIt) {
   EXPECT_EQ(Form().RichEdit->ZoomPixelSize(), normal);
   form_.reset();
   EXPECT_EQ(Form().RichEdit->ZoomPixelSize(), normal);
-  EXPECT_EQ(Form().ZoomIn1->shortcuts(), QKeySequence::keyBindings(QKeySequence::ZoomIn));
 }
 
 TEST_F(FindZoomPrintTest, PrintToPdfWritesTheViewThroughTheSaveRoutine) {

@@ -95,13 +95,20 @@ TEST_F(LookTest, InBulgarianTheWindowIsTranslatedAndTheJournalsMessagesStayAsThe
   } remove{bulgarian};
   EXPECT_EQ(Form().File1->title().toStdString(), "&Файл");
   EXPECT_EQ(Form().Open1->text().toStdString(), "&Отваряне...");
-  EXPECT_EQ(Form().btnReadElectronicJournal->text().toStdString(), "Четене на лентата");
-  EXPECT_EQ(Form().Label2->text().toStdString(), "Порт:");
+  EXPECT_EQ(Form().btnReadElectronicJournal->text().toStdString(), "&Четене на лентата");
+  EXPECT_EQ(Form().Label2->text().toStdString(), "П&орт:");
+  // The port list's hint as the register's makers wrote it.
+  EXPECT_EQ(Form().cbPort->toolTip().toStdString(), "Избор на порт за четене на ФП");
+  EXPECT_EQ(Form().StatusBar->lblShown->text().toStdString(), "Няма лента");
   EXPECT_EQ(Form().Find1->text().toStdString(), "&Търсене...");
   EXPECT_EQ(QtNameFilters(kSaveAsFilter)[1].toStdString(), "Форматиран текст (*.rtf)");
   TSmallProgressForm status;
   EXPECT_EQ(status.Label1->text().toStdString(), "Състояние:");
   EXPECT_EQ(status.btnCancel->text().toStdString(), "Отказ");
+  EXPECT_EQ(status.lblInstruction->text().toStdString(), "Пуснете сега предаването на лентата от касовия апарат.");
+  EXPECT_EQ(TSmallProgressForm::DisplayText("Read bytes 486").toStdString(), "Получени 486 байта");
+  EXPECT_EQ(TSmallProgressForm::DisplayText("Wait for electronic journal transmission").toStdString(),
+            "Чакане на предаването на лентата");
   TAboutBox about(&Form());
   EXPECT_EQ(about.FileLocations->text().left(11).toStdString(), "Настройки: ");
   // The names the program is driven by, and the journal's own texts, are not translated.

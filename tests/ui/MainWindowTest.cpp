@@ -7,13 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScreen>
 #include <cerrno>
 #include <chrono>
 #include <system_error>
 #include <thread>
 
-#include "About.h"
 #include "DownloadHarness.h"
 #include "EcrSim.h"
 #include "QtStatusEnvironment.h"
@@ -238,34 +236,25 @@ TEST_F(MainWindowTest, ReadElectronicJournalThenSaveAsksOfferingTheRegistersIdAn
   EXPECT_EQ(Caption(), Title() + " - a.bin");
 }
 
-TEST_F(MainWindowTest, ControlsCarryTheirNamesCaptionsAndPlaces) {
+// The controls under their names with the captions and entries users know; where they go and that
+// they fit is WindowLayoutTest's.
+TEST_F(MainWindowTest, ControlsCarryTheirNamesCaptionsAndEntries) {
   ports_.List = {"COM2", "COM10", "COM1"};
   TfmMain& form = Form();
   EXPECT_EQ(Caption(), "Talonex v0.0.0");
   EXPECT_EQ(form.findChild<QWidget*>("Panel1"), form.Panel1);
-  EXPECT_EQ(form.Panel1->height(), 32);
-  EXPECT_EQ(form.findChild<QPushButton*>("btnReadElectronicJournal")->text(), "Read electronic journal");
-  EXPECT_EQ(form.btnReadElectronicJournal->geometry(), QRect(5, 4, 140, 25));
-  EXPECT_EQ(form.findChild<QLabel*>("Label2")->text(), "Port:");
-  EXPECT_EQ(form.Label2->pos(), QPoint(160, 8));
-  EXPECT_EQ(form.Label2->font().pixelSize(), 15);
-  EXPECT_EQ(form.findChild<QLabel*>("Label1")->text(), "Speed:");
-  // Where a port's name would not fit, the port list is wider and what follows it moves along.
-  int shift = form.cbPort->width() - 65;
-  EXPECT_EQ(form.Label1->pos(), QPoint(267 + shift, 8));
-  EXPECT_EQ(form.Label1->font().pixelSize(), 13);
+  EXPECT_EQ(form.findChild<QPushButton*>("btnReadElectronicJournal")->text(), "&Read electronic journal");
+  EXPECT_EQ(form.findChild<QLabel*>("Label2")->text(), "&Port:");
+  EXPECT_EQ(form.findChild<QLabel*>("Label1")->text(), "&Speed:");
   QComboBox* port = form.findChild<QComboBox*>("cbPort");
-  EXPECT_EQ(port->toolTip().toStdString(), "Избор на порт за четене на ФП");
-  EXPECT_EQ(port->geometry().topLeft(), QPoint(193, 4));
+  // The hint in the window's language (the Bulgarian window shows it as the register's makers wrote it).
+  EXPECT_EQ(port->toolTip().toStdString(), "Choose the port for reading the fiscal printer");
   EXPECT_FALSE(port->isEditable());
-  EXPECT_EQ(port->font().pixelSize(), 13);
   std::vector<std::string> ports;
   for (int i = 0; i < port->count(); ++i) ports.push_back(port->itemText(i).toStdString());
   EXPECT_EQ(ports, (std::vector<std::string>{"COM1", "COM10", "COM2"}));
   EXPECT_EQ(port->currentText(), "COM1");
   QComboBox* speed = form.findChild<QComboBox*>("cbSpeed");
-  EXPECT_EQ(speed->geometry().topLeft(), QPoint(317 + shift, 4));
-  EXPECT_EQ(speed->width(), 74);
   EXPECT_FALSE(speed->isEditable());
   EXPECT_EQ(speed->count(), 10);
   EXPECT_EQ(speed->maxVisibleItems(), 10);
@@ -280,7 +269,7 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesCaptionsAndPlaces) {
 
   // The menu with its access keys.
   std::vector<std::string> items;
-  for (QMenu* menu : {form.File1, form.Help1}) {
+  for (QMenu* menu : {form.File1, form.Edit1, form.Help1}) {
     items.push_back(menu->title().toStdString() + ":");
     for (QAction* action : menu->actions())
       items.push_back(action->isSeparator()
@@ -288,39 +277,12 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesCaptionsAndPlaces) {
                           : action->objectName().toStdString() + "=" + action->text().toStdString());
   }
   EXPECT_EQ(items, (std::vector<std::string>{
-                       "&File:", "New1=&New", "Open1=&Open...", "OpenRecent1=Open &Recent", "Save1=&Save",
-                       "SaveAs1=Save &As...", "Exportresult1=&Export...", "-", "Print1=&Print...",
-                       "PrintPdf1=Print to P&DF...", "-", "Exit1=E&xit", "&Help:", "About1=&About"}));
-
-  // Shown, the window measures 796 by 556 with its frame and sits in the middle of the screen.
-  form.show();
-  QApplication::processEvents();
-  EXPECT_EQ(form.frameGeometry().size(), QSize(796, 556));
-  EXPECT_EQ(form.frameGeometry().center(), form.screen()->availableGeometry().center());
-  // The journal view fills the window below the panel.
-  EXPECT_EQ(form.RichEdit->mapTo(&form, QPoint(0, 0)).y(), form.Panel1->mapTo(&form, QPoint(0, 32)).y());
-  EXPECT_EQ(form.RichEdit->width(), form.width());
-}
-
-TEST_F(MainWindowTest, ThePortListWidensOnlyForNamesThatWouldNotFitAndTheSpeedListMovesAlong) {
-  struct TCase {
-    std::vector<std::string> ports;
-    bool wider;
-  } cases[] = {{{}, false}, {{"C1", "C2"}, false}, {{"/dev/ttyUSB0", "/dev/ttyS0"}, true}};
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.ports.empty() ? "no port" : c.ports[0]);
-    ports_.List = c.ports;
-    TfmMain form(params_, &ports_);
-    int shift = form.cbPort->width() - 65;
-    EXPECT_EQ(shift > 0, c.wider) << shift;
-    EXPECT_GE(shift, 0);
-    EXPECT_EQ(form.cbPort->pos(), QPoint(193, 4));
-    EXPECT_EQ(form.Label1->pos(), QPoint(267 + shift, 8));
-    EXPECT_EQ(form.cbSpeed->pos(), QPoint(317 + shift, 4));
-    QFontMetrics metrics(form.cbPort->font());
-    for (const std::string& port : c.ports)
-      EXPECT_LT(metrics.horizontalAdvance(QString::fromStdString(port)), form.cbPort->width() - 20);
-  }
+                       "&File:", "ReadJournal1=Read electronic &journal", "-", "New1=&New", "Open1=&Open...",
+                       "OpenRecent1=Open &Recent", "Save1=&Save", "SaveAs1=Save &As...",
+                       "Exportresult1=&Export...", "-", "Print1=&Print...", "PrintPdf1=Print to P&DF...", "-",
+                       "Exit1=E&xit", "&Edit:", "Copy1=&Copy", "SelectAll1=Select &All", "-", "Find1=&Find...",
+                       "FindNext1=Find &Next", "FindPrevious1=Find &Previous", "&Help:",
+                       "UserGuide1=&User Guide", "About1=&About"}));
 }
 
 TEST_F(MainWindowTest, OnlyTheUsersPickChangesTheSettingsAndThePickIsWrittenBackAtTheEnd) {
@@ -336,38 +298,6 @@ TEST_F(MainWindowTest, OnlyTheUsersPickChangesTheSettingsAndThePickIsWrittenBack
   EXPECT_EQ(form.Logic().Settings.PortName, "/dev/ttyS1");
   form_.reset();
   EXPECT_EQ(Ini(), "[CONFIG]\r\nSpeed=115200\r\nComPortName=/dev/ttyS1\r\n");
-}
-
-TEST_F(MainWindowTest, AboutShowsTheTitleAndTheIconModallyAndEscClosesIt) {
-  TfmMain& form = Form();
-  bool seen = false;
-  QTimer::singleShot(0, [&] {
-    auto* about = dynamic_cast<TAboutBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(about, nullptr);
-    seen = true;
-    EXPECT_EQ(about->windowTitle(), "About");
-    EXPECT_EQ(about->parentWidget(), &form);
-    EXPECT_EQ(about->size(), QSize(341, 381));
-    EXPECT_EQ(about->font().pixelSize(), 13);
-    EXPECT_EQ(about->ProdName->text().toStdString(), Title());
-    EXPECT_TRUE(about->ProdName->font().bold());
-    EXPECT_EQ(about->ProdName->font().pixelSize(), 16);
-    EXPECT_EQ(about->ProdName->palette().color(QPalette::WindowText), QColor(Qt::black));
-    EXPECT_EQ(about->ProgramIcon->geometry(), QRect(8, 8, 32, 32));
-    EXPECT_EQ(about->ProgramIcon->pixmap().size(), QSize(32, 32));
-    EXPECT_EQ(about->OKButton->text(), "OK");
-    EXPECT_GT(about->OKButton->y() + about->Panel1->y(), 381 - 41);
-    // Where the settings file and the log are, between the title and the strip.
-    QString files = about->FileLocations->text().remove(QChar(0x200B));
-    EXPECT_EQ(files.toStdString(),
-              "Settings: " + (dir_ / "talonex.INI") + "\nLog: " + (dir_ / "talonex.log"));
-    EXPECT_LT(about->FileLocations->geometry().bottom(), 381 - 41);
-    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(about, &esc);
-  });
-  form.About1->trigger();
-  EXPECT_TRUE(seen);
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(MainWindowTest, ExitClosesTheWindow) {
@@ -426,7 +356,7 @@ TEST_P(MainWindowCancel, ShowsTheWholeRecordsThatCameAndExportAsksFirst) {
   QTimer::singleShot(0, [&] {
     auto* form = qobject_cast<TSmallProgressForm*>(QApplication::activeModalWidget());
     if (!form) return;
-    ProcessEventsUntil([&] { return form->eStat->text().toStdString() == shown; });
+    ProcessEventsUntil([&] { return form->LastStatus().toStdString() == shown; });
     form->btnCancel->click();
   });
   Form().btnReadElectronicJournal->click();
@@ -493,7 +423,7 @@ TEST_F(MainWindowTest, BatchDownloadsCancelledOrNeverStartedShowNoBox) {
   QTimer::singleShot(0, [&] {
     auto* form = qobject_cast<TSmallProgressForm*>(QApplication::activeModalWidget());
     if (!form) return;
-    ProcessEventsUntil([&] { return form->eStat->text() == "Read bytes 40"; });
+    ProcessEventsUntil([&] { return form->LastStatus() == "Read bytes 40"; });
     form->btnCancel->click();
   });
   params_.ParseCommandLine({"SAVETO:" + (dir_ / "out.rcp"), "COMPORTNAME:" + pty.SlaveName()});

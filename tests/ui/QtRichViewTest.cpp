@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "QtRichView.h"
@@ -102,18 +103,66 @@ TEST_F(QtRichViewTest, ExampleShowsSixLinesColouredWithBoldLabels) {
   EXPECT_FALSE(HasPixel(shot, QColor(255, 0, 0)));
 }
 
-TEST_F(QtRichViewTest, ControlIsReadOnlyUnwrappedFixedPitch) {
-  EXPECT_TRUE(view_.isReadOnly());
-  // No wrapping: a line wider than the view stays one line and scrolls sideways.
+// Read-only, fixed-pitch, unwrapped, with scroll bars as needed: at the start and the same after
+// renders and a Clear (the settings belong to the view, not to one journal).
+TEST_F(QtRichViewTest, ReadOnlyUnwrappedFixedPitchBeforeAndAfterRenders) {
+  for (const char* when : {"new", "after renders and a clear"}) {
+    SCOPED_TRACE(when);
+    if (std::string(when) != "new") {
+      Render(view_, kExampleReceipt);
+      view_.Clear();
+      view_.AppendText("after clear");
+      Render(view_, kExampleReceipt);
+      // Nothing to undo: Ctrl+Z leaves the text as it is.
+      std::string text = view_.PlainText();
+      SendKey(&view_, Qt::Key_Z, Qt::ControlModifier);
+      EXPECT_EQ(view_.PlainText(), text);
+    }
+    EXPECT_TRUE(view_.isReadOnly());
+    EXPECT_EQ(view_.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_EQ(view_.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QFont font = view_.font();
+    EXPECT_EQ(font.pixelSize(), 13);
+    EXPECT_TRUE(QFontInfo(font).fixedPitch()) << font.family().toStdString();
+    // No wrapping: a line wider than the view stays one line and scrolls sideways.
+    view_.resize(300, 200);
+    size_t lines = view_.LineCount();
+    view_.AppendText(std::string(400, 'W'));
+    EXPECT_EQ(view_.LineCount(), lines);
+    EXPECT_GT(view_.horizontalScrollBar()->maximum(), 0);
+  }
+}
+
+// Tabs go to the next stop of eight columns, so a line with tabs is wider than its characters: the
+// scroll range reaches its end (End shows its last character) however the lines count characters.
+TEST_F(QtRichViewTest, ALineWithTabsCanBeScrolledToItsEnd) {
   view_.resize(300, 200);
-  view_.AppendText(std::string(400, 'W'));
-  EXPECT_EQ(view_.LineCount(), 1u);
-  EXPECT_GT(view_.horizontalScrollBar()->maximum(), 0);
-  EXPECT_EQ(view_.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-  EXPECT_EQ(view_.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-  QFont font = view_.font();
-  EXPECT_EQ(font.pixelSize(), 13);
-  EXPECT_TRUE(QFontInfo(font).fixedPitch()) << font.family().toStdString();
+  view_.show();
+  std::string tabbed;
+  for (int i = 0; i < 20; ++i) tabbed += "a\t";
+  tabbed += "END";
+  view_.AppendText(std::string(40, 'x') + "\n" + tabbed);
+  view_.Select(TViewPos{1, 0}, TViewPos{1, 0});
+  SendKey(&view_, Qt::Key_End);
+  ASSERT_EQ(view_.Caret(), (TViewPos{1, static_cast<size_t>(view_.LineText(1).size())}));
+  QApplication::processEvents();
+  // The end of the line, laid out as painted, is inside the viewport at the scroll position.
+  QTextLayout layout(view_.LineText(1), view_.font(), view_.viewport());
+  QTextOption option;
+  option.setTabStopDistance(QFontMetricsF(view_.font(), view_.viewport()).horizontalAdvance(QLatin1Char(' ')) * 8);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  qreal end = line.naturalTextWidth();
+  EXPECT_GT(end, 161 * QFontMetricsF(view_.font()).horizontalAdvance(QLatin1Char('0')) - 1);
+  QScrollBar* bar = view_.horizontalScrollBar();
+  EXPECT_GE(bar->maximum() + view_.viewport()->width(), static_cast<int>(end));
+  EXPECT_LE(end - bar->value(), view_.viewport()->width());
+  EXPECT_GE(end - bar->value(), 0);
+  // The widest scroll position shows the end too.
+  bar->setValue(bar->maximum());
+  EXPECT_LE(end - bar->value(), view_.viewport()->width());
 }
 
 TEST_F(QtRichViewTest, AfterARenderTheTopIsShownAndPaintingIsOn) {
@@ -184,24 +233,6 @@ TEST_F(QtRichViewTest, ClearEmptiesTextAndModifiedMark) {
   EXPECT_EQ(view_.TextLength(), 0u);
   EXPECT_TRUE(view_.StyledRuns().empty());
   EXPECT_EQ(view_.font().pixelSize(), 13);
-}
-
-TEST_F(QtRichViewTest, DocumentKeepsTheViewSettingsAcrossRenders) {
-  Render(view_, kExampleReceipt);
-  view_.Clear();
-  view_.AppendText("after clear");
-  Render(view_, kExampleReceipt);
-  EXPECT_TRUE(view_.isReadOnly());
-  // Nothing to undo: Ctrl+Z leaves the text as it is.
-  std::string text = view_.PlainText();
-  SendKey(&view_, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(view_.PlainText(), text);
-  EXPECT_EQ(view_.font().pixelSize(), 13);
-  // No wrapping after renders either.
-  view_.resize(200, 200);
-  view_.AppendText(std::string(300, 'x'));
-  EXPECT_EQ(view_.LineCount(), 7u);
-  EXPECT_GT(view_.horizontalScrollBar()->maximum(), 0);
 }
 
 // A render replaces the journal the view holds: nothing of earlier renders stays behind (each render

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -66,37 +67,38 @@ class TTestWorker : public TSmProgressThread {
   std::vector<std::string> texts_;
 };
 
-TEST(StatusWindow, LooksAsDesigned) {
+// The status window as a user meets it: titled by the caller, modal, only a close box; the status
+// above Cancel, each control inside the window and none over another; only the latest text shown.
+TEST(StatusWindow, ShowsTheLatestStatusAboveCancelAndFitsIt) {
   TWatchdog watchdog;
   TTestWorker worker({"Wait for electronic journal transmission", "Read bytes 1004"});
   WhenShown([&](TSmallProgressForm& form) {
     EXPECT_EQ(form.windowTitle(), "Read receipt archive");
     EXPECT_TRUE(form.isModal());
-    EXPECT_EQ(form.frameGeometry().size(), QSize(368, 126));
     Qt::WindowFlags flags = form.windowFlags();
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(form.font().family(), "MS Sans Serif");
-    EXPECT_EQ(form.font().pixelSize(), 11);
-
     EXPECT_EQ(form.Label1->text(), "Status:");
-    EXPECT_EQ(form.Label1->pos(), QPoint(9, 8));
-    EXPECT_EQ(form.eStat->geometry(), QRect(9, 28, 343, 22));
     EXPECT_TRUE(form.eStat->isReadOnly());
-    EXPECT_FALSE(form.eStat->hasFrame());
-    for (QWidget* w : {static_cast<QWidget*>(form.Label1), static_cast<QWidget*>(form.eStat)}) {
-      EXPECT_TRUE(w->font().bold());
-      EXPECT_EQ(w->font().pixelSize(), 13);
-    }
-    EXPECT_EQ(form.Panel1->geometry(), QRect(0, form.height() - 37, form.width(), 37));
-    EXPECT_EQ(form.Panel1->frameShape(), QFrame::NoFrame);
-    EXPECT_EQ(form.btnCancel->parentWidget(), form.Panel1);
     EXPECT_EQ(form.btnCancel->text(), "Cancel");
-    EXPECT_EQ(form.btnCancel->geometry(), QRect(278, 7, 75, 25));
+    EXPECT_EQ(form.btnCancel->parentWidget(), form.Panel1);
+    // Not a download: nothing to do on a register, no waits to tell.
+    EXPECT_FALSE(form.lblInstruction->isVisible());
+    EXPECT_FALSE(form.pbBusy->isVisible());
 
-    // Only the latest text is shown.
+    // Status, its text, then Cancel, from top to bottom, all inside and apart.
+    QRect label = form.Label1->geometry(), status = form.eStat->geometry(), strip = form.Panel1->geometry();
+    EXPECT_LE(label.bottom(), status.top());
+    EXPECT_LE(status.bottom(), strip.top());
+    for (const QRect& r : {label, status, strip}) EXPECT_TRUE(form.rect().contains(r));
+    EXPECT_TRUE(strip.contains(form.btnCancel->geometry().translated(strip.topLeft())));
+    EXPECT_GE(form.btnCancel->width(), form.btnCancel->minimumSizeHint().width());
+
+    // Only the latest text is shown, in the window's words; the worker's own text is kept.
     EXPECT_TRUE(ProcessEventsUntil([&] { return worker.textsShown.load(); }));
-    EXPECT_EQ(form.eStat->text(), "Read bytes 1004");
+    EXPECT_EQ(form.LastStatus(), "Read bytes 1004");
+    EXPECT_EQ(form.eStat->text(), "Received 1004 bytes");
+    EXPECT_GE(form.eStat->width(), form.eStat->fontMetrics().horizontalAdvance(form.eStat->text()));
     worker.release = true;
   });
   EXPECT_NO_THROW(RunWithStatusWindow(worker, "Read receipt archive"));
@@ -197,7 +199,7 @@ TEST(StatusWindow, CancelWhileTheWorkerWaitsInSetStatus) {
   TSmallProgressForm form;
   form.Worker = &worker;
   QTimer::singleShot(0, [&] {
-    ASSERT_TRUE(ProcessEventsUntil([&] { return form.eStat->text() == "first"; }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return form.LastStatus() == "first"; }));
     gates.go = true;
     // No events are processed here: the second text waits for this thread.
     while (!gates.secondComing) std::this_thread::sleep_for(1ms);

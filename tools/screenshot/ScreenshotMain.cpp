@@ -2,9 +2,11 @@
 // the About window, and, given a port, the status window while a download runs (start ecr-sim on a
 // pseudo-terminal first and give its /dev/pts/N). Run it on a display, e.g. under xvfb-run.
 //
-//   talonex-screenshot OUTDIR [FILE] [--port PATH] [--dark]
+//   talonex-screenshot OUTDIR [FILE] [--port PATH [--waiting]] [--dark]
 //
 // --dark: the windows under a dark palette, as a dark desktop theme gives it.
+// --waiting: the status window while it waits for the register (a port where nothing arrives), then
+// Cancel; written as OUTDIR/status-window-waiting.png.
 //
 // Writes OUTDIR/main-window.png, OUTDIR/about.png and, with --port, OUTDIR/status-window.png and
 // OUTDIR/main-window-downloaded.png. The run's settings file is the tool's own (beside it).
@@ -72,13 +74,15 @@ void WhenModal(std::function<void(W&)> step, std::function<bool(W&)> ready = nul
 
 int Run(int argc, char** argv) {
   std::string outDir, file, port;
-  bool dark = false;
+  bool dark = false, waiting = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--port" && i + 1 < argc) {
       port = argv[++i];
     } else if (arg == "--dark") {
       dark = true;
+    } else if (arg == "--waiting") {
+      waiting = true;
     } else if (!arg.empty() && arg[0] == '-') {
       outDir.clear();  // --help, or an option we do not know: show the usage
       break;
@@ -89,7 +93,7 @@ int Run(int argc, char** argv) {
     }
   }
   if (outDir.empty()) {
-    std::fprintf(stderr, "Usage: talonex-screenshot OUTDIR [FILE] [--port PATH] [--dark]\n");
+    std::fprintf(stderr, "Usage: talonex-screenshot OUTDIR [FILE] [--port PATH [--waiting]] [--dark]\n");
     return 2;
   }
   QDir().mkpath(QString::fromStdString(outDir));
@@ -142,11 +146,23 @@ int Run(int argc, char** argv) {
   if (!port.empty()) {
     form.cbPort->setCurrentText(QString::fromStdString(port));
     form.Logic().Settings.PortName = port;
-    WhenModal<TSmallProgressForm>(
-        [&](TSmallProgressForm& status) { ok = Save(status, dir + "/status-window.png") && ok; },
-        [](TSmallProgressForm& status) {
-          return status.eStat->text().startsWith(QStringLiteral("Read bytes"));
-        });
+    if (waiting) {
+      WhenModal<TSmallProgressForm>(
+          [&](TSmallProgressForm& status) {
+            Settle(2200);
+            ok = Save(status, dir + "/status-window-waiting.png") && ok;
+            status.btnCancel->click();
+          },
+          [](TSmallProgressForm& status) {
+            return status.LastStatus() == QStringLiteral("Wait for electronic journal transmission");
+          });
+    } else {
+      WhenModal<TSmallProgressForm>(
+          [&](TSmallProgressForm& status) { ok = Save(status, dir + "/status-window.png") && ok; },
+          [](TSmallProgressForm& status) {
+            return status.LastStatus().startsWith(QStringLiteral("Read bytes"));
+          });
+    }
     form.btnReadElectronicJournal->click();
     Settle(300);
     ok = Save(form, dir + "/main-window-downloaded.png") && ok;

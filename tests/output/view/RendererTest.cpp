@@ -67,10 +67,15 @@ TEST(Renderer, HeaderOnlyArchiveIsOneMaroonLineWithBoldLabel) {
 }
 
 struct TDiscountCase {
+  const char* Name;
   const char* Flags;
   const char* Label;
   const char* Text;
 };
+
+void PrintTo(const TDiscountCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class RendererDiscountWords : public ::testing::TestWithParam<TDiscountCase> {};
 
@@ -88,15 +93,17 @@ TEST_P(RendererDiscountWords, WordsComeFromTheFlagBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, RendererDiscountWords,
-    ::testing::Values(TDiscountCase{"OnSubtotal=0 IsDiscount=0 IsSum=0", "[Item/Surcharge]",
-                                    " Total Sum -1.50;  Surcharge Percent 0.25"},
-                      TDiscountCase{"OnSubtotal=1 IsDiscount=1 IsSum=1", "[SubTotal/Discount]",
-                                    " Total Sum -1.50;  Discount Sum 0.25"},
+    ::testing::Values(TDiscountCase{"ItemSurchargePercent", "OnSubtotal=0 IsDiscount=0 IsSum=0",
+                                    "[Item/Surcharge]", " Total Sum -1.50;  Surcharge Percent 0.25"},
+                      TDiscountCase{"SubTotalDiscountSum", "OnSubtotal=1 IsDiscount=1 IsSum=1",
+                                    "[SubTotal/Discount]", " Total Sum -1.50;  Discount Sum 0.25"},
                       // Any byte other than zero counts as set.
-                      TDiscountCase{"OnSubtotal=255 IsDiscount=0 IsSum=2", "[SubTotal/Surcharge]",
+                      TDiscountCase{"SubTotalSurchargeSumFromBytes255And2",
+                                    "OnSubtotal=255 IsDiscount=0 IsSum=2", "[SubTotal/Surcharge]",
                                     " Total Sum -1.50;  Surcharge Sum 0.25"},
-                      TDiscountCase{"OnSubtotal=0 IsDiscount=7 IsSum=0", "[Item/Discount]",
-                                    " Total Sum -1.50;  Discount Percent 0.25"}));
+                      TDiscountCase{"ItemDiscountPercentFromByte7", "OnSubtotal=0 IsDiscount=7 IsSum=0",
+                                    "[Item/Discount]", " Total Sum -1.50;  Discount Percent 0.25"}),
+    [](const auto& p) { return std::string(p.param.Name); });
 
 struct TPaymentCase {
   int PayType;
@@ -104,6 +111,15 @@ struct TPaymentCase {
   const char* Label;
   const char* Text;  // after the date-time text
 };
+
+// "Kind8Last", "Kind1NotLast".
+std::string CaseName(const TPaymentCase& c) {
+  return "Kind" + std::to_string(c.PayType) + (c.NotLast ? "NotLast" : "Last");
+}
+
+void PrintTo(const TPaymentCase& c, std::ostream* os) {
+  *os << CaseName(c);
+}
 
 class RendererPayments : public ::testing::TestWithParam<TPaymentCase> {};
 
@@ -136,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Cash in additional currency, Change in main currency"},
                       TPaymentCase{9, 200, "[Payment]",
                                    " Total Sum 1.00; Entered Sum 2.00; Total sum2 3.00; Entered sum2 4.00; "
-                                   "Cash and change in additional currency"}));
+                                   "Cash and change in additional currency"}),
+    [](const auto& p) { return CaseName(p.param); });
 
 TEST(Renderer, PaymentDates) {
   struct {
@@ -238,7 +255,12 @@ TEST(Renderer, UnsetViewIsAnErrorNotACrash) {
   TByteStream stream(BuildArchive("header"));
   TDecodeJournalVer0ToRichText renderer;
   renderer.InStream = &stream;
-  EXPECT_THROW(renderer.Decode(), Exception);
+  try {
+    renderer.Decode();
+    FAIL() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "TDecodeJournalVer0ToRichText: View not assigned !");
+  }
 }
 
 TEST(Renderer, ASecondRenderReplacesTheFirst) {

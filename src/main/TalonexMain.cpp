@@ -58,6 +58,7 @@ int RunWithoutDisplay() {
 
 int main(int argc, char** argv) {
   using namespace talonex;
+  ReserveStandardDescriptors();
   std::vector<std::string> args = SystemProgramArguments(argc, argv);
   // The help and the version come before the log is opened: they write no file.
   switch (InfoRequest(args)) {
@@ -100,13 +101,16 @@ int main(int argc, char** argv) {
                  "[LOADFROM:archive.bin] SAVETO:export.rcp\n");
     return kExitUsageError;
 #else
-    bool display = HaveGraphicalDisplay() || std::getenv("QT_QPA_PLATFORM") != nullptr;
-    if (ParamList.Count() > 0 && !HaveGraphicalDisplay()) return RunWithoutDisplay();
-    if (ParamList.Count() > 0) LetBatchRunWithoutReachableDisplay();
-    if (!display) {
+    if (ParamList.Count() > 0) {
+      if (!HaveGraphicalDisplay()) return RunWithoutDisplay();
+      LetBatchRunWithoutReachableDisplay();
+    } else if (std::string tried; !ReachWindowDisplay(tried)) {
+      std::string none = tried.empty() ? "no display to show the window on"
+                                       : "no display can be reached to show the window on (" + tried + ")";
       std::fprintf(stderr,
-                   "talonex: no display to show the window on. Without one, give the job on the command "
-                   "line: talonex [LOADFROM:archive.bin] SAVETO:export.rcp (talonex --help tells more)\n");
+                   "talonex: %s. Without one, give the job on the command line: talonex "
+                   "[LOADFROM:archive.bin] SAVETO:export.rcp (talonex --help tells more)\n",
+                   none.c_str());
       return kExitUsageError;
     }
     return RunWithWindow(argc > 0 ? argv[0] : "talonex", fileToOpen);
