@@ -28,7 +28,8 @@ endif()
 file(READ "${TALONEX_DESKTOP_SOURCE}" entry)
 # A plain replacement: the Exec value may hold backslashes, which a regular expression's would eat.
 string(REGEX MATCH "\nExec=[^\n]*" line "${entry}")
-string(REPLACE "${line}" "\nExec=${exec}" entry "${entry}")
+# The file the file manager opens with the program is its one argument (%f).
+string(REPLACE "${line}" "\nExec=${exec} %f" entry "${entry}")
 # One work file per destination: installations into several prefixes may run at once.
 string(MD5 destination "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 set(work "${TALONEX_DESKTOP_WORK}/${destination}/talonex.desktop")

@@ -3,6 +3,8 @@
 <TS version="2.1" language="bg_BG">
 <context>
     <name>TfmMain</name>
+    <message><source>&amp;Clear list</source><translation>&amp;Изчистване на списъка</translation></message>
+    <message><source>All supported files (*.bin, *.rtf, *.txt, *.rcp)</source><translation>Всички поддържани файлове (*.bin, *.rtf, *.txt, *.rcp)</translation></message>
     <message><source>Read electronic journal</source><translation>Четене на лентата</translation></message>
     <message><source>Port:</source><translation>Порт:</translation></message>
     <message><source>Speed:</source><translation>Скорост:</translation></message>
@@ -41,12 +43,6 @@
     <message><source>Save journal overview to file</source><translation>Запис на прегледа на лентата във файл</translation></message>
     <message><source>All files (*.*)</source><translation>Всички файлове (*.*)</translation></message>
     <message><source>PDF files (*.pdf)</source><translation>PDF файлове (*.pdf)</translation></message>
-    <message><source>Save the journal?</source><translation>Да се запише ли лентата?</translation></message>
-    <message><source>The journal is incomplete: its download was cancelled, and its check sum was not verified.
-
-Export its %1 whole records?</source><translation>Лентата е непълна: четенето ѝ беше прекъснато и контролната ѝ сума не е проверена.
-
-Да се експортират ли нейните %1 цели записа?</translation></message>
     <message><source>&amp;Read electronic journal</source><translation>&amp;Четене на лентата</translation></message>
     <message><source>Read electronic &amp;journal</source><translation>Четене на &amp;лентата</translation></message>
     <message><source>Receive the electronic journal from the register (F5)</source><translation>Приемане на лентата от касовия апарат (F5)</translation></message>
@@ -120,11 +116,6 @@ Log: %2</source><translation>Настройки: %1
     <message><source>  receipts without a last payment: %1</source><translation>  бележки без последно плащане: %1</translation></message>
     <message><source>document %1</source><translation>документ %1</translation></message>
     <message><source>Note: the register gives document numbers to other documents too (reports, service receipts), so a missing document number is information, not an error.</source><translation>Забележка: касовият апарат дава номера и на други документи (отчети, служебни бележки), затова липсващият номер на документ е сведение, а не грешка.</translation></message>
-</context>
-<context>
-    <name>TApplication</name>
-    <message><source>Your user needs to be in the dialout group.</source><translation>Потребителят ви трябва да е в групата dialout.</translation></message>
-    <message><source>Nothing arrived: start the transmission on the register and check the cable and the speed.</source><translation>Нищо не пристигна: пуснете предаването от касовия апарат и проверете кабела и скоростта.</translation></message>
 </context>
 <context>
     <name>TSmallProgressForm</name>
@@ -256,5 +247,43 @@ Talonex чете електронната контролна лента на ф�
 </source><translation>  настройки  %1
   дневник    %2 (предишният: %3)
 </translation></message>
+</context>
+<context>
+    <name>TWindowLogic</name>
+    <message><source>Nothing arrived: start the transmission on the register and check the cable and the speed.</source><translation>Нищо не пристигна: пуснете предаването от касовия апарат и проверете кабела и скоростта.</translation></message>
+    <message><source>Check that the speed set on the register is the one chosen here, and the cable; then read again.</source><translation>Проверете дали скоростта, зададена на касовия апарат, е избраната тук, и кабела; после прочетете отново.</translation></message>
+    <message><source>This is no journal transmission: check the speed and that the register sends its electronic journal; then read again.</source><translation>Това не е предаване на контролна лента: проверете скоростта и дали касовият апарат изпраща електронната си контролна лента; после прочетете отново.</translation></message>
+    <message><source>The port is in use: close the program that uses it, or pick another port.</source><translation>Портът е зает: затворете програмата, която го използва, или изберете друг порт.</translation></message>
+    <message><source>The port is not there: plug the cable or the adapter in, or pick another port.</source><translation>Портът липсва: включете кабела или адаптера или изберете друг порт.</translation></message>
+    <message><source>Your user needs to be in the dialout group.</source><translation>Потребителят ви трябва да е в групата dialout.</translation></message>
+    <message><source>The port is in use or not there: close the program that uses it, check the adapter, or pick another port.</source><translation>Портът е зает или липсва: затворете програмата, която го използва, проверете адаптера или изберете друг порт.</translation></message>
+    <message><source>The port does not take these settings: pick another port or speed.</source><translation>Портът не приема тези настройки: изберете друг порт или скорост.</translation></message>
+    <message><source>Save under another name or in another folder.</source><translation>Запишете под друго име или в друга папка.</translation></message>
+    <message><source>The disk is full: make room on it, or save to another disk.</source><translation>Дискът е пълен: освободете място или запишете на друг диск.</translation></message>
+    <message><source>You may not read this file: ask its owner, or copy it where you may.</source><translation>Нямате право да четете този файл: помолете собственика му или го копирайте там, където имате право.</translation></message>
+    <message><source>You may not write here: choose a folder of your own.</source><translation>Нямате право да записвате тук: изберете своя папка.</translation></message>
+    <message><source>The file is not there: it may have been moved, renamed or deleted.</source><translation>Файлът липсва: може да е преместен, преименуван или изтрит.</translation></message>
+    <message><source>The folder is not there: choose an existing folder.</source><translation>Папката липсва: изберете съществуваща папка.</translation></message>
+    <message><source>This file holds no journal of the register: open a .bin file saved by Talonex.</source><translation>Този файл не съдържа контролна лента на касовия апарат: отворете .bin файл, записан от Talonex.</translation></message>
+    <message><source>Give the name one of the extensions .bin, .rtf or .txt.</source><translation>Дайте на името едно от разширенията .bin, .rtf или .txt.</translation></message>
+    <message><source>Read the journal from the register or open its .bin file first.</source><translation>Първо прочетете лентата от касовия апарат или отворете нейния .bin файл.</translation></message>
+    <message><source>Open an .rtf file saved by Talonex, or the file under its right extension.</source><translation>Отворете .rtf файл, записан от Talonex, или файла с правилното му разширение.</translation></message>
+    <message><source>Save the journal?</source><translation>Да се запише ли лентата?</translation></message>
+    <message><source>The journal has not been saved as a .bin file.</source><translation>Лентата не е записана като .bin файл.</translation></message>
+    <message><source>Download cancelled after %1 bytes: the journal is incomplete and its check sum was not verified. Shown are its whole records.</source><translation>Четенето е прекъснато след %1 байта: лентата е непълна и контролната ѝ сума не е проверена. Показани са целите ѝ записи.</translation></message>
+    <message><source>The check sum of the download did not match: the journal may hold wrong bytes. Shown are the whole records of the %1 bytes that came.</source><translation>Контролната сума на прочетеното не съвпада: лентата може да съдържа грешни байтове. Показани са целите записи от пристигналите %1 байта.</translation></message>
+    <message><source>Export its %1 whole records?</source><translation>Да се експортират ли целите ѝ %1 записа?</translation></message>
+    <message><source>The check sum of the download did not match: the journal may hold wrong bytes.</source><translation>Контролната сума на прочетеното не съвпада: лентата може да съдържа грешни байтове.</translation></message>
+    <message><source>The journal is incomplete: its download was cancelled, and its check sum was not verified.</source><translation>Лентата е непълна: четенето ѝ беше прекъснато и контролната ѝ сума не е проверена.</translation></message>
+    <message><source>%1 already exists.
+Do you want to replace it?</source><translation>%1 вече съществува.
+Да бъде ли заменен?</translation></message>
+    <message><source>Saved to %1</source><translation>Записано в %1</translation></message>
+    <message><source>Exported to %1</source><translation>Експортирано в %1</translation></message>
+    <message><source>The view is empty: read the journal from the register or open a file first.</source><translation>Изгледът е празен: първо прочетете лентата от касовия апарат или отворете файл.</translation></message>
+    <message><source>Open the journal's .bin file to export it.</source><translation>Отворете .bin файла на лентата, за да я експортирате.</translation></message>
+    <message><source>There is no journal: read it from the register or open its .bin file.</source><translation>Няма контролна лента: прочетете я от касовия апарат или отворете нейния .bin файл.</translation></message>
+    <message><source>Not one whole record arrived: there is nothing to export.</source><translation>Не пристигна нито един цял запис: няма какво да се експортира.</translation></message>
+    <message><source>No files were opened or saved yet.</source><translation>Все още няма отваряни или записвани файлове.</translation></message>
 </context>
 </TS>

@@ -1,10 +1,15 @@
 #include "CommandLine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "Exception.h"
 #include "LogFile.h"
 #include "Platform.h"
+#include "WindowLogic.h"
 #include "uFileVersion.h"
 
 namespace talonex {
@@ -14,7 +19,19 @@ TInfoRequest InfoRequest(const std::vector<std::string>& args) {
   const std::string& arg = args.front();
   if (arg == "--help" || arg == "-h" || arg == "-?") return TInfoRequest::Help;
   if (arg == "--version" || arg == "-V") return TInfoRequest::Version;
+  // Near misses: the same words with other dashes or slashes, in any case, or "usage".
+  if (arg.find(':') != std::string::npos) return TInfoRequest::None;
+  std::string word = arg.substr(std::min(arg.find_first_not_of("-/"), arg.size()));
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* known : {"help", "h", "?", "usage", "version", "v"})
+    if (word == known) return TInfoRequest::NearMiss;
   return TInfoRequest::None;
+}
+
+std::string FileToOpen(const std::vector<std::string>& args) {
+  if (args.size() != 1 || args.front().empty()) return "";
+  std::error_code ec;
+  return std::filesystem::is_regular_file(FilePath(args.front()), ec) ? args.front() : "";
 }
 
 std::string VersionText(uint16_t major, uint16_t minor, uint16_t release) {

@@ -21,8 +21,13 @@ inline constexpr int kExitTerminated = 143;   // SIGTERM
 // A command line that asks for the help or the version instead of a job: exactly one argument,
 // "--help", "-h" or "-?", or "--version" or "-V". Any other command line is a job (or, empty, the
 // window), so "-h" next to other arguments stays the batch parameter named H.
-enum class TInfoRequest { None, Help, Version };
+// A lone argument that looks like a try at one of them ("-help", "/?", "--Version", "help") is a
+// NearMiss: the program points to --help instead of taking it for a batch job without SAVETO.
+enum class TInfoRequest { None, Help, Version, NearMiss };
 TInfoRequest InfoRequest(const std::vector<std::string>& args);
+// The file a command line names alone, to be opened in the window (the file manager's "Open with"):
+// one argument that names an existing file. Empty for any other command line.
+std::string FileToOpen(const std::vector<std::string>& args);
 
 // "Talonex 1.0.5": the product name and the first three numbers of the version.
 std::string VersionText(uint16_t major, uint16_t minor, uint16_t release);

@@ -25,9 +25,6 @@ namespace {
 // Room reserved in the archive before every load; no limit.
 constexpr size_t kJournalReserve = 0x8000F;
 
-// The note under the records of a stopped download.
-constexpr TColor kColorRed{255, 0, 0};
-
 // The first `size` bytes of `stream`, rewound.
 TByteStream Prefix(const TByteStream& stream, size_t size) {
   return TByteStream(std::vector<uint8_t>(stream.Bytes().begin(), stream.Bytes().begin() + size));
@@ -100,6 +97,7 @@ void TMainLogic::LoadJournal(const std::string& fileName, TLoadFor loadFor) {
   sourceId_.reset();
   JournalStream.Clear();
   journalIncomplete_ = false;
+  checkSumMismatch_ = false;
   JournalStream.Reserve(kJournalReserve);
   if (fileName.empty()) {
     ReadJournalFromEcr();
@@ -143,7 +141,18 @@ void TMainLogic::ReadJournalFromEcr() {
   worker.SetPortName(Settings.PortName);
   worker.SetSpeed(Settings.Speed);
   worker.SetCheckSumSize(4);
-  RunWithStatusWindow(worker, "Read receipt archive");
+  try {
+    RunWithStatusWindow(worker, "Read receipt archive");
+  } catch (...) {
+    // A wrong check sum: every byte that came stays, unverified, as after a cancelled download (the
+    // window shows them and keeps them for a technician; a batch job fails all the same).
+    if (worker.CheckSumMismatch()) {
+      journalIncomplete_ = true;
+      checkSumMismatch_ = true;
+      JournalStream.Seek(0);
+    }
+    throw;
+  }
   // No error and yet not verified: the user stopped it.
   journalIncomplete_ = !worker.Verified();
   JournalStream.Seek(0);
@@ -171,21 +180,9 @@ void TMainLogic::ShowJournal() {
     renderer.Decode();
     return;
   }
-  // A stopped download: its whole records, then what the journal lacks.
+  // An unverified download: its whole records (the window tells above the view what it lacks).
   renderer.InEnd = WholeRecordsSize();
   renderer.Decode();
-  view_.SuspendPainting();
-  view_.SetColor(kColorRed);
-  view_.SetBold(true);
-  view_.AppendText("[Incomplete]");
-  view_.SetBold(false);
-  view_.AppendText(
-      Format(" Download cancelled after %zu bytes: the journal is incomplete and its check sum "
-             "was not verified.\r\n",
-             JournalStream.Size()));
-  view_.ResumePainting();
-  view_.CaretToStart();
-  view_.Repaint();
 }
 
 void TMainLogic::CheckSaveTarget(const std::string& fileName, bool sameArchive) const {
@@ -277,6 +274,7 @@ void TMainLogic::NewJournal() {
   sourceId_.reset();
   JournalStream.Clear();
   journalIncomplete_ = false;
+  checkSumMismatch_ = false;
   view_.Clear();
 }
 

@@ -104,6 +104,9 @@ class TMainLogic {
   // record and its check sum was never verified. The view then shows its whole records and says so;
   // a .bin save keeps every byte; an export writes the whole records only (the window asks first).
   bool JournalIncomplete() const { return journalIncomplete_; }
+  // Whether the archive is what came of a download whose check sum did not match: unverified too
+  // (JournalIncomplete), every byte kept, the check sum's own included.
+  bool CheckSumMismatch() const { return checkSumMismatch_; }
   // The length of the archive's whole records.
   size_t WholeRecordsSize() const;
 
@@ -156,6 +159,7 @@ class TMainLogic {
   std::optional<TFileId> sourceId_;
   bool created_ = false;
   bool journalIncomplete_ = false;
+  bool checkSumMismatch_ = false;
   TBatchResult batchResult_ = TBatchResult::None;
   int interruptSignal_ = 0;
 };

@@ -45,6 +45,11 @@ class TSystemPortList : public TPortListProvider {
   std::string devRoot_;
 };
 
+// What a port that could not be opened is: not there, there but not the user's to read and write,
+// or there and the user's (so busy, or failing). Windows ports are no files: always Present there.
+enum class TPortAccess { Missing, NoPermission, Present };
+TPortAccess PortAccess(const std::string& port);
+
 // Sorts port names as text without regard to case (COM1, COM10, COM2).
 void SortPortNames(std::vector<std::string>& names);
 

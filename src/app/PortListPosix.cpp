@@ -1,6 +1,8 @@
 // The serial ports of a Linux system, from sysfs.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -83,6 +85,13 @@ std::string TSystemPortList::Description(const std::string& port) {
     return maker.empty() || product.find(maker) != std::string::npos ? product : product + ", " + maker;
   }
   return {};
+}
+
+TPortAccess PortAccess(const std::string& port) {
+  struct stat st {};
+  if (port.empty() || ::stat(port.c_str(), &st) != 0) return TPortAccess::Missing;
+  if (::faccessat(AT_FDCWD, port.c_str(), R_OK | W_OK, AT_EACCESS) != 0) return TPortAccess::NoPermission;
+  return TPortAccess::Present;
 }
 
 }  // namespace talonex

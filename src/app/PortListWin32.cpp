@@ -13,6 +13,10 @@ std::string KeptPortName(const std::string& given, const std::string&) {
   return given;
 }
 
+TPortAccess PortAccess(const std::string&) {
+  return TPortAccess::Present;
+}
+
 std::vector<std::string> TSystemPortList::Ports() {
   std::vector<std::string> ports;
   HKEY key;

@@ -1,5 +1,7 @@
 #include "ReadBytes.h"
 
+#include <algorithm>
+
 #include <array>
 #include <stdexcept>
 
@@ -61,6 +63,8 @@ void TReadBytes::ClosePort() noexcept {
 
 void TReadBytes::DoWork() {
   if (!stream_) throw std::logic_error("download without a target stream");
+  // Cancelled before it began: the port is never opened and the stream keeps what it held.
+  if (Terminated()) throw ECommError("Operation was interupted by user !");
   OpenPort();
   // From here on the port is closed however the work ends.
   struct Closer {
@@ -127,7 +131,11 @@ void TReadBytes::Download() {
   }
 
   if (Terminated()) throw ECommError("Operation was interupted by user !");
+  // Whole but wrong: every byte stays for whoever keeps it.
+  checkSumMismatch_ = stream.Size() >= static_cast<size_t>(std::max(checkSumSize_, 0)) &&
+                      (checkSumSize_ == 2 || checkSumSize_ == 4);
   sum.VerifyAndStrip(stream, checkSumSize_);
+  checkSumMismatch_ = false;
   verified_ = true;
 }
 

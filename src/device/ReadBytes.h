@@ -76,6 +76,9 @@ class TReadBytes : public TSmProgressThread {
   // download stopped by the user ends without an error but unverified, its stream holding the bytes
   // that had arrived.
   bool Verified() const noexcept { return verified_; }
+  // Whether the whole transmission arrived but its check sum did not match; the stream then holds
+  // every byte received, the check sum's included.
+  bool CheckSumMismatch() const noexcept { return checkSumMismatch_; }
   // The waits this download keeps (the status window tells them).
   const TReadBytesTimings& Timings() const noexcept { return timings_; }
 
@@ -93,6 +96,7 @@ class TReadBytes : public TSmProgressThread {
   TByteStream* stream_ = nullptr;
   TReadBytesTimings timings_;
   bool verified_ = false;
+  bool checkSumMismatch_ = false;
 };
 
 }  // namespace talonex

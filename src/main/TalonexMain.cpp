@@ -73,15 +73,28 @@ int main(int argc, char** argv) {
       std::printf("%s\n",
                   VersionText(TALONEX_VERSION_MAJOR, TALONEX_VERSION_MINOR, TALONEX_VERSION_RELEASE).c_str());
       return std::fflush(stdout) == 0 ? kExitSucceeded : kExitJobFailed;
+    case TInfoRequest::NearMiss:
+      std::fprintf(stderr, "talonex: unknown option \"%s\"; \"talonex --help\" shows how to use the program.\n",
+                   args.front().c_str());
+      return kExitUsageError;
     case TInfoRequest::None:
       break;
   }
+  // A file given alone (the file manager's "Open with") is opened in the window.
+  std::string fileToOpen = FileToOpen(args);
+  if (!fileToOpen.empty()) args.clear();
   // Status and error texts to a standard error that is gone are dropped; the job goes on.
   IgnoreBrokenPipe();
   TLogModule log;
   ParamList.ParseCommandLine(args);
   try {
 #ifdef TALONEX_NO_GUI
+    if (!fileToOpen.empty()) {
+      std::fprintf(stderr, "talonex: built without windows: \"%s\" cannot be shown. To export it: talonex "
+                           "LOADFROM:\"%s\" SAVETO:export.rcp\n",
+                   fileToOpen.c_str(), fileToOpen.c_str());
+      return kExitUsageError;
+    }
     if (ParamList.Count() > 0) return RunWithoutDisplay();
     std::fprintf(stderr,
                  "talonex: built without windows. Give the job on the command line: talonex "
@@ -100,7 +113,7 @@ int main(int argc, char** argv) {
                    none.c_str());
       return kExitUsageError;
     }
-    return RunWithWindow(argc > 0 ? argv[0] : "talonex");
+    return RunWithWindow(argc > 0 ? argv[0] : "talonex", fileToOpen);
 #endif
   } catch (const std::exception& e) {
     LogException("main", e);

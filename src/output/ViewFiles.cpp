@@ -84,36 +84,15 @@ void SaveViewAsRtf(const TRichView& view, const std::string& fileName) {
 }
 
 void SaveViewAsText(const TRichView& view, const std::string& fileName) {
-  // Windows-1251 as always where it holds every character of the view; otherwise UTF-8 marked as
-  // such, so that no character becomes "?". A first walk decides.
-  bool cp1251 = true;
-  view.ForEachPiece([&](std::string_view utf8, TColor, TCharStyle) {
-    if (cp1251 && !FitsCp1251(utf8)) cp1251 = false;
-  });
+  // UTF-8 marked as such: every editor on every system reads it, and no character becomes "?".
   TSaveFile file(fileName);
-  std::string out;
+  std::string out = "\xEF\xBB\xBF";
   out.reserve(kWriteChunk + 1024);
-  if (!cp1251) out = "\xEF\xBB\xBF";
   view.ForEachPiece([&](std::string_view utf8, TColor, TCharStyle) {
-    // Lines end CR LF; a byte that is no UTF-8 passes unchanged.
-    size_t pos = 0;
-    while (pos < utf8.size()) {
-      char c = utf8[pos];
-      if (static_cast<uint8_t>(c) < 0x80) {
-        if (c == '\n') out.push_back('\r');
-        out.push_back(c);
-        ++pos;
-        continue;
-      }
-      size_t start = pos;
-      bool valid = true;
-      char32_t ch = DecodeUtf8(utf8, pos, &valid);
-      if (!valid || !cp1251) {
-        out.append(utf8.substr(start, pos - start));
-        continue;
-      }
-      int b = UnicodeToCp1251(ch);
-      out.push_back(b < 0 ? '?' : static_cast<char>(b));
+    // Lines end CR LF.
+    for (char c : utf8) {
+      if (c == '\n') out.push_back('\r');
+      out.push_back(c);
     }
     if (out.size() >= kWriteChunk) {
       file.Write(out);

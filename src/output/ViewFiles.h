@@ -15,8 +15,7 @@ TALONEX_DECLARE_EXCEPTION(ERtfError, Exception);
 
 // The view's text with its colours and styles, as RTF (Windows-1251 code page).
 void SaveViewAsRtf(const TRichView& view, const std::string& fileName);
-// The view's plain text, lines ending CR LF, in Windows-1251; in UTF-8 with a byte-order mark when
-// the text holds a character that Windows-1251 lacks.
+// The view's plain text, lines ending CR LF, in UTF-8 with a byte-order mark.
 void SaveViewAsText(const TRichView& view, const std::string& fileName);
 
 // Replaces the view's content with the rich text of the file: text, colours, bold, italic and

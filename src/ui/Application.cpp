@@ -1,6 +1,5 @@
 #include "Application.h"
 
-#include <QFileInfo>
 #include <QMessageBox>
 
 #include "Exception.h"
@@ -43,7 +42,10 @@ const std::string& TApplication::Title() {
 }
 
 void TApplication::HandleException(const std::exception& e) noexcept {
-  ShowErrorMessage(ExceptionMessage(e));
+  try {
+    ShowErrorMessage(UserMessage(e), TranslateUserText(ErrorHint(e)));
+  } catch (...) {
+  }
 }
 
 void TApplication::HandleUnknownException() noexcept {
@@ -52,13 +54,19 @@ void TApplication::HandleUnknownException() noexcept {
 
 void TApplication::ShowErrorMessage(const std::string& message) noexcept {
   try {
+    ShowErrorMessage(message, TranslateUserText(ErrorHint("", message)));
+  } catch (...) {
+  }
+}
+
+void TApplication::ShowErrorMessage(const std::string& message, const QString& hint) noexcept {
+  try {
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner) owner = QApplication::activeWindow();
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title()), QString::fromStdString(message),
                     QMessageBox::Ok, owner);
     box.setObjectName(QStringLiteral("ErrorBox"));
-    std::string hint = ErrorHint(message);
-    if (!hint.empty()) box.setInformativeText(QCoreApplication::translate("TApplication", hint.c_str()));
+    if (!hint.isEmpty()) box.setInformativeText(hint);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();
@@ -67,20 +75,10 @@ void TApplication::ShowErrorMessage(const std::string& message) noexcept {
   }
 }
 
-std::string ErrorHint(const std::string& message) {
-  if (message.find("Not enough bytes !") != std::string::npos)
-    return "Nothing arrived: start the transmission on the register and check the cable and the speed.";
-  static const std::string kOpenPort = "Unable to open port ";
-  size_t at = message.find(kOpenPort);
-  if (at != std::string::npos) {
-    std::string rest = message.substr(at + kOpenPort.size());
-    size_t end = rest.rfind('!');
-    QFileInfo port(QString::fromStdString(rest.substr(0, end)));
-    // The device is there, but the user may not read and write it.
-    if (port.exists() && !(port.isReadable() && port.isWritable()))
-      return "Your user needs to be in the dialout group.";
-  }
-  return "";
+QString TranslateUserText(const TUserText& text) {
+  if (text.Empty()) return {};
+  QString translated = QCoreApplication::translate("TWindowLogic", text.Source.c_str());
+  return QString::fromStdString(FillArgs(translated.toStdString(), text.Args));
 }
 
 QIcon ApplicationIcon() {

@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "WindowLogic.h"
+
 namespace talonex {
 
 class TApplication : public QApplication {
@@ -26,13 +28,13 @@ class TApplication : public QApplication {
   // that is active (none while the main window goes away), captioned with the title.
   static void HandleException(const std::exception& e) noexcept;
   static void HandleUnknownException() noexcept;
+  // The box shows the message as its first line and, under it, the hint (HintOf when none is given).
   static void ShowErrorMessage(const std::string& message) noexcept;
+  static void ShowErrorMessage(const std::string& message, const QString& hint) noexcept;
 };
 
-// The hint that a message box adds under an error's message where the error has a usual cause
-// (empty when none): a port the user may not open, a register that sent nothing. The message
-// itself, the log and batch mode's output stay exactly as they are.
-std::string ErrorHint(const std::string& message);
+// A text of the window logic in the user's language (context "TWindowLogic"), its values in place.
+QString TranslateUserText(const TUserText& text);
 
 // The program's icon in all its sizes (16 to 256 pixels), from the program's resources.
 QIcon ApplicationIcon();

@@ -10,20 +10,6 @@
 
 namespace talonex {
 
-std::vector<std::pair<std::string, std::string>> SplitFilter(const std::string& filter) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= filter.size()) {
-    size_t bar = filter.find('|', start);
-    if (bar == std::string::npos) bar = filter.size();
-    parts.push_back(filter.substr(start, bar - start));
-    start = bar + 1;
-  }
-  std::vector<std::pair<std::string, std::string>> pairs;
-  for (size_t i = 0; i + 1 < parts.size(); i += 2) pairs.emplace_back(parts[i], parts[i + 1]);
-  return pairs;
-}
-
 QStringList QtNameFilters(const std::string& filter) {
   QStringList result;
   for (const auto& [description, pattern] : SplitFilter(filter)) {
@@ -40,26 +26,6 @@ QStringList QtNameFilters(const std::string& filter) {
     result << QStringLiteral("%1 (%2)").arg(text, patterns.join(u' '));
   }
   return result;
-}
-
-std::string AddDefaultExt(const std::string& fileName, const std::string& defaultExt) {
-  if (fileName.empty() || defaultExt.empty() || !ExtractFileExt(fileName).empty()) return fileName;
-  return fileName + "." + defaultExt;
-}
-
-int FilterIndexOfExt(const std::string& filter, const std::string& ext) {
-  if (ext.empty()) return -1;
-  std::vector<std::pair<std::string, std::string>> pairs = SplitFilter(filter);
-  for (size_t i = 0; i < pairs.size(); ++i)
-    if (UpperCaseAscii(ExtOfPattern(pairs[i].second)) == UpperCaseAscii(ext)) return static_cast<int>(i);
-  return -1;
-}
-
-std::string ExtOfPattern(const std::string& pattern) {
-  if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0) return "";
-  std::string ext = pattern.substr(2);
-  if (ext.find_first_of("*?;. ") != std::string::npos) return "";
-  return ext;
 }
 
 namespace {

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QStatusBar>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -75,7 +78,10 @@ TfmMain::TfmMain(const TParamList& params, TPortListProvider* ports, QWidget* pa
   portList_ = std::make_unique<TComboSettingList>(*cbPort);
   ports_ = ports ? ports : &systemPorts_;
   logic_ = std::make_unique<TMainLogic>(*RichEdit, *speedList_, *portList_, *ports_, *this, params);
+  window_ = std::make_unique<TWindowLogic>(*logic_, *this);
   logic_->FormCreate();
+  // A batch job ends the program without the window: nothing of the window's memory is read.
+  if (!terminated_) window_->Start();
   DescribePorts();
   Panel1->cbPort->BeforePopup = [this] { Guarded([this] { RefreshPortList(); }); };
 }
@@ -114,7 +120,36 @@ void TfmMain::CreateControls() {
     paper.setColor(group, QPalette::Text, Qt::black);
   }
   RichEdit->setPalette(paper);
-  RichEdit->SetBusyHook([this] { RenderProgress(); });
+  RichEdit->SetBusyHook([this] {
+    if (window_) window_->RenderBusy();
+  });
+  // The message bar above the view: an unverified journal says so here, its text untouched.
+  auto* noticeBar = new QFrame(client);
+  NoticeBar = noticeBar;
+  NoticeBar->setObjectName(QStringLiteral("NoticeBar"));
+  noticeBar->setFrameShape(QFrame::StyledPanel);
+  NoticeBar->setAutoFillBackground(true);
+  {
+    QPalette bar = NoticeBar->palette();
+    bar.setColor(QPalette::Window, QColor(255, 244, 206));
+    bar.setColor(QPalette::WindowText, Qt::black);
+    NoticeBar->setPalette(bar);
+  }
+  auto* barLayout = new QHBoxLayout(NoticeBar);
+  barLayout->setContentsMargins(6, 4, 6, 4);
+  NoticeIcon = new QLabel(NoticeBar);
+  NoticeIcon->setObjectName(QStringLiteral("NoticeIcon"));
+  int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize);
+  NoticeIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(iconSize, iconSize));
+  NoticeIcon->setAlignment(Qt::AlignTop);
+  barLayout->addWidget(NoticeIcon);
+  NoticeText = new QLabel(NoticeBar);
+  NoticeText->setObjectName(QStringLiteral("NoticeText"));
+  NoticeText->setWordWrap(true);
+  NoticeText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  barLayout->addWidget(NoticeText, 1);
+  NoticeBar->hide();
+  layout->addWidget(NoticeBar);
   RichEdit->setAccessibleName(Tr("Journal"));
   RichEdit->setAccessibleDescription(
       Tr("The journal's records, one line each; read-only. Ctrl+F finds, Ctrl+C copies the selection"));
@@ -122,16 +157,15 @@ void TfmMain::CreateControls() {
   setTabOrder(cbSpeed, RichEdit);
   FindBar = new TFindBar(*RichEdit, client);
   layout->addWidget(FindBar);
-  // The zoom the user left the view at, kept for the next start.
-  RichEdit->SetZoomPixelSize(TQtRichView::kDefaultPixelSize + TUserSettings::Zoom());
   StatusBar = new TMainStatusBar(this);
   setStatusBar(StatusBar);
   auto showZoom = [this](int pixels) {
     StatusBar->ShowZoom((pixels * 100 + TQtRichView::kDefaultPixelSize / 2) / TQtRichView::kDefaultPixelSize);
   };
   showZoom(RichEdit->ZoomPixelSize());
-  connect(RichEdit, &TQtRichView::zoomChanged, this, [showZoom](int pixels) {
-    TUserSettings::SetZoom(pixels - TQtRichView::kDefaultPixelSize);
+  // The zoom the user sets in the view (Ctrl+wheel) is remembered by the logic.
+  connect(RichEdit, &TQtRichView::zoomChanged, this, [this, showZoom](int pixels) {
+    if (window_) window_->ZoomChanged(pixels - TQtRichView::kDefaultPixelSize);
     showZoom(pixels);
   });
   connect(RichEdit, &TQtRichView::textChanged, this, [this] { ShowCounts(); });
@@ -155,9 +189,15 @@ void TfmMain::CreateMenu() {
   OpenRecent1 = new QMenu(Tr("Open &Recent"), File1);
   OpenRecent1->setObjectName(QStringLiteral("OpenRecent1"));
   File1->addMenu(OpenRecent1)->setObjectName(QStringLiteral("OpenRecent1"));
+  ClearRecent1 = OpenRecent1->addAction(Tr("&Clear list"));
+  ClearRecent1->setObjectName(QStringLiteral("ClearRecent1"));
+  connect(ClearRecent1, &QAction::triggered, this, [this] { window_->ClearRecent(); });
+  OpenRecent1->setEnabled(false);
   // The list is read when the menu opens: a file deleted meanwhile is not offered.
-  connect(File1, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
-  FillRecentMenu();
+  connect(File1, &QMenu::aboutToShow, this, [this] {
+    if (window_) window_->RefreshRecent();
+  });
+  File1->setToolTipsVisible(true);
   Save1 = AddItem(File1, "Save1", "&Save", this, &TfmMain::Save1Click, QKeySequence::Save);
   SaveAs1 = AddItem(File1, "SaveAs1", "Save &As...", this, &TfmMain::SaveAs1Click, QKeySequence::SaveAs);
   Exportresult1 = AddItem(File1, "Exportresult1", "&Export...", this, &TfmMain::Exportresult1Click);
@@ -187,13 +227,13 @@ void TfmMain::CreateMenu() {
   FindPrevious1->setShortcuts(QKeySequence::FindPrevious);
   View1 = menuBar()->addMenu(Tr("&View"));
   View1->setObjectName(QStringLiteral("View1"));
-  ZoomIn1 = View1->addAction(Tr("Zoom &In"), RichEdit, [this] { RichEdit->ZoomIn(); });
+  ZoomIn1 = View1->addAction(Tr("Zoom &In"), RichEdit, [this] { window_->ZoomIn(); });
   ZoomIn1->setObjectName(QStringLiteral("ZoomIn1"));
   ZoomIn1->setShortcuts(QKeySequence::ZoomIn);
-  ZoomOut1 = View1->addAction(Tr("Zoom &Out"), RichEdit, [this] { RichEdit->ZoomOut(); });
+  ZoomOut1 = View1->addAction(Tr("Zoom &Out"), RichEdit, [this] { window_->ZoomOut(); });
   ZoomOut1->setObjectName(QStringLiteral("ZoomOut1"));
   ZoomOut1->setShortcuts(QKeySequence::ZoomOut);
-  ZoomReset1 = View1->addAction(Tr("&Normal Size"), RichEdit, [this] { RichEdit->ZoomReset(); });
+  ZoomReset1 = View1->addAction(Tr("&Normal Size"), RichEdit, [this] { window_->ZoomReset(); });
   ZoomReset1->setObjectName(QStringLiteral("ZoomReset1"));
   ZoomReset1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
   View1->addSeparator();
@@ -264,50 +304,16 @@ void TfmMain::ShowSavedMessage(const std::string& fileName) {
   StatusBar->ShowSaved(QString::fromStdString(fileName));
 }
 
-// ---- Handlers ----
+// ---- Handlers: each hands its command to the window logic ----
 
 void TfmMain::btnReadElectronicJournalClick() {
-  if (!MaybeSave()) return;
-  SetCaption(title_);
-  // The journal is no longer what the file named in CurrentFileName holds: Save asks.
-  saveTarget_ = false;
-  try {
-    logic_->LoadJournal("");
-  } catch (...) {
-    RichEdit->Clear();
-    SetUnsaved(false);
-    throw;
-  }
-  RichEdit->Clear();
-  TBusyCursor busy;
-  ShowJournalWithProgress();
-  SetUnsaved(!logic_->JournalStream.Empty());
-}
-
-void TfmMain::ShowJournalWithProgress() {
-  struct TDone {
-    TfmMain& Form;
-    ~TDone() {
-      Form.rendering_ = false;
-      Form.pbRender->hide();
-    }
-  } done{*this};
-  rendering_ = true;
-  logic_->ShowJournal();
-}
-
-void TfmMain::RenderProgress() {
-  const TByteStream& journal = logic_->JournalStream;
-  pbRender->show();
-  if (journal.Size() > 0)
-    pbRender->setValue(static_cast<int>(static_cast<uint64_t>(journal.Position()) * 1000 / journal.Size()));
-  // The window repaints (and shows the bar); the user's input waits until the render is done.
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  window_->Read();
 }
 
 void TfmMain::closeEvent(QCloseEvent* e) {
-  // Not in the middle of a render (which lets the window repaint meanwhile).
-  if (rendering_ || !MaybeSave()) {
+  // Not in the middle of a render (which lets the window repaint meanwhile), nor with the journal
+  // lost unasked.
+  if (!window_->CanClose()) {
     e->ignore();
     return;
   }
@@ -329,12 +335,12 @@ QString DroppedFile(const QMimeData* data) {
 }  // namespace
 
 void TfmMain::dragEnterEvent(QDragEnterEvent* e) {
-  if (!rendering_ && !DroppedFile(e->mimeData()).isEmpty()) e->acceptProposedAction();
+  if (!window_->Rendering() && !DroppedFile(e->mimeData()).isEmpty()) e->acceptProposedAction();
 }
 
 void TfmMain::dropEvent(QDropEvent* e) {
   QString name = DroppedFile(e->mimeData());
-  if (rendering_ || name.isEmpty()) return;
+  if (window_->Rendering() || name.isEmpty()) return;
   e->acceptProposedAction();
   // The drag's source waits until the drop returns: the command runs once it has.
   QMetaObject::invokeMethod(
@@ -351,144 +357,27 @@ void TfmMain::cbSpeedChange() {
 }
 
 void TfmMain::New1Click() {
-  if (!MaybeSave()) return;
-  bool hadJournal = !logic_->JournalStream.Empty() || RichEdit->TextLength() > 0;
-  TBusyCursor busy;
-  saveTarget_ = false;
-  logic_->NewJournal();
-  SetUnsaved(hadJournal);
+  window_->New();
 }
 
 void TfmMain::Open1Click() {
-  if (!MaybeSave()) return;
-  TFileDialogRequest request;
-  request.Filter = kOpenFilter;
-  std::string fileName;
-  if (!ExecuteFileDialog(*dlgOpen, request, fileName)) return;
-  // The dialog is gone from the screen and the window repainted before the file is read.
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  OpenFile(fileName);
+  window_->Open();
 }
 
 void TfmMain::OpenAfterAsking(const std::string& fileName) {
-  Guarded([&] {
-    if (MaybeSave()) OpenFile(fileName);
-  });
-}
-
-void TfmMain::OpenFile(const std::string& fileName) {
-  TBusyCursor busy;
-  // From here on the journal's bytes are replaced: Save no longer writes to the last saved file
-  // without asking.
-  saveTarget_ = false;
-  logic_->JournalStream.Clear();
-  std::string ext = UpperCaseAscii(ExtractFileExt(fileName));
-  if (ext == ".RTF" || ext == ".TXT" || ext == ".RCP") {
-    RichEdit->Clear();
-    // A long load shows its progress with Cancel; a cancelled one leaves an empty window, as New.
-    TPanelProgress progress(pbRender, rendering_);
-    if (!(ext == ".RTF" ? LoadRtfIntoView(*RichEdit, fileName, std::ref(progress))
-                        : LoadTextIntoView(*RichEdit, fileName, std::ref(progress)))) {
-      SetCaption(title_);
-      SetUnsaved(false);
-      return;
-    }
-  } else {
-    logic_->LoadJournal(fileName);
-    // The journal and the view are the file's now, also when showing it fails half-way: the caption
-    // names it.
-    try {
-      ShowJournalWithProgress();
-    } catch (...) {
-      ShowOpenedName(fileName);
-      throw;
-    }
-  }
-  ShowOpenedName(fileName);
-  SetUnsaved(false);
-  RememberRecentFile(fileName);
-}
-
-void TfmMain::ShowOpenedName(const std::string& fileName) {
-  logic_->CurrentFileName = ChangeFileExt(ExtractFileName(fileName), "");
-  openedName_ = true;
-  SetCaption(title_ + " - " + ExtractFileName(fileName));
+  window_->OpenFile(fileName);
 }
 
 void TfmMain::Save1Click() {
-  SaveJournalCommand();
+  window_->Save();
 }
 
 void TfmMain::SaveAs1Click() {
-  SaveAsCommand();
-}
-
-bool TfmMain::SaveJournalCommand() {
-  // Only the file this journal was last saved to is written again without asking; a name that came
-  // from Open has lost its extension (and a dot in it is no extension).
-  if (!saveTarget_ || ExtractFileExt(logic_->CurrentFileName).empty()) return SaveAsCommand();
-  TBusyCursor busy;
-  SaveTo(logic_->CurrentFileName);
-  return true;
-}
-
-bool TfmMain::SaveAsCommand() {
-  const std::string& current = logic_->CurrentFileName;
-  TFileDialogRequest request;
-  request.Save = true;
-  request.Title = "Save receipt archive to file";
-  request.InitialDir = ExtractFileDir(current);
-  request.FileName = current;
-  std::string ext = openedName_ ? std::string() : ExtractFileExt(current);
-  request.DefaultExt = ext.empty() ? "bin" : ext.substr(1);
-  request.Filter = kSaveAsFilter;
-  request.ConfirmOverwrite = true;
-  std::string fileName;
-  if (!ExecuteFileDialog(*dlgSave, request, fileName)) return false;
-  // A name whose extension is none that Save writes (the offered "15.12.2024" of an opened
-  // 15.12.2024.bin) gets the default extension rather than failing with "Unknown file format!".
-  if (!TMainLogic::KnowsSaveFormat(fileName)) fileName += "." + request.DefaultExt;
-  TBusyCursor busy;
-  SaveTo(fileName);
-  return true;
-}
-
-// Saves and names the file in the caption: Save writes to no file the user cannot see named.
-void TfmMain::SaveTo(const std::string& fileName) {
-  logic_->SaveJournal(fileName);
-  saveTarget_ = true;
-  openedName_ = false;
-  SetCaption(title_ + " - " + ExtractFileName(fileName));
-  SetUnsaved(false);
-  RememberRecentFile(fileName);
-  ShowSavedMessage(fileName);
+  window_->SaveAs();
 }
 
 void TfmMain::Exportresult1Click() {
-  if (logic_->JournalStream.Empty()) throw Exception("No data!");
-  if (logic_->JournalIncomplete()) {
-    // Not one whole record came before the download was cancelled.
-    if (logic_->WholeRecordsSize() == 0) throw Exception("No data!");
-    if (!AskExportIncomplete()) return;
-  }
-  TFileDialogRequest request;
-  request.Save = true;
-  request.Title = "Export receipt archive to file";
-  request.InitialDir = ExtractFileDir(logic_->ExportFileName);
-  request.FileName = logic_->ExportFileName;
-  request.DefaultExt = "rcp";
-  request.Filter = kExportFilter;
-  request.ConfirmOverwrite = true;
-  std::optional<std::string> chosen = executeDialog_(*dlgSave, request);
-  if (!chosen || chosen->empty()) return;
-  // The filter chosen decides the format; a name typed with a known extension picks its filter.
-  TExportChoice choice = ExportChoice(
-      static_cast<int>(QtNameFilters(request.Filter).indexOf(dlgSave->selectedNameFilter())), *chosen);
-  TBusyCursor busy;
-  logic_->ExportJournal(choice.FileName, choice.Format);
-  // The next export offers this name again.
-  logic_->ExportFileName = choice.FileName;
-  ShowSavedMessage(choice.FileName);
+  window_->Export();
 }
 
 void TfmMain::JournalOverview1Click() {
@@ -514,24 +403,208 @@ void TfmMain::JournalOverview1Click() {
   dialog->open();
 }
 
-bool TfmMain::AskExportIncomplete() {
-  size_t records = logic_->WholeRecordsSize() / kRecordSize;
-  QMessageBox box(QMessageBox::Question, QString::fromStdString(title_),
-                  Tr("The journal is incomplete: its download was cancelled, and its check sum was not "
-                     "verified.\n\nExport its %1 whole records?")
-                      .arg(records),
-                  QMessageBox::Yes | QMessageBox::No, this);
-  box.setObjectName(QStringLiteral("IncompleteExportBox"));
-  box.setDefaultButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes;
-}
-
 void TfmMain::Exit1Click() {
-  close();
+  window_->Exit();
 }
 
 void TfmMain::Print1Click() {
+  window_->Print();
+}
+
+void TfmMain::PrintPdf1Click() {
+  window_->PrintPdf();
+}
+
+void TfmMain::About1Click() {
+  TAboutBox box(this);
+  box.exec();
+}
+
+// ---- TWindowFace ----
+
+TAnswer TfmMain::Ask(const TQuestion& question) {
+  struct TButton {
+    TAnswer Answer;
+    QMessageBox::StandardButton Button;
+  };
+  static const TButton kButtons[] = {{TAnswer::Save, QMessageBox::Save},
+                                     {TAnswer::Discard, QMessageBox::Discard},
+                                     {TAnswer::Cancel, QMessageBox::Cancel},
+                                     {TAnswer::Yes, QMessageBox::Yes},
+                                     {TAnswer::No, QMessageBox::No}};
+  auto buttonOf = [](TAnswer answer) {
+    for (const TButton& b : kButtons)
+      if (b.Answer == answer) return b.Button;
+    return QMessageBox::NoButton;
+  };
+  QMessageBox::StandardButtons buttons;
+  for (TAnswer answer : question.Buttons) buttons |= buttonOf(answer);
+  QMessageBox box(QMessageBox::Question, QString::fromStdString(title_), TranslateUserText(question.Text),
+                  buttons, this);
+  static const char* const kNames[] = {"SaveQuestion", "IncompleteExportBox", "ReplaceQuestion"};
+  box.setObjectName(QString::fromLatin1(kNames[static_cast<int>(question.Kind)]));
+  if (!question.Detail.Empty()) box.setInformativeText(TranslateUserText(question.Detail));
+  box.setDefaultButton(buttonOf(question.Default));
+  box.setEscapeButton(buttonOf(question.Escape));
+  // The wait cursor of a command that asks is not over the question.
+  QCursor* cursor = QApplication::overrideCursor();
+  if (cursor) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  int result = box.exec();
+  if (cursor) QApplication::restoreOverrideCursor();
+  for (const TButton& b : kButtons)
+    if (b.Button == result) return b.Answer;
+  return question.Escape;
+}
+
+std::optional<std::string> TfmMain::PickFile(const TFileDialogRequest& request) {
+  QFileDialog& dialog = request.Kind == TFileDialogKind::Open ? *dlgOpen : *dlgSave;
+  pickedFilter_ = request.Filter;
+  std::optional<std::string> chosen = executeDialog_(dialog, request);
+  if (!chosen || chosen->empty()) return std::nullopt;
+  // The dialog is gone from the screen and the window repainted before the file is read or written.
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  return chosen;
+}
+
+int TfmMain::PickedFilter() const {
+  return static_cast<int>(QtNameFilters(pickedFilter_).indexOf(dlgSave->selectedNameFilter()));
+}
+
+void TfmMain::ShowError(const std::string& message, const TUserText& hint) {
+  TApplication::ShowErrorMessage(message, TranslateUserText(hint));
+}
+
+void TfmMain::SetCaption(const std::string& caption, bool unsaved) {
+  // "[*]" is where Qt shows the mark; one that is part of a file name is written twice.
+  QString text = QString::fromStdString(caption);
+  text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  setWindowTitle(text + QStringLiteral("[*]"));
+  setWindowModified(unsaved);
+}
+
+QAction* TfmMain::CommandAction(TWindowCommand command) const {
+  switch (command) {
+    case TWindowCommand::New:
+      return New1;
+    case TWindowCommand::Open:
+      return Open1;
+    case TWindowCommand::Save:
+      return Save1;
+    case TWindowCommand::SaveAs:
+      return SaveAs1;
+    case TWindowCommand::Export:
+      return Exportresult1;
+    case TWindowCommand::Print:
+      return Print1;
+    case TWindowCommand::PrintPdf:
+      return PrintPdf1;
+    case TWindowCommand::ClearRecent:
+      return ClearRecent1;
+    case TWindowCommand::Exit:
+      return Exit1;
+    case TWindowCommand::Read:
+      break;
+  }
+  return nullptr;
+}
+
+void TfmMain::SetCommands(const TCommandStates& states) {
+  for (size_t i = 0; i < states.size(); ++i) {
+    auto command = static_cast<TWindowCommand>(i);
+    const TCommandState& state = states[i];
+    QString reason = state.Enabled ? QString() : TranslateUserText(state.Reason);
+    if (command == TWindowCommand::Read) {
+      btnReadElectronicJournal->setEnabled(state.Enabled);
+      continue;
+    }
+    // The preview shows what Print would print.
+    if (command == TWindowCommand::Print) {
+      PrintPreview1->setEnabled(state.Enabled);
+      PrintPreview1->setToolTip(state.Enabled ? QString(PrintPreview1->text()).remove(u'&') : reason);
+    }
+    QAction* action = CommandAction(command);
+    if (!action) continue;
+    action->setEnabled(state.Enabled);
+    // A disabled item tells why; an enabled one shows its own text.
+    action->setToolTip(state.Enabled ? QString(action->text()).remove(u'&') : reason);
+  }
+}
+
+void TfmMain::SetNotice(const TUserText& notice) {
+  NoticeText->setText(TranslateUserText(notice));
+  NoticeBar->setVisible(!notice.Empty());
+}
+
+void TfmMain::SetRecentFiles(const std::vector<std::string>& files) {
+  recentFiles_ = files;
+  for (QAction* action : OpenRecent1->actions())
+    if (action != ClearRecent1) {
+      OpenRecent1->removeAction(action);
+      if (action->parent() == OpenRecent1) action->deleteLater();
+    }
+  QAction* first = ClearRecent1;
+  auto* separator = new QAction(OpenRecent1);
+  separator->setSeparator(true);
+  OpenRecent1->insertAction(first, separator);
+  for (size_t i = 0; i < files.size(); ++i) {
+    // The number is the access key of the first nine.
+    QString caption = QDir::toNativeSeparators(QString::fromStdString(files[i]));
+    caption.replace(u'&', QStringLiteral("&&"));
+    auto* item = new QAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(caption) : caption, OpenRecent1);
+    item->setData(QString::fromStdString(files[i]));
+    connect(item, &QAction::triggered, this, [this, file = files[i]] { OpenAfterAsking(file); });
+    OpenRecent1->insertAction(separator, item);
+  }
+  separator->setVisible(!files.empty());
+  OpenRecent1->setEnabled(!files.empty());
+}
+
+void TfmMain::SetZoom(int steps) {
+  RichEdit->SetZoomPixelSize(TQtRichView::kDefaultPixelSize + steps);
+}
+
+void TfmMain::ShowStatus(const TUserText& text) {
+  StatusBar->showMessage(TranslateUserText(text), 10000);
+}
+
+void TfmMain::ShowProgress(int permille) {
+  if (permille < 0) {
+    pbRender->hide();
+    return;
+  }
+  pbRender->show();
+  pbRender->setValue(permille);
+  // The window repaints (and shows the bar); the user's input waits until the render is done.
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfmMain::Busy(bool busy) {
+  if (busy) {
+    ++busy_;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else if (busy_ > 0) {
+    --busy_;
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+bool TfmMain::PrintView() {
   PrintWithDialog(this, *RichEdit, PrintHeader());
+  return true;
+}
+
+void TfmMain::PrintViewToPdf(const std::string& fileName) {
+  // Page by page into the save routine's temporary file; Cancel leaves the file as it was.
+  PrintToPdf(this, *RichEdit, PrintHeader(), fileName, QString::fromStdString(title_));
+}
+
+TReadProgressFn TfmMain::BeginLoad() {
+  loadProgress_ = std::make_unique<TPanelProgress>(pbRender, loading_);
+  return std::ref(*loadProgress_);
+}
+
+void TfmMain::EndLoad() {
+  loadProgress_.reset();
 }
 
 void TfmMain::PrintPreview1Click() {
@@ -539,9 +612,6 @@ void TfmMain::PrintPreview1Click() {
 }
 
 TPrintHeaderFields TfmMain::PrintHeader() {
-  std::string source;
-  if (std::string prefix = title_ + " - "; caption_.rfind(prefix, 0) == 0)
-    source = caption_.substr(prefix.size());
   std::string ecrId;
   if (!logic_->JournalStream.Empty()) {
     try {
@@ -554,27 +624,26 @@ TPrintHeaderFields TfmMain::PrintHeader() {
     }
     logic_->JournalStream.Seek(0);
   }
-  return PrintHeaderFields(source, ecrId);
+  return PrintHeaderFields(ExtractFileName(window_->ShownFile()), ecrId);
+}
 }
 
-void TfmMain::PrintPdf1Click() {
-  TFileDialogRequest request;
-  request.Save = true;
-  request.Title = "Print to PDF";
-  request.InitialDir = ExtractFileDir(logic_->CurrentFileName);
-  request.FileName = ChangeFileExt(ExtractFileName(logic_->CurrentFileName), "");
-  request.DefaultExt = "pdf";
-  request.Filter = "PDF files (*.pdf)|*.pdf";
-  request.ConfirmOverwrite = true;
-  std::string fileName;
-  if (!ExecuteFileDialog(*dlgSave, request, fileName)) return;
-  // Page by page into the save routine's temporary file; Cancel leaves the file as it was.
-  PrintToPdf(this, *RichEdit, PrintHeader(), fileName, QString::fromStdString(title_));
+TWindowMemory TfmMain::LoadMemory() {
+  TWindowMemory memory;
+  for (const QString& file : TUserSettings::RecentFiles()) memory.RecentFiles.push_back(file.toStdString());
+  memory.LastFolder = TUserSettings::LastFolder().toStdString();
+  memory.LastExport = TUserSettings::LastExport().toStdString();
+  memory.Zoom = TUserSettings::Zoom();
+  return memory;
 }
 
-void TfmMain::About1Click() {
-  TAboutBox box(this);
-  box.exec();
+void TfmMain::SaveMemory(const TWindowMemory& memory) {
+  QStringList files;
+  for (const std::string& file : memory.RecentFiles) files << QString::fromStdString(file);
+  TUserSettings::SetRecentFiles(files);
+  TUserSettings::SetLastFolder(QString::fromStdString(memory.LastFolder));
+  TUserSettings::SetLastExport(QString::fromStdString(memory.LastExport));
+  TUserSettings::SetZoom(memory.Zoom);
 }
 
 void TfmMain::UserGuide1Click() {
@@ -603,57 +672,8 @@ bool TfmMain::ExecuteFileDialog(QFileDialog& dialog, const TFileDialogRequest& r
   return true;
 }
 
-bool TfmMain::MaybeSave() {
-  if (!Unsaved()) return true;
-  QMessageBox box(QMessageBox::Question, QString::fromStdString(title_), Tr("Save the journal?"),
-                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-  box.setObjectName(QStringLiteral("SaveQuestion"));
-  box.setDefaultButton(QMessageBox::Save);
-  box.setEscapeButton(QMessageBox::Cancel);
-  switch (box.exec()) {
-    case QMessageBox::Save: {
-      bool saved = false;
-      Guarded([&] { saved = SaveJournalCommand(); });
-      return saved;
-    }
-    case QMessageBox::Discard:
-      return true;
-    default:
-      return false;
-  }
-}
-
-void TfmMain::SetUnsaved(bool unsaved) {
-  setWindowModified(unsaved);
-}
-
-void TfmMain::SetCaption(const std::string& caption) {
-  // "[*]" is where Qt shows the mark; one that is part of a file name is written twice.
-  caption_ = caption;
-  QString text = QString::fromStdString(caption);
-  text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-  setWindowTitle(text + QStringLiteral("[*]"));
-}
-
-void TfmMain::RememberRecentFile(const std::string& fileName) {
-  TUserSettings::AddRecentFile(QString::fromStdString(fileName));
-  FillRecentMenu();
-}
-
-void TfmMain::FillRecentMenu() {
-  OpenRecent1->clear();
-  const QStringList files = TUserSettings::RecentFiles();
-  for (int i = 0; i < files.size(); ++i) {
-    // The number is the access key of the first nine.
-    QString caption = QDir::toNativeSeparators(files[i]);
-    caption.replace(u'&', QStringLiteral("&&"));
-    QAction* item =
-        OpenRecent1->addAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(caption) : caption);
-    item->setData(files[i]);
-    connect(item, &QAction::triggered, this,
-            [this, file = QDir::toNativeSeparators(files[i]).toStdString()] { OpenAfterAsking(file); });
-  }
-  OpenRecent1->setEnabled(!files.isEmpty());
+void TfmMain::CloseWindow() {
+  close();
 }
 
 // ---- TMainHost ----
@@ -661,7 +681,7 @@ void TfmMain::FillRecentMenu() {
 void TfmMain::SetTitle(const std::string& title) {
   title_ = title;
   TApplication::SetTitle(title);
-  SetCaption(title);
+  SetCaption(title, false);
 }
 
 void TfmMain::Terminate() {

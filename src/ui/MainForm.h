@@ -1,7 +1,9 @@
 // The main window: a panel with the read button and the port and speed lists, the journal view below
-// it, a status bar, the File, Edit, View and Help menus, and the open and save dialogs. Its logic (workspace, settings, batch
-// job) is TMainLogic, which runs without any window; the handlers here turn each command into calls
-// of it. A handler catches nothing: its error reaches the application's error handler (Guarded).
+// it with a message bar above it, a status bar, the File, Edit, View and Help menus, and the open and
+// save dialogs. It only draws: its logic (workspace, settings, batch job) is TMainLogic and everything
+// the window decides (states, questions, names offered, enabled commands, recent files, caption) is
+// TWindowLogic, both without any window; the handlers here hand each command to it, and the window
+// is its face (TWindowFace).
 #pragma once
 
 #include <QMainWindow>
@@ -15,9 +17,11 @@
 #include "FileDialogs.h"
 #include "FindBar.h"
 #include "Main.h"
+#include "WindowLogic.h"
 #include "MainPanel.h"
 #include "MainStatusBar.h"
 #include "PageLayout.h"
+#include "PanelProgress.h"
 #include "PortList.h"
 #include "PrmProc.h"
 #include "QtRichView.h"
@@ -32,17 +36,7 @@ class QPushButton;
 
 namespace talonex {
 
-// The filters of the dialogs.
-inline constexpr char kOpenFilter[] =
-    "Binary files (*.bin)|*.bin|Rich Text Format (*.rtf)|*.rtf|Text files (*.txt)|*.txt|Receipt format files "
-    "(*.rcp)|*.rcp|All files (*.*)|*.*";
-inline constexpr char kSaveAsFilter[] =
-    "Binary files (*.bin)|*.bin|Rich Text Format (*.rtf)|*.rtf|Text files (*.txt)|*.txt";
-// The export's formats (ExportFormats.h): receipt text first and preselected.
-inline const std::string kExportFilter = ExportFilterText();
-inline constexpr char kOverviewSaveFilter[] = "Text files (*.txt)|*.txt";
-
-class TfmMain : public QMainWindow, public TMainHost {
+class TfmMain : public QMainWindow, public TMainHost, public TWindowFace {
  public:
   // Creating the window runs the start-up sequence (FormCreate), with the batch job of params;
   // destroying it runs the shut-down sequence (FormDestroy). ports defaults to the system's.
@@ -51,6 +45,7 @@ class TfmMain : public QMainWindow, public TMainHost {
   ~TfmMain() override;
 
   TMainLogic& Logic() { return *logic_; }
+  TWindowLogic& Window() { return *window_; }
   // Set once the application was asked to end (after a batch job): the window is not to be shown.
   bool Terminated() const { return terminated_; }
 
@@ -77,7 +72,12 @@ class TfmMain : public QMainWindow, public TMainHost {
   QAction* SaveAs1 = nullptr;
   QAction* Exportresult1 = nullptr;
   QAction* Exit1 = nullptr;
-  QMenu* OpenRecent1 = nullptr;  // the recently used files, the latest first
+  QMenu* OpenRecent1 = nullptr;  // the recently used files, the latest first, then "Clear list"
+  QAction* ClearRecent1 = nullptr;
+  // The message bar above the view: an icon and the whole text of a notice, wrapped.
+  QWidget* NoticeBar = nullptr;
+  QLabel* NoticeIcon = nullptr;
+  QLabel* NoticeText = nullptr;
   QAction* Print1 = nullptr;
   QAction* PrintPdf1 = nullptr;
   QAction* PrintPreview1 = nullptr;
@@ -97,7 +97,7 @@ class TfmMain : public QMainWindow, public TMainHost {
   QAction* UserGuide1 = nullptr;
   QAction* About1 = nullptr;
 
-  // The event handlers; each raises its error.
+  // The event handlers; each shows its own error.
   void btnReadElectronicJournalClick();
   void cbPortChange();
   void cbSpeedChange();
@@ -121,12 +121,11 @@ class TfmMain : public QMainWindow, public TMainHost {
       std::function<std::optional<std::string>(QFileDialog& dialog, const TFileDialogRequest& request)>;
   void SetFileDialogExecutor(TFileDialogExecutor executor) { executeDialog_ = std::move(executor); }
 
-  // Whether the journal shown would be lost without a question: after a download, and after New on
-  // a journal that was not empty. A journal opened from a file or just saved is not unsaved.
-  bool Unsaved() const { return isWindowModified(); }
-  // Opens the file as Open does once its name is known (a dropped file, a recent file).
-  void OpenFile(const std::string& fileName);
-  // The same after the question about an unsaved journal, its error shown in a box.
+  // Whether the journal shown would be lost without a question: after a download, until it is
+  // saved as a .bin file.
+  bool Unsaved() const { return window_->Unsaved(); }
+  // Opens the file after the question about an unsaved journal (a dropped file, a recent file, the
+  // file named on the command line), its error shown in a box.
   void OpenAfterAsking(const std::string& fileName);
 
   // "Saved to <file>" in the status bar for a while.
@@ -137,6 +136,27 @@ class TfmMain : public QMainWindow, public TMainHost {
   void Terminate() override;
   void ShowError(const std::string& message) override;
 
+  // TWindowFace
+  TAnswer Ask(const TQuestion& question) override;
+  std::optional<std::string> PickFile(const TFileDialogRequest& request) override;
+  int PickedFilter() const override;
+  void ShowError(const std::string& message, const TUserText& hint) override;
+  void SetCaption(const std::string& caption, bool unsaved) override;
+  void SetCommands(const TCommandStates& states) override;
+  void SetNotice(const TUserText& notice) override;
+  void SetRecentFiles(const std::vector<std::string>& files) override;
+  void SetZoom(int steps) override;
+  void ShowStatus(const TUserText& text) override;
+  void ShowProgress(int permille) override;
+  void Busy(bool busy) override;
+  bool PrintView() override;
+  void PrintViewToPdf(const std::string& fileName) override;
+  TReadProgressFn BeginLoad() override;
+  void EndLoad() override;
+  TWindowMemory LoadMemory() override;
+  void SaveMemory(const TWindowMemory& memory) override;
+  void CloseWindow() override;
+
  protected:
   void showEvent(QShowEvent* e) override;
   // Asks before an unsaved journal is lost; never in the middle of a render.
@@ -145,12 +165,6 @@ class TfmMain : public QMainWindow, public TMainHost {
   void dropEvent(QDropEvent* e) override;
 
  private:
-  // The caption and CurrentFileName for a file opened into the window.
-  void ShowOpenedName(const std::string& fileName);
-  // SaveJournal, then the saved file is what Save writes again and what the caption names.
-  void SaveTo(const std::string& fileName);
-  // Asks whether to export the whole records of a journal whose download was cancelled.
-  bool AskExportIncomplete();
   void CreateControls();
   void CreateMenu();
   // What the view shows, in the status bar.
@@ -162,42 +176,28 @@ class TfmMain : public QMainWindow, public TMainHost {
   void DescribePorts();
   // Runs the dialog; a name typed without extension gets the request's default one.
   bool ExecuteFileDialog(QFileDialog& dialog, const TFileDialogRequest& request, std::string& fileName);
-  // ShowJournal with the render's progress in pbRender once it takes long, the window repainting.
-  void ShowJournalWithProgress();
-  void RenderProgress();
-  // Save and Save as; false when the user cancelled the dialog.
-  bool SaveJournalCommand();
-  bool SaveAsCommand();
-  // Asks "Save the journal?" while the journal is unsaved. Save runs the Save command; true when the
-  // command that asked may go on (saved, discarded or nothing to ask), false when it is to stop
-  // (cancelled, or the save was cancelled or failed; a failed save's error has been shown).
-  bool MaybeSave();
-  void SetUnsaved(bool unsaved);
-  // The caption, with the place where the unsaved mark shows.
-  void SetCaption(const std::string& caption);
-  void RememberRecentFile(const std::string& fileName);
+  // The action of a command.
+  QAction* CommandAction(TWindowCommand command) const;
   // What the header of each printed page says: the file the caption names (none after a download),
   // the journal's ECR ID, today's date.
   TPrintHeaderFields PrintHeader();
-  void FillRecentMenu();
 
   TSystemPortList systemPorts_;
   TPortListProvider* ports_ = nullptr;
   std::unique_ptr<TComboSettingList> speedList_;
   std::unique_ptr<TComboSettingList> portList_;
   std::unique_ptr<TMainLogic> logic_;
+  std::unique_ptr<TWindowLogic> window_;
   TFileDialogExecutor executeDialog_;
   std::string title_;
-  std::string caption_;
+  std::vector<std::string> recentFiles_;
+  std::string pickedFilter_;  // the filter of the last dialog's request
+  // The progress with Cancel of a long load of a text file, from BeginLoad to EndLoad.
+  std::unique_ptr<TPanelProgress> loadProgress_;
+  bool loading_ = false;
   bool terminated_ = false;
-  // CurrentFileName is the file this journal was last saved to: Save writes it again without asking.
-  // Anything that replaces the journal's bytes (Open, Read electronic journal, New) clears it.
-  bool saveTarget_ = false;
-  // CurrentFileName is an opened file's name without folder and extension: a dot in it is no
-  // extension.
-  bool openedName_ = false;
   bool placed_ = false;
-  bool rendering_ = false;
+  int busy_ = 0;
 };
 
 }  // namespace talonex

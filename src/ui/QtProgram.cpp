@@ -64,7 +64,7 @@ std::string TranslateUsage(const char* sourceText) {
   return text.isEmpty() ? std::string(sourceText) : text.toStdString();
 }
 
-int RunWithWindow(const char* programPath) {
+int RunWithWindow(const char* programPath, const std::string& fileToOpen) {
   // Qt sees no arguments: the command line is the batch job's alone.
   static int qtArgc = 1;
   static char* qtArgv[] = {const_cast<char*>(programPath), nullptr};
@@ -79,6 +79,9 @@ int RunWithWindow(const char* programPath) {
     TfmMain form;
     if (!form.Terminated()) {
       form.show();
+      if (!fileToOpen.empty())
+        QMetaObject::invokeMethod(&form, [&form, fileToOpen] { form.OpenAfterAsking(fileToOpen); },
+                                  Qt::QueuedConnection);
       TApplication::exec();
     }
     // The end (a batch job's settings saved) comes before the exit status is read.

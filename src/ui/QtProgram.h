@@ -11,7 +11,7 @@ namespace talonex {
 
 // Creates the application and the main window (whose creation runs a batch job of the command line)
 // and runs the message loop unless the batch job ended the program. Gives the exit status.
-int RunWithWindow(const char* programPath);
+int RunWithWindow(const char* programPath, const std::string& fileToOpen = "");
 
 // Installs the window's translation for `locale` where there is one (Bulgarian) and Qt's own for its
 // dialogs where the system has it. The journal's messages stay as they are.

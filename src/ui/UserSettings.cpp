@@ -11,6 +11,8 @@ namespace {
 constexpr char kRecentKey[] = "RecentFiles";
 constexpr char kGeometryKey[] = "Window/Geometry";
 constexpr char kZoomKey[] = "View/Zoom";
+constexpr char kFolderKey[] = "Files/LastFolder";
+constexpr char kExportKey[] = "Files/LastExport";
 
 // An INI file on every system (never the Windows registry), in the user's settings folder.
 QSettings Store() {
@@ -41,6 +43,26 @@ void TUserSettings::AddRecentFile(const QString& fileName) {
   files.prepend(name);
   while (files.size() > kMaxRecentFiles) files.removeLast();
   Store().setValue(QLatin1String(kRecentKey), files);
+}
+
+void TUserSettings::SetRecentFiles(const QStringList& files) {
+  Store().setValue(QLatin1String(kRecentKey), files);
+}
+
+QString TUserSettings::LastFolder() {
+  return Store().value(QLatin1String(kFolderKey)).toString();
+}
+
+void TUserSettings::SetLastFolder(const QString& folder) {
+  Store().setValue(QLatin1String(kFolderKey), folder);
+}
+
+QString TUserSettings::LastExport() {
+  return Store().value(QLatin1String(kExportKey)).toString();
+}
+
+void TUserSettings::SetLastExport(const QString& fileName) {
+  Store().setValue(QLatin1String(kExportKey), fileName);
 }
 
 QByteArray TUserSettings::WindowGeometry() {

@@ -18,6 +18,14 @@ class TUserSettings {
   static QStringList RecentFiles();
   // Puts the file first (an earlier entry of the same file goes), dropping the oldest beyond the limit.
   static void AddRecentFile(const QString& fileName);
+  // The list as the window logic keeps it.
+  static void SetRecentFiles(const QStringList& files);
+  // The folder of the file last opened or saved, where Open starts.
+  static QString LastFolder();
+  static void SetLastFolder(const QString& folder);
+  // The name the export dialog offers.
+  static QString LastExport();
+  static void SetLastExport(const QString& fileName);
 
   static QByteArray WindowGeometry();
   static void SetWindowGeometry(const QByteArray& geometry);

@@ -113,7 +113,7 @@ TEST_F(EndToEndTest, FailuresAreToldOnStandardErrorAndLogged) {
        kNoDisplay,
        2,
        "talonex: \"SAVETO\" parameter not found!\n"},
-      {"BareFileName", {"day.bin"}, kNoDisplay, 2, "talonex: \"SAVETO\" parameter not found!\n"},
+      {"BareNameOfNoFile", {"none.bin"}, kNoDisplay, 2, "talonex: \"SAVETO\" parameter not found!\n"},
       // Help only alone: next to a job, -h is the parameter named H.
       {"HelpNextToAJob",
        {"-h", "LOADFROM:day.bin"},
@@ -284,6 +284,19 @@ TEST_F(EndToEndTest, SilentWriterIsStoppedBySignals) {
     EXPECT_EQ(Entries(), c.entry);
   }
   ::close(writer);
+}
+
+// A file given alone is for the window (the file manager's "Open with"), not a job; a try at the help
+// points to --help. Neither is a job's failure: nothing is exported.
+TEST_F(EndToEndTest, AFileAloneIsForTheWindowAndNearMissesOfHelpPointToIt) {
+  TRun file = Talonex({"day.bin"}, kNoDisplay);
+  EXPECT_EQ(file.status, 2);
+  EXPECT_EQ(file.err,
+            "talonex: no display to show the window on. Without one, give the job on the command line: talonex "
+            "[LOADFROM:archive.bin] SAVETO:export.rcp (talonex --help tells more)\n");
+  TRun help = Talonex({"-help"}, kNoDisplay);
+  EXPECT_EQ(help.status, 2);
+  EXPECT_EQ(help.err, "talonex: unknown option \"-help\"; \"talonex --help\" shows how to use the program.\n");
 }
 
 TEST_F(EndToEndTest, HelpAndVersion) {

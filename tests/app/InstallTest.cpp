@@ -59,6 +59,7 @@ TEST_F(InstallTest, PutsEveryFileInItsPlace) {
       {"bin/ecr-sim", true},
       {"share/applications/talonex.desktop", false},
       {"share/metainfo/org.talonex.talonex.metainfo.xml", false},
+      {"share/mime/packages/talonex.xml", false},
       {"share/man/man1/talonex.1", false},
       {"share/icons/hicolor/scalable/apps/talonex.svg", false},
       {"share/icons/hicolor/16x16/apps/talonex.png", false},
@@ -89,7 +90,14 @@ TEST_F(InstallTest, InstalledProgramsRun) {
 
 // The desktop menu starts what Exec names: a prefix that is on nobody's PATH gets the full path.
 TEST_F(InstallTest, LauncherEntryStartsTheInstalledProgram) {
-  EXPECT_EQ(DesktopValue("Exec"), Installed("bin/talonex"));
+  // The file the file manager opens it with is its one argument, of the journal's file type.
+  EXPECT_EQ(DesktopValue("Exec"), Installed("bin/talonex") + " %f");
+  EXPECT_EQ(DesktopValue("MimeType"), "application/x-talonex-journal;");
+  std::string mime = ReadFile(Installed("share/mime/packages/talonex.xml"));
+  EXPECT_NE(mime.find("<mime-type type=\"application/x-talonex-journal\">"), std::string::npos);
+  EXPECT_NE(mime.find("<glob pattern=\"*.bin\""), std::string::npos);
+  EXPECT_NE(mime.find("<match type=\"byte\" value=\"0x10\" offset=\"0\">"), std::string::npos);
+  EXPECT_NE(mime.find("<match type=\"big32\" value=\"0\" offset=\"4\"/>"), std::string::npos);
   EXPECT_EQ(DesktopValue("Icon"), "talonex");
   EXPECT_EQ(DesktopValue("Name[bg]"), "Talonex");
   EXPECT_NE(DesktopValue("Comment[bg]"), "");
@@ -106,6 +114,17 @@ TEST_F(InstallTest, MetadataPassesAppStreamValidation) {
   if (!HaveTool("appstreamcli")) GTEST_SKIP() << "appstreamcli (Debian package appstream) is not installed";
   TRun run = RunChild({"appstreamcli", "validate-tree", "--no-net", "--pedantic", prefix_->Path()});
   EXPECT_EQ(run.status, 0) << run.out << run.err;
+}
+
+// The journal's file type is one the desktop's database takes: *.bin files are offered to the program.
+TEST_F(InstallTest, JournalFileTypeEntersTheMimeDatabase) {
+  if (!HaveTool("update-mime-database"))
+    GTEST_SKIP() << "update-mime-database (Debian package shared-mime-info) is not installed";
+  TRun run = RunChild({"update-mime-database", Installed("share/mime")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(ReadFile(Installed("share/mime/globs2")).find("application/x-talonex-journal:*.bin"),
+            std::string::npos);
+  EXPECT_NE(ReadFile(Installed("share/mime/magic")).find("application/x-talonex-journal"), std::string::npos);
 }
 
 TEST_F(InstallTest, LauncherEntryPassesDesktopFileValidation) {

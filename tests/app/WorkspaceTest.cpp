@@ -79,7 +79,7 @@ TEST_F(WorkspaceTest, EmptyArchiveIsRefusedByBinSaveAndExportButNotByTextSaves) 
   EXPECT_FALSE(FileExists(dir_ / "e.rcp"));
   EXPECT_EQ(w.CurrentFileName, "");
   w.SaveJournal(dir_ / "e.txt");
-  EXPECT_EQ(ReadFile(dir_ / "e.txt"), "");
+  EXPECT_EQ(ReadFile(dir_ / "e.txt"), "\xEF\xBB\xBF");  // UTF-8, marked
 }
 
 TEST_F(WorkspaceTest, ExportWritesTheReceiptTextAndTwoExportsAreEqual) {

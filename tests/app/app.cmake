@@ -18,7 +18,8 @@ set(app_tests
   ${CMAKE_CURRENT_LIST_DIR}/SettingsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BatchTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportFormatsTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/WorkspaceTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/WorkspaceTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowLogicTest.cpp)
 if(WIN32)
   list(APPEND app_tests ${CMAKE_CURRENT_LIST_DIR}/LogFileWin32Test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgramFilesWin32Test.cpp)
@@ -43,7 +44,8 @@ endif()
 if(TALONEX_HAVE_PTY)
   # Batch downloads borrow the download tests' simulated register on a pseudo-terminal.
   target_sources(talonex_app_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/BatchDownloadTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/RenderProgressTest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/RenderProgressTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/WindowLogicDownloadTest.cpp)
   target_link_libraries(talonex_app_tests PRIVATE talonex_ecrsim)
   target_include_directories(talonex_app_tests PRIVATE ${TALONEX_SOURCE_DIR}/tests/device)
 endif()

@@ -4,6 +4,10 @@
 // result stands.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,15 +39,28 @@ struct TCancelState {
   bool (*reach)(TSmallProgressForm& form, TReadBytes& worker);
   bool completes;         // the download had ended: its result stands
   size_t shownBytes = 0;  // the count the window showed before Cancel
+  bool holdStart = false;  // the worker's thread waits until Cancel was pressed
 };
 
 void PrintTo(const TCancelState& c, std::ostream* os) {
   *os << c.name;
 }
 
-bool Opening(TSmallProgressForm&, TReadBytes&) {
-  return true;
-}  // the worker has just been started
+// The worker's thread is there but has not begun its work: held until Cancel has asked it to stop.
+std::atomic<TSmProgressThread*> gHeldWorker{nullptr};
+
+std::thread HeldThread(std::function<void()> body) {
+  return std::thread([body = std::move(body)] {
+    auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!gHeldWorker.load()->Terminated() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(1ms);
+    body();
+  });
+}
+
+bool Opening(TSmallProgressForm&, TReadBytes& worker) {
+  return worker.Started() && !worker.Done();
+}
 
 bool Waiting(TSmallProgressForm& form, TReadBytes&) {
   return ProcessEventsUntil([&] { return Shown(form) == "Wait for electronic journal transmission"; });
@@ -85,6 +102,11 @@ TEST_P(CancelIn, ClosesTheWindowWithoutErrorAndFreesThePort) {
   if (c.send) ecr.emplace(pty, kTransmission, c.options);
 
   bool reached = false, pressed = false;
+  TSmProgressThread::TThreadLauncher previous = nullptr;
+  if (c.holdStart) {
+    gHeldWorker = &worker;
+    previous = TSmProgressThread::SetThreadLauncher(&HeldThread);
+  }
   QTimer::singleShot(0, [&] {
     auto* form = qobject_cast<TSmallProgressForm*>(QApplication::activeModalWidget());
     if (!form) return;
@@ -106,6 +128,7 @@ TEST_P(CancelIn, ClosesTheWindowWithoutErrorAndFreesThePort) {
   } catch (const Exception& e) {
     error = e.Message();
   }
+  if (c.holdStart) TSmProgressThread::SetThreadLauncher(previous);
   if (ecr) ecr->Cancel();
   ASSERT_TRUE(pressed) << "Cancel was never pressed";
   ASSERT_TRUE(reached) << "the download never reached the state";
@@ -122,16 +145,18 @@ TEST_P(CancelIn, ClosesTheWindowWithoutErrorAndFreesThePort) {
     EXPECT_GE(got.size(), c.shownBytes);
     EXPECT_LE(got.size(), kTransmission.size());
     EXPECT_TRUE(std::equal(got.begin(), got.end(), kTransmission.begin()));
+  } else if (c.holdStart) {
+    // Cancelled before the work began: the port was never opened, the stream keeps what it held.
+    EXPECT_EQ(got, Bytes({5, 5, 5}));
   } else {
-    // Cancelled before anything came: the stream was emptied once the port was open, or not touched
-    // when Cancel came before that.
-    EXPECT_TRUE(got.empty() || got == Bytes({5, 5, 5}));
+    // Cancelled while waiting: the port was open and the stream emptied for the download.
+    EXPECT_TRUE(got.empty());
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     States, CancelIn,
-    ::testing::Values(TCancelState{"Opening", false, {}, Opening, false},
+    ::testing::Values(TCancelState{"Opening", false, {}, Opening, false, 0, true},
                       TCancelState{"Waiting", false, {}, Waiting, false},
                       TCancelState{"Receiving", true, Chunks(100, 100ms), Receiving, false, 100},
                       TCancelState{"ClosingSilence", true, {}, ClosingSilence, false, kTransmission.size()},

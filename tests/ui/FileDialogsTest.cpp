@@ -26,7 +26,7 @@ TEST(FileDialogFilterTest, PairsBecomeQtNameFiltersWithEveryFileForStarDotStar) 
     QStringList expected;
   } cases[] = {
       {kOpenFilter,
-       {"Binary files (*.bin)", "Rich Text Format (*.rtf)", "Text files (*.txt)",
+       {"All supported files (*.bin *.rtf *.txt *.rcp)", "Binary files (*.bin)", "Rich Text Format (*.rtf)", "Text files (*.txt)",
         "Receipt format files (*.rcp)", "All files (*)"}},
       {kExportFilter,
        {"Receipt Text Format (*.rcp)", "Sales table (*.csv)", "Records as JSON Lines (*.jsonl)"}},
@@ -60,7 +60,7 @@ TEST(FileDialogFilterTest, TheFilterOfAnExtensionIsFoundWithoutRegardToCase) {
   } cases[] = {
       {kSaveAsFilter, "bin", 0}, {kSaveAsFilter, "RTF", 1},
       {kSaveAsFilter, "txt", 2}, {kSaveAsFilter, "rcp", -1},
-      {kSaveAsFilter, "", -1},   {kOpenFilter, "rcp", 3},
+      {kSaveAsFilter, "", -1},   {kOpenFilter, "rcp", 4},
       {kOpenFilter, "*", -1},    {"Archives|*.bin;*.BIN", "bin", -1},
   };
   for (const TCase& c : cases)
@@ -229,7 +229,7 @@ TEST_F(RealFileDialogTest, OpenDialogTakesANameThatDoesNotExist) {
   std::optional<std::string> chosen = RunFileDialog(dialog_, request);
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(*chosen, dir_ / "missing.bin");
-  EXPECT_EQ(seenFilter_, "Binary files (*.bin)");
+  EXPECT_EQ(seenFilter_, "All supported files (*.bin *.rtf *.txt *.rcp)");
   EXPECT_EQ(asked_, "");
 }
 

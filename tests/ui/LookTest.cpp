@@ -118,19 +118,11 @@ TEST_F(LookTest, InBulgarianTheWindowIsTranslatedAndTheJournalsMessagesStayAsThe
   Form().Open1->trigger();
   EXPECT_NE(ViewText().find("[Sell]"), std::string::npos);
   Form().New1->trigger();
-  Form().Exportresult1->trigger();
-  EXPECT_EQ(TakeErrors(), std::vector<std::string>{"No data!"});
-}
-
-TEST(ErrorHintTest, OnlyErrorsWithAUsualCauseGetAHint) {
-  EXPECT_EQ(ErrorHint("Exception: ECommError\r\nNot enough bytes !"),
-            "Nothing arrived: start the transmission on the register and check the cable and the speed.");
-  EXPECT_EQ(ErrorHint("Not enough bytes !"),
-            "Nothing arrived: start the transmission on the register and check the cable and the speed.");
-  // A port that is not there: no hint about permissions.
-  EXPECT_EQ(ErrorHint("Exception: ECommError\r\nUnable to open port /dev/nonexistent-tty!"), "");
-  EXPECT_EQ(ErrorHint("Invalid check sum !"), "");
-  EXPECT_EQ(ErrorHint("No data!"), "");
+  // A command with nothing to act on says why, in Bulgarian.
+  EXPECT_FALSE(Form().Exportresult1->isEnabled());
+  EXPECT_EQ(Form().Exportresult1->toolTip().toStdString(),
+            "Няма контролна лента: прочетете я от касовия апарат или отворете нейния .bin файл.");
+  EXPECT_TRUE(TakeErrors().empty());
 }
 
 TEST_F(LookTest, APortTheUserMayNotOpenGetsTheDialoutHint) {
@@ -140,7 +132,7 @@ TEST_F(LookTest, APortTheUserMayNotOpenGetsTheDialoutHint) {
   ASSERT_EQ(::chmod(dir_.Path().c_str(), 0711), 0);
   std::string hint = InChild([&] {
     if (::geteuid() == 0 && !BecomeNobody()) return std::string("cannot become nobody");
-    return ErrorHint("Exception: ECommError\r\nUnable to open port " + (dir_ / "ttyLocked0") + "!");
+    return ErrorHint("ECommError", "Unable to open port " + (dir_ / "ttyLocked0") + "!").English();
   });
   EXPECT_EQ(hint, "Your user needs to be in the dialout group.");
 }
@@ -151,7 +143,8 @@ TEST_F(LookTest, TheBoxAddsTheHintUnderTheExactMessage) {
   Form().Logic().DownloadTimings = TReadBytesTimings{300ms, 100ms};
   Form().btnReadElectronicJournal->click();
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].Text, "Exception: ECommError\r\nNot enough bytes !");
+  // The class prefix stays in the log.
+  EXPECT_EQ(boxes_[0].Text, "Not enough bytes !");
   EXPECT_EQ(boxes_[0].Hint,
             "Nothing arrived: start the transmission on the register and check the cable and the speed.");
   // The log keeps the message alone.

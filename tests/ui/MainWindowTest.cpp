@@ -47,7 +47,7 @@ TEST_F(MainWindowTest, OpenOfAnArchiveShowsItAndSaveThenAsksForANameOfferingTheB
   EXPECT_TRUE(saveAs.Save);
   EXPECT_EQ(saveAs.Title, "Save receipt archive to file");
   EXPECT_EQ(saveAs.FileName, "day1");
-  EXPECT_EQ(saveAs.InitialDir, "");
+  EXPECT_EQ(saveAs.InitialDir, dir_.Path());
   EXPECT_EQ(saveAs.DefaultExt, "bin");
   EXPECT_EQ(saveAs.Filter, kSaveAsFilter);
   EXPECT_TRUE(saveAs.ConfirmOverwrite);
@@ -56,37 +56,6 @@ TEST_F(MainWindowTest, OpenOfAnArchiveShowsItAndSaveThenAsksForANameOfferingTheB
   EXPECT_EQ(Form().Logic().CurrentFileName, dir_ / "copy.bin");
   // The caption names the file that Save now writes to.
   EXPECT_EQ(Caption(), Title() + " - copy.bin");
-  EXPECT_TRUE(TakeErrors().empty());
-}
-
-TEST_F(MainWindowTest, SaveAfterSaveAsGoesToTheSameFileWithoutADialogInEveryFormat) {
-  WriteFile(dir_ / "day1.bin", Archive(kIllustration));
-  Answer(dir_ / "day1.bin");
-  Form().Open1->trigger();
-  struct TCase {
-    const char* name;
-    const char* begins;
-  } cases[] = {{"a.rtf", "{\\rtf"}, {"a.txt", "[Header] Archive No: 7"}, {"a.bin", "\x10"}};
-  std::string offered = "day1";
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Answer(dir_ / c.name);
-    Form().SaveAs1->trigger();
-    EXPECT_EQ(requests_.back().FileName, offered);
-    offered = dir_ / c.name;
-    ASSERT_TRUE(FileExists(dir_ / c.name));
-    std::filesystem::remove(dir_ / c.name);
-    size_t asked = requests_.size();
-    Form().Save1->trigger();
-    EXPECT_EQ(requests_.size(), asked);
-    EXPECT_EQ(ReadFile(dir_ / c.name).rfind(c.begins, 0), 0u);
-  }
-  // Save as offers the name saved last, in its folder, with its extension as the default.
-  Answer(std::nullopt);
-  Form().SaveAs1->trigger();
-  EXPECT_EQ(requests_.back().FileName, dir_ / "a.bin");
-  EXPECT_EQ(requests_.back().InitialDir, dir_.Path());
-  EXPECT_EQ(requests_.back().DefaultExt, "bin");
   EXPECT_TRUE(TakeErrors().empty());
 }
 
@@ -101,9 +70,12 @@ TEST_F(MainWindowTest, OpenOfReceiptTextShowsItBlackAndPlainAndExportThenHasNoDa
     EXPECT_EQ(run.Color, kColorBlack) << run.Text;
     EXPECT_EQ(run.Style, TCharStyle{}) << run.Text;
   }
+  // No journal behind the text: Export is disabled and says why.
+  EXPECT_FALSE(Form().Exportresult1->isEnabled());
+  EXPECT_EQ(Form().Exportresult1->toolTip().toStdString(), "Open the journal's .bin file to export it.");
   Form().Exportresult1->trigger();
-  EXPECT_EQ(TakeErrors(), std::vector<std::string>{"No data!"});
   EXPECT_EQ(requests_.size(), 1u);  // the open dialog only
+  EXPECT_TRUE(TakeErrors().empty());
 }
 
 TEST_F(MainWindowTest, AFileThatIsNoArchiveShowsTheHeaderErrorAndKeepsCaptionAndView) {
@@ -150,9 +122,10 @@ TEST_F(MainWindowTest, ErrorBoxIsCaptionedWithTheTitleHasAStopIconAndOkAndNoWait
   EXPECT_EQ(Caption(), Title() + " - day1.bin");
 }
 
-TEST_F(MainWindowTest, ExportAsksForANameOffersThePreviousExportAndRefusesAnEmptyArchive) {
+TEST_F(MainWindowTest, ExportAsksForANameOffersThePreviousExportAndIsDisabledWithoutAJournal) {
+  EXPECT_FALSE(Form().Exportresult1->isEnabled());
   Form().Exportresult1->trigger();
-  EXPECT_EQ(TakeErrors(), std::vector<std::string>{"No data!"});
+  EXPECT_TRUE(TakeErrors().empty());
   EXPECT_TRUE(requests_.empty());
 
   WriteFile(dir_ / "day1.bin", Archive(kIllustration));
@@ -164,7 +137,7 @@ TEST_F(MainWindowTest, ExportAsksForANameOffersThePreviousExportAndRefusesAnEmpt
   EXPECT_EQ(dialogs_.back(), "dlgSave");
   EXPECT_EQ(first.Title, "Export receipt archive to file");
   EXPECT_EQ(first.FileName, "");
-  EXPECT_EQ(first.InitialDir, "");
+  EXPECT_EQ(first.InitialDir, dir_.Path());  // where the journal was opened
   EXPECT_EQ(first.DefaultExt, "rcp");
   EXPECT_EQ(first.Filter, kExportFilter);
   EXPECT_TRUE(first.ConfirmOverwrite);
@@ -181,17 +154,24 @@ TEST_F(MainWindowTest, ExportAsksForANameOffersThePreviousExportAndRefusesAnEmpt
   EXPECT_TRUE(TakeErrors().empty());
 }
 
-TEST_F(MainWindowTest, NewEmptiesTheJournalAndTheViewAndKeepsCaptionAndFileName) {
+// New leaves no file named and nothing to save: Save cannot write the empty view over day1.bin.
+TEST_F(MainWindowTest, NewEmptiesTheJournalAndTheViewAndNamesNoFile) {
   WriteFile(dir_ / "day1.bin", Archive(kIllustration));
   Answer(dir_ / "day1.bin");
   Form().Open1->trigger();
   Form().New1->trigger();
   EXPECT_EQ(ViewText(), "");
   EXPECT_TRUE(Form().Logic().JournalStream.Empty());
-  EXPECT_EQ(Caption(), Title() + " - day1.bin");
-  EXPECT_EQ(Form().Logic().CurrentFileName, "day1");
-  Form().Exportresult1->trigger();
-  EXPECT_EQ(TakeErrors(), std::vector<std::string>{"No data!"});
+  EXPECT_EQ(Caption(), Title());
+  EXPECT_FALSE(Form().isWindowModified());
+  for (QAction* action : {Form().Save1, Form().SaveAs1, Form().Print1, Form().PrintPdf1, Form().Exportresult1}) {
+    SCOPED_TRACE(action->objectName().toStdString());
+    EXPECT_FALSE(action->isEnabled());
+    EXPECT_FALSE(action->toolTip().isEmpty());
+  }
+  Form().Save1->trigger();
+  EXPECT_EQ(requests_.size(), 1u);
+  EXPECT_EQ(ReadFile(dir_ / "day1.bin"), Archive(kIllustration));
 }
 
 TEST_F(MainWindowTest, AFailedDownloadShowsItsErrorAndLeavesTheViewEmpty) {
@@ -202,18 +182,20 @@ TEST_F(MainWindowTest, AFailedDownloadShowsItsErrorAndLeavesTheViewEmpty) {
   ASSERT_FALSE(ViewText().empty());
   EXPECT_EQ(Form().Logic().Settings.PortName, dir_ / "ttyGone0");
   Form().btnReadElectronicJournal->click();
-  std::vector<std::string> errors = TakeErrors();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].rfind("Exception: ECommError\r\n", 0), 0u) << errors[0];
+  ASSERT_EQ(boxes_.size(), 1u);
+  // The exact message first, the hint under it; the class prefix stays in the log.
+  EXPECT_EQ(boxes_[0].Text, "Unable to open port " + (dir_ / "ttyGone0") + "!");
+  EXPECT_EQ(boxes_[0].Hint, "The port is not there: plug the cable or the adapter in, or pick another port.");
+  boxes_.clear();
   EXPECT_EQ(ViewText(), "");
   EXPECT_EQ(Caption(), Title());
   EXPECT_EQ(Form().Logic().CurrentFileName, "day1");
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-// The journal read from the register is not what the file saved before holds: Save asks, offering that
-// file, and writes the new journal there once the user confirms.
-TEST_F(MainWindowTest, ReadElectronicJournalThenSaveAsksOfferingTheFileSavedBefore) {
+// The journal read from the register is not what the file saved before holds: Save asks, offering a
+// name made of the register's id and the day, in the folder saved to last.
+TEST_F(MainWindowTest, ReadElectronicJournalThenSaveAsksOfferingTheRegistersIdAndTheDay) {
   ecrsim::TPseudoTerminal pty;
   ports_.List = {"/dev/ttyS0", pty.SlaveName()};
   WriteFile(dir_ / "day1.bin", Archive(kIllustration));
@@ -246,9 +228,11 @@ TEST_F(MainWindowTest, ReadElectronicJournalThenSaveAsksOfferingTheFileSavedBefo
   Answer(dir_ / "x/a.bin");
   Form().Save1->trigger();
   ASSERT_EQ(requests_.size(), asked + 1);
-  EXPECT_EQ(requests_.back().FileName, dir_ / "x/a.bin");
+  EXPECT_EQ(requests_.back().FileName, "123-" + Form().Window().Today() + ".bin");
+  EXPECT_EQ(requests_.back().InitialDir, dir_ / "x");
   EXPECT_EQ(requests_.back().DefaultExt, "bin");
   EXPECT_EQ(ReadFile(dir_ / "x/a.bin"), other);
+  EXPECT_FALSE(Form().isWindowModified());
   EXPECT_EQ(Caption(), Title() + " - a.bin");
 }
 
@@ -341,81 +325,6 @@ TEST_F(MainWindowTest, NoErrorCrossesTheEventLoop) {
   EXPECT_EQ(TakeErrors(), std::vector<std::string>{"From an event handler"});
 }
 
-// Opens that replace the journal and then fail leave no way for Save to write over the file saved
-// before without asking: a copy cut short inside a record (loaded, then failing while it is shown),
-// a file that is no archive, a file that is not there.
-TEST_F(MainWindowTest, AfterAnOpenThatFailsSaveAsksInsteadOfWritingOverTheFileSavedBefore) {
-  const std::string day1 = Archive(kIllustration);
-  WriteFile(dir_ / "day1.bin", day1);
-  WriteFile(dir_ / "cut.bin", Archive(kOtherDay).substr(0, 2 * 32 + 10));
-  WriteFile(dir_ / "junk.bin", std::string(64, '\x55'));
-  struct TCase {
-    const char* name;
-    const char* opened;
-    std::string caption;  // after the failed open
-    std::string offered;  // the name Save then offers
-  } cases[] = {
-      {"CutShort", "cut.bin", " - cut.bin", "cut"},
-      {"NoArchive", "junk.bin", " - a.bin", dir_ / "a.bin"},
-      {"Missing", "missing.bin", " - a.bin", dir_ / "a.bin"},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Answer(dir_ / "day1.bin");
-    Form().Open1->trigger();
-    Answer(dir_ / "a.bin");
-    Form().SaveAs1->trigger();
-    ASSERT_EQ(Caption(), Title() + " - a.bin");  // the file Save writes to is the one named
-    Answer(dir_ / c.opened);
-    Form().Open1->trigger();
-    EXPECT_EQ(TakeErrors().size(), 1u);
-    EXPECT_EQ(Caption(), Title() + c.caption);
-    size_t asked = requests_.size();
-    Answer(std::nullopt);  // Save asks; the user cancels
-    Form().Save1->trigger();
-    ASSERT_EQ(requests_.size(), asked + 1);
-    EXPECT_EQ(requests_.back().Title, "Save receipt archive to file");
-    EXPECT_EQ(requests_.back().FileName, c.offered);
-    EXPECT_EQ(ReadFile(dir_ / "a.bin"), day1);
-  }
-}
-
-// A name that came from Open is the file's name without its extension; its dots are part of it. Save
-// then asks, offering that whole name with "bin" as the default extension, and writes where the
-// user says: never "15.12.2024" as a name with the extension ".2024", nor "x.txt" in the current
-// folder for an opened x.txt.rcp.
-TEST_F(MainWindowTest, AnOpenedNameWithDotsIsOfferedWholeAndSavedWithTheDefaultExtension) {
-  std::filesystem::create_directory(dir_ / "out");
-  WriteFile(dir_ / "15.12.2024.bin", Archive(kIllustration));
-  WriteFile(dir_ / "x.txt.rcp", kIllustrationRcp);
-  struct TCase {
-    const char* opened;
-    const char* bare;
-    const char* answer;  // typed into the save dialog, in dir_/out
-    const char* written;
-    const char* begins;
-  } cases[] = {
-      {"15.12.2024.bin", "15.12.2024", "15.12.2024", "15.12.2024.bin", "\x10"},
-      {"x.txt.rcp", "x.txt", "x.txt", "x.txt", "10;0;7;123;"},
-      {"15.12.2024.bin", "15.12.2024", "15.12.rtf", "15.12.rtf", "{\\rtf"},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.opened);
-    Answer(dir_ / c.opened);
-    Form().Open1->trigger();
-    EXPECT_EQ(Form().Logic().CurrentFileName, c.bare);
-    Answer(dir_ / (std::string("out/") + c.answer));
-    Form().Save1->trigger();
-    EXPECT_EQ(requests_.back().Title, "Save receipt archive to file");
-    EXPECT_EQ(requests_.back().FileName, c.bare);
-    EXPECT_EQ(requests_.back().DefaultExt, "bin");
-    EXPECT_EQ(ReadFile(dir_ / (std::string("out/") + c.written)).rfind(c.begins, 0), 0u);
-    EXPECT_EQ(Caption(), Title() + " - " + c.written);
-    EXPECT_FALSE(FileExists(c.bare));  // nothing in the current folder
-    EXPECT_TRUE(TakeErrors().empty());
-  }
-}
-
 // Cancel while the journal arrives: the view shows the whole records that came and says that the
 // journal is incomplete and unverified, without an error box for the record cut short; Save as .bin
 // keeps every byte that came; Export asks first and writes the whole records only (and has no data
@@ -455,8 +364,14 @@ TEST_P(MainWindowCancel, ShowsTheWholeRecordsThatCameAndExportAsksFirst) {
   EXPECT_TRUE(TakeErrors().empty());
   ASSERT_TRUE(Form().Logic().JournalIncomplete());
   ASSERT_EQ(Form().Logic().JournalStream.Size(), c.came);
-  EXPECT_EQ(ViewText(), c.view + "[Incomplete] Download cancelled after " + std::to_string(c.came) +
-                            " bytes: the journal is incomplete and its check sum was not verified.\n");
+  // The journal's own text in the view; what it lacks in the message bar above it, whole.
+  EXPECT_EQ(ViewText(), c.view);
+  EXPECT_TRUE(Form().NoticeBar->isVisibleTo(&Form()));
+  EXPECT_TRUE(Form().NoticeText->wordWrap());
+  EXPECT_EQ(Form().NoticeText->text().toStdString(),
+            "Download cancelled after " + std::to_string(c.came) +
+                " bytes: the journal is incomplete and its check sum was not verified. Shown are its whole "
+                "records.");
 
   Answer(dir_ / "part.bin");
   Form().SaveAs1->trigger();
@@ -465,8 +380,9 @@ TEST_P(MainWindowCancel, ShowsTheWholeRecordsThatCameAndExportAsksFirst) {
 
   size_t asked = requests_.size();
   if (!c.rcp) {
+    EXPECT_FALSE(Form().Exportresult1->isEnabled());
     Form().Exportresult1->trigger();
-    EXPECT_EQ(TakeErrors(), std::vector<std::string>{"No data!"});
+    EXPECT_TRUE(TakeErrors().empty());
     EXPECT_TRUE(questions_.empty());
     EXPECT_EQ(requests_.size(), asked);
     return;
@@ -474,7 +390,7 @@ TEST_P(MainWindowCancel, ShowsTheWholeRecordsThatCameAndExportAsksFirst) {
   questionAnswers_.push_back(QMessageBox::No);
   Form().Exportresult1->trigger();
   ASSERT_EQ(questions_.size(), 1u);
-  EXPECT_NE(questions_[0].find("incomplete"), std::string::npos) << questions_[0];
+  EXPECT_NE(questionDetails_[0].find("incomplete"), std::string::npos) << questionDetails_[0];
   EXPECT_NE(questions_[0].find("Export its 1 whole records?"), std::string::npos) << questions_[0];
   EXPECT_EQ(requests_.size(), asked);  // no: no dialog, nothing written
   questionAnswers_.push_back(QMessageBox::Yes);
@@ -482,6 +398,10 @@ TEST_P(MainWindowCancel, ShowsTheWholeRecordsThatCameAndExportAsksFirst) {
   Form().Exportresult1->trigger();
   EXPECT_EQ(ReadFile(dir_ / "part.rcp"), c.rcp);
   EXPECT_TRUE(TakeErrors().empty());
+  // New: the bar goes with the journal.
+  AnswerQuestion(QMessageBox::Discard);
+  Form().New1->trigger();
+  EXPECT_FALSE(Form().NoticeBar->isVisibleTo(&Form()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, MainWindowCancel,

@@ -23,7 +23,8 @@ class WindowMemoryTest : public MainWindowTest {
   std::vector<std::string> RecentMenu() {
     emit Form().File1->aboutToShow();
     std::vector<std::string> items;
-    for (QAction* action : Form().OpenRecent1->actions()) items.push_back(action->text().toStdString());
+    for (QAction* action : Form().OpenRecent1->actions())
+      if (!action->isSeparator() && action != Form().ClearRecent1) items.push_back(action->text().toStdString());
     return items;
   }
 
@@ -110,14 +111,12 @@ TEST_F(WindowMemoryTest, AFileDroppedOnTheWindowOpensAndOnlyOneLocalFileIsTaken)
   EXPECT_TRUE(requests_.empty());
   EXPECT_TRUE(TakeErrors().empty());
 
-  // On an unsaved journal the drop asks first; Cancel keeps the journal.
+  // A drop opens as a recent file does: after the question about an unsaved journal (asked of every
+  // command with every answer in tests/app/WindowLogicDownloadTest.cpp); after New nothing asks.
   Form().New1->trigger();
-  ASSERT_TRUE(Form().Unsaved());
-  AnswerQuestion(QMessageBox::Cancel);
   EXPECT_TRUE(Drop({QUrl::fromLocalFile(QString::fromStdString(day))}));
-  EXPECT_EQ(TakeQuestions(), 1);
-  EXPECT_EQ(ViewText(), "");
-  EXPECT_EQ(Caption(), Title() + " - day.rcp");
+  EXPECT_EQ(TakeQuestions(), 0);
+  EXPECT_EQ(Caption(), Title() + " - day1.bin");
 }
 
 TEST_F(WindowMemoryTest, TheWindowComesBackWithItsSizePlaceAndMaximizedState) {

@@ -133,6 +133,7 @@ class MainWindowTest : public MainLogicTest {
   std::vector<TShownBox> boxes_;
   // The questions the window asked (their texts), and the buttons the user answers them with.
   std::vector<std::string> questions_;
+  std::vector<std::string> questionDetails_;  // the line under each question
   std::deque<QMessageBox::StandardButton> questionAnswers_;
 
  private:
@@ -141,6 +142,7 @@ class MainWindowTest : public MainLogicTest {
     if (!box || !box->isVisible()) return;
     if (box->icon() == QMessageBox::Question) {
       questions_.push_back(box->text().toStdString());
+      questionDetails_.push_back(box->informativeText().toStdString());
       if (questionAnswers_.empty()) {
         ADD_FAILURE() << "a question nobody expected: " << questions_.back();
         box->button(box->button(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No)->click();

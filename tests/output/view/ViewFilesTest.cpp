@@ -8,7 +8,7 @@
 namespace talonex::testing {
 namespace {
 
-TEST(ViewFiles, TextFileIsCrLfWindows1251) {
+TEST(ViewFiles, TextFileIsCrLfUtf8WithAByteOrderMark) {
   TTempDir dir;
   TMemoryRichView view;
   Render(view, "header ArchiveNo=1\nreceipt\nsale Name=\"ХЛЯБ\"");
@@ -17,17 +17,16 @@ TEST(ViewFiles, TextFileIsCrLfWindows1251) {
       "€\n");  // a no-break space and the euro sign, both in Windows-1251
   SaveViewAsText(view, dir / "v.txt");
   std::string bytes = ReadFile(dir / "v.txt");
-  EXPECT_EQ(bytes.rfind("[Header] Archive No: 1  Ecr ID: 0\r\n[BonHeader]", 0), 0u);
-  EXPECT_NE(bytes.find("        \xD5\xCB\xDF\xC1  "), std::string::npos);
-  EXPECT_EQ(bytes.substr(bytes.size() - 4), "\xA0\x88\r\n");
+  EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF[Header] Archive No: 1  Ecr ID: 0\r\n[BonHeader]", 0), 0u);
+  EXPECT_NE(bytes.find("        ХЛЯБ  "), std::string::npos);
+  EXPECT_EQ(bytes.substr(bytes.size() - 7), "\xC2\xA0€\r\n");
   EXPECT_EQ(bytes.find("\n\n"), std::string::npos);
 }
 
-// A view holding a character that Windows-1251 lacks is written as UTF-8 with a byte-order mark
-// instead of turning that character into "?"; it reads back as it was.
-TEST(ViewFiles, TextOutsideWindows1251IsWrittenAsMarkedUtf8) {
+// Every character is kept (none becomes "?") and reads back as it was.
+TEST(ViewFiles, TextIsWrittenAsMarkedUtf8AndReadsBack) {
   TTempDir dir;
-  for (std::string text : {"Müller €", "Škoda", "Čech Σ ХЛЯБ", "日本"}) {
+  for (std::string text : {"Müller €", "Škoda", "Čech Σ ХЛЯБ", "日本", "ХЛЯБ", "plain"}) {
     SCOPED_TRACE(text);
     TMemoryRichView view;
     view.AppendText(text + "\nline 2\n");
@@ -158,7 +157,7 @@ TEST(ViewFiles, EmptyViewSavesAsEmptyTextAndValidRtf) {
   TMemoryRichView view;
   SaveViewAsText(view, dir / "e.txt");
   SaveViewAsRtf(view, dir / "e.rtf");
-  EXPECT_EQ(ReadFile(dir / "e.txt"), "");
+  EXPECT_EQ(ReadFile(dir / "e.txt"), "\xEF\xBB\xBF");
   TMemoryRichView back;
   back.AppendText("x");
   LoadRtfIntoView(back, dir / "e.rtf");

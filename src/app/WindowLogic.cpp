@@ -1,0 +1,710 @@
+#include "WindowLogic.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "AtomicFile.h"
+#include "DecodeJournalMainToRCP.h"
+#include "DecodeJournalVer0.h"
+#include "Exception.h"
+#include "Platform.h"
+#include "PortList.h"
+#include "ViewFiles.h"
+
+namespace talonex {
+
+namespace {
+
+// The view's zoom in steps from its normal size (13 pixels): 6 to 72 pixels.
+constexpr int kMinZoom = -7;
+constexpr int kMaxZoom = 59;
+
+bool Exists(const std::string& fileName) {
+  std::error_code ec;
+  return !fileName.empty() && std::filesystem::exists(FilePath(fileName), ec);
+}
+
+bool IsFile(const std::string& fileName) {
+  std::error_code ec;
+  return !fileName.empty() && std::filesystem::is_regular_file(FilePath(fileName), ec);
+}
+
+// The same file whatever way its name was written: absolute, without "." and "..".
+std::string Canonical(const std::string& fileName) {
+  std::error_code ec;
+  std::filesystem::path path = std::filesystem::absolute(FilePath(fileName), ec);
+  if (ec) return fileName;
+  std::u8string text = path.lexically_normal().make_preferred().u8string();
+  return std::string(text.begin(), text.end());
+}
+
+std::string TodayIso() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+#if defined(_WIN32)
+  localtime_s(&local, &now);
+#else
+  localtime_r(&now, &local);
+#endif
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+std::string FillArgs(const std::string& text, const std::vector<std::string>& args) {
+  return FillPlaceholders(text, args);
+}
+
+std::string TUserText::English() const {
+  return FillArgs(Source, Args);
+}
+
+const char* CommandName(TWindowCommand command) {
+  static const char* const names[] = {"Read",     "New",      "Open",        "Save", "SaveAs",
+                                      "Export",   "Print",    "PrintPdf",    "ClearRecent", "Exit"};
+  return names[static_cast<size_t>(command)];
+}
+
+const char* StateName(TJournalState state) {
+  static const char* const names[] = {"Nothing", "Journal", "Unverified", "Text"};
+  return names[static_cast<size_t>(state)];
+}
+
+// ---- Messages ----
+
+std::string UserMessage(const std::exception& error) {
+  std::string message = ExceptionMessage(error);
+  // A worker's error: "Exception: <class>" CR LF "<message>".
+  static const std::string kComposed = "Exception: ";
+  size_t lineEnd = message.find("\r\n");
+  if (message.compare(0, kComposed.size(), kComposed) == 0 && lineEnd != std::string::npos &&
+      message.find(' ', kComposed.size()) > lineEnd)
+    message.erase(0, lineEnd + 2);
+  return message;
+}
+
+TUserText ErrorHint(const std::exception& error) {
+  std::string message = ExceptionMessage(error);
+  std::string className = ExceptionClassName(error);
+  static const std::string kComposed = "Exception: ";
+  size_t lineEnd = message.find("\r\n");
+  if (message.compare(0, kComposed.size(), kComposed) == 0 && lineEnd != std::string::npos &&
+      message.find(' ', kComposed.size()) > lineEnd) {
+    className = message.substr(kComposed.size(), lineEnd - kComposed.size());
+    message.erase(0, lineEnd + 2);
+  }
+  return ErrorHint(className, message);
+}
+
+TUserText ErrorHint(const std::string& className, const std::string& message) {
+  // The download.
+  if (Contains(message, "Not enough bytes !"))
+    return {"Nothing arrived: start the transmission on the register and check the cable and the speed."};
+  if (Contains(message, "Invalid check sum !"))
+    return {"Check that the speed set on the register is the one chosen here, and the cable; then read "
+            "again."};
+  if (Contains(message, "Too many bytes"))
+    return {"This is no journal transmission: check the speed and that the register sends its electronic "
+            "journal; then read again."};
+  if (Contains(message, "already taken!"))
+    return {"The port is in use: close the program that uses it, or pick another port."};
+  static const std::string kOpenPort = "Unable to open port ";
+  size_t at = message.find(kOpenPort);
+  if (at != std::string::npos) {
+    std::string rest = message.substr(at + kOpenPort.size());
+    std::string port = rest.substr(0, rest.rfind('!'));
+    switch (PortAccess(port)) {
+      case TPortAccess::Missing:
+        return {"The port is not there: plug the cable or the adapter in, or pick another port."};
+      case TPortAccess::NoPermission:
+        return {"Your user needs to be in the dialout group."};
+      case TPortAccess::Present:
+        return {"The port is in use or not there: close the program that uses it, check the adapter, or "
+                "pick another port."};
+    }
+  }
+  if (Contains(message, "Unable to configure port"))
+    return {"The port does not take these settings: pick another port or speed."};
+  // Files.
+  bool open = className == "EFOpenError";
+  bool create = className == "EFCreateError";
+  if (open || create) {
+    auto reason = [&](std::initializer_list<const char*> texts) {
+      for (const char* text : texts)
+        if (Contains(message, text)) return true;
+      return false;
+    };
+    if (Contains(message, "choose another name."))
+      return {"Save under another name or in another folder."};
+    if (reason({std::strerror(ENOSPC), "There is not enough space on the disk"}))
+      return {"The disk is full: make room on it, or save to another disk."};
+    if (reason({std::strerror(EACCES), std::strerror(EPERM), std::strerror(EROFS), "Access is denied"}))
+      return open ? TUserText{"You may not read this file: ask its owner, or copy it where you may."}
+                  : TUserText{"You may not write here: choose a folder of your own."};
+    if (reason({std::strerror(ENOENT), std::strerror(ENOTDIR), "cannot find the file",
+                "cannot find the path"}))
+      return open ? TUserText{"The file is not there: it may have been moved, renamed or deleted."}
+                  : TUserText{"The folder is not there: choose an existing folder."};
+  }
+  // Not a journal.
+  if (message == "No enough data" || message == "Invalid header sign!" ||
+      Contains(message, "ecoder") || Contains(message, "ersion"))
+    return {"This file holds no journal of the register: open a .bin file saved by Talonex."};
+  if (message == "Unknown file format!")
+    return {"Give the name one of the extensions .bin, .rtf or .txt."};
+  if (message == "No data!") return {"Read the journal from the register or open its .bin file first."};
+  if (Contains(message, "is not a Rich Text Format file"))
+    return {"Open an .rtf file saved by Talonex, or the file under its right extension."};
+  return {};
+}
+
+// ---- The window ----
+
+TWindowLogic::TWindowLogic(TMainLogic& main, TWindowFace& face) : Today(&TodayIso), main_(main), face_(face) {}
+
+void TWindowLogic::Start() {
+  memory_ = face_.LoadMemory();
+  memory_.Zoom = std::clamp(memory_.Zoom, kMinZoom, kMaxZoom);
+  main_.ExportFileName = memory_.LastExport;
+  face_.SetZoom(memory_.Zoom);
+  RefreshRecent();
+}
+
+void TWindowLogic::RefreshRecent() {
+  std::vector<std::string> kept;
+  for (const std::string& name : memory_.RecentFiles)
+    if (IsFile(name) && std::find(kept.begin(), kept.end(), name) == kept.end() && kept.size() < kMaxRecentFiles)
+      kept.push_back(name);
+  memory_.RecentFiles = kept;
+  face_.SetRecentFiles(memory_.RecentFiles);
+  Update();
+}
+
+template <class F>
+void TWindowLogic::Guarded(F&& command) {
+  try {
+    command();
+  } catch (const std::exception& e) {
+    Update();
+    ReportError(e);
+  }
+  Update();
+}
+
+void TWindowLogic::ReportError(const std::exception& e) {
+  face_.ShowError(UserMessage(e), ErrorHint(e));
+}
+
+void TWindowLogic::Run(TWindowCommand command) {
+  switch (command) {
+    case TWindowCommand::Read:
+      return Read();
+    case TWindowCommand::New:
+      return New();
+    case TWindowCommand::Open:
+      return Open();
+    case TWindowCommand::Save:
+      return Save();
+    case TWindowCommand::SaveAs:
+      return SaveAs();
+    case TWindowCommand::Export:
+      return Export();
+    case TWindowCommand::Print:
+      return Print();
+    case TWindowCommand::PrintPdf:
+      return PrintPdf();
+    case TWindowCommand::ClearRecent:
+      return ClearRecent();
+    case TWindowCommand::Exit:
+      return Exit();
+  }
+}
+
+namespace {
+
+// The wait cursor of the face for as long as it lives.
+struct TBusy {
+  TWindowFace& Face;
+  explicit TBusy(TWindowFace& face) : Face(face) { Face.Busy(true); }
+  ~TBusy() { Face.Busy(false); }
+  TBusy(const TBusy&) = delete;
+  TBusy& operator=(const TBusy&) = delete;
+};
+
+}  // namespace
+
+bool TWindowLogic::MaybeSave() {
+  if (!unsaved_) return true;
+  TQuestion question;
+  question.Kind = TQuestionKind::SaveJournal;
+  question.Text = {"Save the journal?"};
+  question.Detail = {"The journal has not been saved as a .bin file."};
+  question.Buttons = {TAnswer::Save, TAnswer::Discard, TAnswer::Cancel};
+  question.Default = TAnswer::Save;
+  question.Escape = TAnswer::Cancel;
+  switch (face_.Ask(question)) {
+    case TAnswer::Save: {
+      bool saved = false;
+      try {
+        saved = SaveCommand(true);
+      } catch (const std::exception& e) {
+        Update();
+        ReportError(e);
+        return false;
+      }
+      Update();
+      return saved;
+    }
+    case TAnswer::Discard:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TWindowLogic::Read() {
+  Guarded([&] {
+    if (!MaybeSave()) return;
+    // The journal is no longer what any file holds: the caption names none, Save asks.
+    shownFile_.clear();
+    saveTarget_.clear();
+    state_ = TJournalState::Nothing;
+    unsaved_ = false;
+    SetNotice({});
+    Update();
+    try {
+      main_.LoadJournal("");
+    } catch (...) {
+      main_.View().Clear();
+      // A wrong check sum: the bytes stay, as those of a cancelled download.
+      if (main_.CheckSumMismatch() && !main_.JournalStream.Empty()) {
+        downloadDate_ = Today();
+        state_ = TJournalState::Unverified;
+        unsaved_ = true;
+        try {
+          ShowJournal();
+        } catch (...) {
+        }
+      }
+      throw;
+    }
+    main_.View().Clear();
+    if (main_.JournalStream.Empty()) return;
+    downloadDate_ = Today();
+    state_ = main_.JournalIncomplete() ? TJournalState::Unverified : TJournalState::Journal;
+    unsaved_ = true;
+    TBusy busy(face_);
+    ShowJournal();
+  });
+}
+
+void TWindowLogic::ShowJournal() {
+  struct TDone {
+    TWindowLogic& Logic;
+    ~TDone() {
+      Logic.rendering_ = false;
+      Logic.face_.ShowProgress(-1);
+    }
+  } done{*this};
+  rendering_ = true;
+  if (main_.JournalIncomplete()) {
+    std::string bytes = std::to_string(main_.JournalStream.Size());
+    SetNotice(main_.CheckSumMismatch()
+                  ? TUserText{"The check sum of the download did not match: the journal may hold wrong "
+                              "bytes. Shown are the whole records of the %1 bytes that came.",
+                              {bytes}}
+                  : TUserText{"Download cancelled after %1 bytes: the journal is incomplete and its check "
+                              "sum was not verified. Shown are its whole records.",
+                              {bytes}});
+  } else {
+    SetNotice({});
+  }
+  main_.ShowJournal();
+}
+
+void TWindowLogic::RenderBusy() {
+  const TByteStream& journal = main_.JournalStream;
+  face_.ShowProgress(journal.Size() > 0 ? static_cast<int>(static_cast<uint64_t>(journal.Position()) * 1000 /
+                                                           journal.Size())
+                                        : 0);
+}
+
+void TWindowLogic::New() {
+  Guarded([&] {
+    if (!MaybeSave()) return;
+    TBusy busy(face_);
+    main_.NewJournal();
+    // Nothing is shown, nothing can be lost; CurrentFileName keeps the previous name, but neither the
+    // caption nor Save uses it.
+    state_ = TJournalState::Nothing;
+    unsaved_ = false;
+    shownFile_.clear();
+    saveTarget_.clear();
+    SetNotice({});
+  });
+}
+
+void TWindowLogic::Open() {
+  Guarded([&] {
+    if (!MaybeSave()) return;
+    TFileDialogRequest request;
+    request.Kind = TFileDialogKind::Open;
+    request.Filter = kOpenFilter;
+    request.InitialDir = memory_.LastFolder;
+    std::optional<std::string> fileName = face_.PickFile(request);
+    if (!fileName || fileName->empty()) return;
+    OpenFileNow(*fileName);
+  });
+}
+
+void TWindowLogic::OpenFile(const std::string& fileName) {
+  Guarded([&] {
+    if (MaybeSave()) OpenFileNow(fileName);
+  });
+}
+
+void TWindowLogic::OpenFileNow(const std::string& fileName) {
+  TBusy busy(face_);
+  // From here on the journal's bytes are replaced: nothing is left to lose, and Save no longer
+  // writes to the last saved file without asking.
+  saveTarget_.clear();
+  unsaved_ = false;
+  main_.JournalStream.Clear();
+  // Until the file is shown, the view keeps what it showed, with no journal behind it.
+  state_ = main_.View().TextLength() > 0 ? TJournalState::Text : TJournalState::Nothing;
+  SetNotice({});
+  auto named = [&] {
+    main_.CurrentFileName = ChangeFileExt(ExtractFileName(fileName), "");
+    shownFile_ = fileName;
+    Remember(fileName);
+  };
+  std::string ext = UpperCaseAscii(ExtractFileExt(fileName));
+  if (ext == ".RTF" || ext == ".TXT" || ext == ".RCP") {
+    main_.View().Clear();
+    state_ = TJournalState::Nothing;
+    shownFile_.clear();
+    // A long load shows its progress with Cancel; the window is not closed meanwhile.
+    struct TLoading {
+      TWindowLogic& Logic;
+      ~TLoading() {
+        Logic.rendering_ = false;
+        Logic.face_.EndLoad();
+      }
+    } loading{*this};
+    rendering_ = true;
+    TReadProgressFn progress = face_.BeginLoad();
+    bool loaded;
+    if (ext == ".RTF") {
+      loaded = LoadRtfIntoView(main_.View(), fileName, progress);
+    } else {
+      main_.View().SetColor(kColorBlack);
+      main_.View().SetBold(false);
+      loaded = LoadTextIntoView(main_.View(), fileName, progress);
+    }
+    // A cancelled load leaves an empty window, as New does: nothing named, nothing to lose.
+    if (!loaded) return;
+    state_ = TJournalState::Text;
+    named();
+    return;
+  }
+  main_.LoadJournal(fileName);
+  // The journal and the view are the file's now, also when showing it fails half-way: the caption
+  // names it.
+  main_.View().Clear();
+  state_ = main_.JournalStream.Empty() ? TJournalState::Nothing : TJournalState::Journal;
+  named();
+  ShowJournal();
+}
+
+void TWindowLogic::Save() {
+  Guarded([&] { SaveCommand(false); });
+}
+
+void TWindowLogic::SaveAs() {
+  Guarded([&] { SaveAsCommand(false); });
+}
+
+bool TWindowLogic::SaveCommand(bool journal) {
+  // Only the file this journal was last saved to is written again without asking; asked by the
+  // question, only a .bin keeps the journal.
+  bool bin = UpperCaseAscii(ExtractFileExt(saveTarget_)) == ".BIN";
+  if (saveTarget_.empty() || (journal && !bin)) return SaveAsCommand(journal);
+  TBusy busy(face_);
+  SaveTo(saveTarget_);
+  return true;
+}
+
+std::string TWindowLogic::DownloadName() const {
+  std::string id;
+  try {
+    TByteStream& stream = main_.JournalStream;
+    size_t position = stream.Position();
+    TDecodeJournalMainToRCP reader;
+    reader.InStream = &stream;
+    stream.Seek(0);
+    id = std::to_string(reader.GetEcrId());
+    stream.Seek(static_cast<int64_t>(position));
+  } catch (const std::exception&) {
+    id = "journal";
+  }
+  return id + "-" + downloadDate_ + ".bin";
+}
+
+std::string TWindowLogic::StartFolder(const std::string& fileName) const {
+  std::string dir = ExtractFileDir(fileName);
+  return dir.empty() ? memory_.LastFolder : dir;
+}
+
+bool TWindowLogic::SaveAsCommand(bool journal) {
+  bool hasJournal = state_ == TJournalState::Journal || state_ == TJournalState::Unverified;
+  TFileDialogRequest request;
+  request.Kind = TFileDialogKind::SaveAs;
+  request.Save = true;
+  request.Title = "Save receipt archive to file";
+  request.Filter = hasJournal ? kSaveAsFilter : kSaveTextFilter;
+  request.ConfirmOverwrite = true;
+  if (!saveTarget_.empty()) {
+    // Saved before: that name, in its folder, its extension the default (the .bin when the journal
+    // itself is to be kept).
+    std::string ext = ExtractFileExt(saveTarget_);
+    if (journal && UpperCaseAscii(ext) != ".BIN") {
+      request.FileName = ChangeFileExt(saveTarget_, ".bin");
+      request.DefaultExt = "bin";
+    } else {
+      request.FileName = saveTarget_;
+      request.DefaultExt = ext.size() > 1 ? ext.substr(1) : "bin";
+    }
+    request.InitialDir = ExtractFileDir(saveTarget_);
+  } else if (shownFile_.empty() && hasJournal) {
+    // Read from the register: named by the register and the day.
+    request.FileName = DownloadName();
+    request.DefaultExt = "bin";
+    request.InitialDir = memory_.LastFolder;
+  } else {
+    // Opened: its name without the extension, in its folder.
+    request.FileName = ChangeFileExt(ExtractFileName(shownFile_), "");
+    request.InitialDir = StartFolder(shownFile_);
+    std::string ext = UpperCaseAscii(ExtractFileExt(shownFile_));
+    request.DefaultExt = hasJournal ? "bin" : ext == ".RTF" ? "rtf" : "txt";
+  }
+  std::optional<std::string> fileName = PickSaveName(request);
+  if (!fileName) return false;
+  TBusy busy(face_);
+  SaveTo(*fileName);
+  return true;
+}
+
+std::optional<std::string> TWindowLogic::PickSaveName(const TFileDialogRequest& request) {
+  std::optional<std::string> picked = face_.PickFile(request);
+  if (!picked || picked->empty()) return std::nullopt;
+  std::string name = FinalSaveName(*picked, request.DefaultExt);
+  // The dialog asked about the name as it returned it; a name the extension was added to is asked
+  // about here.
+  if (name != *picked && Exists(name) && !AskReplace(name)) return std::nullopt;
+  return name;
+}
+
+bool TWindowLogic::AskReplace(const std::string& fileName) {
+  TQuestion question;
+  question.Kind = TQuestionKind::Replace;
+  question.Text = {"%1 already exists.\nDo you want to replace it?", {ExtractFileName(fileName)}};
+  question.Buttons = {TAnswer::Yes, TAnswer::No};
+  question.Default = TAnswer::No;
+  question.Escape = TAnswer::No;
+  return face_.Ask(question) == TAnswer::Yes;
+}
+
+void TWindowLogic::SaveTo(const std::string& fileName) {
+  main_.SaveJournal(fileName);
+  saveTarget_ = fileName;
+  shownFile_ = fileName;
+  // Only the .bin keeps the journal: the view's text cannot be opened or exported as one.
+  if (UpperCaseAscii(ExtractFileExt(fileName)) == ".BIN") unsaved_ = false;
+  Remember(fileName);
+  face_.ShowStatus({"Saved to %1", {fileName}});
+}
+
+void TWindowLogic::Export() {
+  Guarded([&] {
+    if (main_.JournalStream.Empty()) throw Exception("No data!");
+    if (main_.JournalIncomplete()) {
+      // Not one whole record came.
+      if (main_.WholeRecordsSize() == 0) throw Exception("No data!");
+      TQuestion question;
+      question.Kind = TQuestionKind::ExportUnverified;
+      question.Text = {"Export its %1 whole records?", {std::to_string(main_.WholeRecordsSize() / kRecordSize)}};
+      question.Detail =
+          main_.CheckSumMismatch()
+              ? TUserText{"The check sum of the download did not match: the journal may hold wrong bytes."}
+              : TUserText{"The journal is incomplete: its download was cancelled, and its check sum was not "
+                          "verified."};
+      question.Buttons = {TAnswer::Yes, TAnswer::No};
+      question.Default = TAnswer::No;
+      question.Escape = TAnswer::No;
+      if (face_.Ask(question) != TAnswer::Yes) return;
+    }
+    TFileDialogRequest request;
+    request.Kind = TFileDialogKind::Export;
+    request.Save = true;
+    request.Title = "Export receipt archive to file";
+    request.FileName = main_.ExportFileName;
+    request.InitialDir = StartFolder(main_.ExportFileName);
+    request.DefaultExt = "rcp";
+    request.Filter = kExportFilter;
+    request.ConfirmOverwrite = true;
+    std::optional<std::string> picked = face_.PickFile(request);
+    if (!picked || picked->empty()) return;
+    // The filter picked decides the format; a name typed with a format's extension picks that one.
+    TExportChoice choice = ExportChoice(face_.PickedFilter(), *picked);
+    std::optional<std::string> fileName = choice.FileName;
+    if (*fileName != *picked && Exists(*fileName) && !AskReplace(*fileName)) return;
+    TBusy busy(face_);
+    main_.ExportJournal(*fileName, choice.Format);
+    // The next export offers this name again, also after the next start.
+    main_.ExportFileName = *fileName;
+    memory_.LastExport = *fileName;
+    face_.SaveMemory(memory_);
+    face_.ShowStatus({"Exported to %1", {*fileName}});
+  });
+}
+
+void TWindowLogic::Print() {
+  Guarded([&] {
+    if (main_.View().TextLength() == 0) throw Exception("No data!");
+    face_.PrintView();
+  });
+}
+
+void TWindowLogic::PrintPdf() {
+  Guarded([&] {
+    if (main_.View().TextLength() == 0) throw Exception("No data!");
+    TFileDialogRequest request;
+    request.Kind = TFileDialogKind::PrintPdf;
+    request.Save = true;
+    request.Title = "Print to PDF";
+    std::string shown = !shownFile_.empty() ? shownFile_
+                        : state_ == TJournalState::Journal || state_ == TJournalState::Unverified
+                            ? DownloadName()
+                            : std::string();
+    request.InitialDir = StartFolder(shownFile_);
+    request.FileName = ChangeFileExt(ExtractFileName(shown), "");
+    request.DefaultExt = "pdf";
+    request.Filter = kPdfFilter;
+    request.ConfirmOverwrite = true;
+    std::optional<std::string> fileName = PickSaveName(request);
+    if (!fileName) return;
+    // The same refusal as every save: never over the journal's file, the program or its files; nor
+    // over the text file shown.
+    main_.CheckSaveTarget(*fileName, false);
+    std::optional<TFileId> target = FileIdOf(*fileName);
+    if (target && !shownFile_.empty() && target == FileIdOf(shownFile_))
+      throw EFCreateError(Format("Cannot create file \"%s\". It is the file the journal was loaded from; "
+                                 "choose another name.",
+                                 EscapeControlCharacters(*fileName).c_str()));
+    TBusy busy(face_);
+    face_.PrintViewToPdf(*fileName);
+    face_.ShowStatus({"Saved to %1", {*fileName}});
+  });
+}
+
+void TWindowLogic::ClearRecent() {
+  memory_.RecentFiles.clear();
+  face_.SaveMemory(memory_);
+  face_.SetRecentFiles(memory_.RecentFiles);
+  Update();
+}
+
+void TWindowLogic::Exit() {
+  // The close asks CanClose.
+  face_.CloseWindow();
+}
+
+bool TWindowLogic::CanClose() {
+  if (rendering_) return false;
+  bool may = MaybeSave();
+  Update();
+  return may;
+}
+
+void TWindowLogic::ZoomIn() {
+  ZoomChanged(memory_.Zoom + 1);
+  face_.SetZoom(memory_.Zoom);
+}
+
+void TWindowLogic::ZoomOut() {
+  ZoomChanged(memory_.Zoom - 1);
+  face_.SetZoom(memory_.Zoom);
+}
+
+void TWindowLogic::ZoomReset() {
+  ZoomChanged(0);
+  face_.SetZoom(memory_.Zoom);
+}
+
+void TWindowLogic::ZoomChanged(int steps) {
+  steps = std::clamp(steps, kMinZoom, kMaxZoom);
+  if (steps == memory_.Zoom) return;
+  memory_.Zoom = steps;
+  face_.SaveMemory(memory_);
+}
+
+void TWindowLogic::Remember(const std::string& fileName) {
+  std::string name = Canonical(fileName);
+  memory_.LastFolder = ExtractFileDir(name);
+  auto& files = memory_.RecentFiles;
+  files.erase(std::remove(files.begin(), files.end(), name), files.end());
+  files.insert(files.begin(), name);
+  if (files.size() > kMaxRecentFiles) files.resize(kMaxRecentFiles);
+  face_.SaveMemory(memory_);
+  face_.SetRecentFiles(files);
+}
+
+void TWindowLogic::SetNotice(TUserText notice) {
+  if (notice == notice_) return;
+  notice_ = std::move(notice);
+  face_.SetNotice(notice_);
+}
+
+std::string TWindowLogic::Caption() const {
+  return shownFile_.empty() ? main_.Title() : main_.Title() + " - " + ExtractFileName(shownFile_);
+}
+
+void TWindowLogic::Update() {
+  bool view = main_.View().TextLength() > 0;
+  bool bytes = !main_.JournalStream.Empty() &&
+               (state_ == TJournalState::Journal || state_ == TJournalState::Unverified);
+  TCommandStates states{};
+  const TUserText emptyView{"The view is empty: read the journal from the register or open a file first."};
+  auto set = [&](TWindowCommand command, bool enabled, const TUserText& reason) {
+    states[static_cast<size_t>(command)] = enabled ? TCommandState{} : TCommandState{false, reason};
+  };
+  set(TWindowCommand::Save, view || bytes, emptyView);
+  set(TWindowCommand::SaveAs, view || bytes, emptyView);
+  set(TWindowCommand::Print, view, emptyView);
+  set(TWindowCommand::PrintPdf, view, emptyView);
+  TUserText noJournal =
+      state_ == TJournalState::Text
+          ? TUserText{"Open the journal's .bin file to export it."}
+          : TUserText{"There is no journal: read it from the register or open its .bin file."};
+  if (bytes && main_.JournalIncomplete() && main_.WholeRecordsSize() == 0)
+    set(TWindowCommand::Export, false, {"Not one whole record arrived: there is nothing to export."});
+  else
+    set(TWindowCommand::Export, bytes, noJournal);
+  set(TWindowCommand::ClearRecent, !memory_.RecentFiles.empty(), {"No files were opened or saved yet."});
+  commands_ = states;
+  face_.SetCommands(commands_);
+  face_.SetCaption(Caption(), unsaved_);
+}
+
+}  // namespace talonex

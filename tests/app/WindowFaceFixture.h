@@ -1,0 +1,139 @@
+// The window logic over a scripted face: the answers to its questions and file dialogs are given
+// beforehand, and everything it shows is kept for the test. No display is needed.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "MainFixture.h"
+#include "WindowLogic.h"
+
+namespace talonex::testing {
+
+class TScriptedFace : public TWindowFace {
+ public:
+  struct TShownError {
+    std::string Message;
+    TUserText Hint;
+  };
+
+  // Scripted: the answers to the next questions and file dialogs (nothing: the user cancels).
+  std::deque<TAnswer> Answers;
+  std::deque<std::optional<std::string>> Files;
+  // Kept: what the logic asked and showed.
+  std::vector<TQuestion> Questions;
+  std::vector<TFileDialogRequest> Requests;
+  std::vector<TShownError> Errors;
+  std::string Caption;
+  bool Unsaved = false;
+  TCommandStates Commands{};
+  TUserText Notice;
+  std::vector<std::string> Recent;
+  int Zoom = 0;
+  std::vector<std::string> Status;
+  std::vector<std::string> Pdfs;
+  int Prints = 0;
+  int BusyDepth = 0;
+  TWindowMemory Stored;
+  bool Closed = false;
+  TWindowLogic* Logic = nullptr;  // asked by the close, as a window's close asks
+
+  TAnswer Ask(const TQuestion& question) override {
+    Questions.push_back(question);
+    if (Answers.empty()) {
+      ADD_FAILURE() << "a question nobody expected: " << question.Text.English();
+      return question.Escape;
+    }
+    TAnswer answer = Answers.front();
+    Answers.pop_front();
+    return answer;
+  }
+  std::optional<std::string> PickFile(const TFileDialogRequest& request) override {
+    Requests.push_back(request);
+    if (Files.empty()) {
+      ADD_FAILURE() << "a dialog nobody expected: " << request.Title;
+      return std::nullopt;
+    }
+    std::optional<std::string> answer = Files.front();
+    Files.pop_front();
+    return answer;
+  }
+  void ShowError(const std::string& message, const TUserText& hint) override {
+    EXPECT_EQ(BusyDepth, 0) << "an error shown under the wait cursor: " << message;
+    Errors.push_back({message, hint});
+  }
+  void SetCaption(const std::string& caption, bool unsaved) override {
+    Caption = caption;
+    Unsaved = unsaved;
+  }
+  void SetCommands(const TCommandStates& states) override { Commands = states; }
+  void SetNotice(const TUserText& notice) override { Notice = notice; }
+  void SetRecentFiles(const std::vector<std::string>& files) override { Recent = files; }
+  void SetZoom(int steps) override { Zoom = steps; }
+  void ShowStatus(const TUserText& text) override { Status.push_back(text.English()); }
+  void ShowProgress(int) override {}
+  void Busy(bool busy) override { BusyDepth += busy ? 1 : -1; }
+  bool PrintView() override {
+    ++Prints;
+    return true;
+  }
+  void PrintViewToPdf(const std::string& fileName) override {
+    Pdfs.push_back(fileName);
+    WriteFile(fileName, "%PDF-1.4\n%%EOF\n");
+  }
+  TWindowMemory LoadMemory() override { return Stored; }
+  void SaveMemory(const TWindowMemory& memory) override { Stored = memory; }
+  void CloseWindow() override { Closed = Logic->CanClose(); }
+
+  // The messages of the errors shown since the last call.
+  std::vector<std::string> TakeErrors() {
+    std::vector<std::string> messages;
+    for (const TShownError& e : Errors) messages.push_back(e.Message);
+    Errors.clear();
+    return messages;
+  }
+  // The kinds of the questions asked since the last call.
+  std::vector<TQuestionKind> TakeQuestions() {
+    std::vector<TQuestionKind> kinds;
+    for (const TQuestion& q : Questions) kinds.push_back(q.Kind);
+    Questions.clear();
+    return kinds;
+  }
+  bool Enabled(TWindowCommand command) const { return Commands[static_cast<size_t>(command)].Enabled; }
+  std::string Reason(TWindowCommand command) const {
+    return Commands[static_cast<size_t>(command)].Reason.English();
+  }
+};
+
+class WindowLogicTest : public MainLogicTest {
+ protected:
+  // The window logic over a created main logic, its download day fixed.
+  TWindowLogic& Window() {
+    if (!window_) {
+      Create();
+      window_ = std::make_unique<TWindowLogic>(*logic_, face_);
+      window_->Today = [] { return std::string("2024-03-06"); };
+      face_.Logic = window_.get();
+      window_->Start();
+    }
+    return *window_;
+  }
+  void TearDown() override {
+    window_.reset();
+    MainLogicTest::TearDown();
+  }
+
+  void OpenFile(const std::string& fileName) {
+    face_.Files.push_back(fileName);
+    Window().Open();
+  }
+  std::string ViewText() { return view_.PlainText(); }
+  std::string Title() { return logic_->Title(); }
+
+  TScriptedFace face_;
+  std::unique_ptr<TWindowLogic> window_;
+};
+
+}  // namespace talonex::testing

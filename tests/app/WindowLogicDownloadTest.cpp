@@ -1,0 +1,250 @@
+// The window's decisions about a journal read from the register (the simulated register on a
+// pseudo-terminal, the console's status): the unsaved mark and the question "Save the journal?" for
+// every command that would lose it with every answer, the name Save as offers, and a download whose
+// check sum did not match, kept for a technician.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "DownloadHarness.h"
+#include "WindowFaceFixture.h"
+
+namespace talonex::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using C = TWindowCommand;
+
+inline constexpr char kOtherDay[] =
+    "header  ArchiveNo=8 EcrId=40117723\n"
+    "receipt ZReportNo=16 EcrLogNo=1 OperatorNo=2 DecPoint=2 BonNo=1 DocNo=57\n"
+    "sale    Code=7 Name=MILK St=1 Vat=2 Group=1 Price=2.00 Quantity=1\n"
+    "payment NotLast=0 PayType=1 Date=15.12.2005 Time=09:00 TotalSum=2.00 EnteredSum=2.00\n";
+
+class WindowDownloadTest : public WindowLogicTest {
+ protected:
+  void SetUp() override {
+    WindowLogicTest::SetUp();
+    ports_.List = {pty_.SlaveName(), dir_ / "ttyGone0"};
+  }
+
+  // Read electronic journal, with the register sending the archive of `description`.
+  void Download(const char* description = kOtherDay, bool wrongCheckSum = false) {
+    Window();
+    logic_->Settings.PortName = pty_.SlaveName();
+    logic_->DownloadTimings = TReadBytesTimings{10s, 300ms};
+    std::string archive = Archive(description);
+    TRegister ecr(pty_, ecrsim::MakeTransmission(std::vector<uint8_t>(archive.begin(), archive.end()), 4,
+                                                  wrongCheckSum));
+    Window().Read();
+    ecr.Join();
+    ASSERT_TRUE(pty_.WaitForHangUp(10s));
+  }
+
+  ecrsim::TPseudoTerminal pty_;
+};
+
+TEST_F(WindowDownloadTest, ADownloadIsUnsavedUntilSavedAsBinAndSaveAsNamesItByRegisterAndDay) {
+  Download();
+  EXPECT_TRUE(face_.TakeErrors().empty());
+  EXPECT_EQ(Window().State(), TJournalState::Journal);
+  EXPECT_TRUE(face_.Unsaved);
+  EXPECT_EQ(face_.Caption, Title());
+  EXPECT_TRUE(face_.Notice.Empty());
+  // A .txt keeps the view, not the journal: still unsaved.
+  face_.Files.push_back(dir_ / "day.txt");
+  Window().SaveAs();
+  EXPECT_EQ(face_.Requests.back().FileName, "40117723-2024-03-06.bin");
+  EXPECT_EQ(face_.Requests.back().DefaultExt, "bin");
+  EXPECT_TRUE(face_.Unsaved);
+  EXPECT_EQ(face_.Caption, Title() + " - day.txt");
+  // The question offers the .bin beside it.
+  face_.Answers.push_back(TAnswer::Save);
+  face_.Files.push_back(dir_ / "day");
+  Window().Exit();
+  ASSERT_EQ(face_.Questions.size(), 1u);
+  EXPECT_EQ(face_.Questions[0].Text.English(), "Save the journal?");
+  EXPECT_EQ(face_.Questions[0].Detail.English(), "The journal has not been saved as a .bin file.");
+  EXPECT_EQ(face_.Requests.back().FileName, dir_ / "day.bin");
+  EXPECT_EQ(ReadFile(dir_ / "day.bin"), Archive(kOtherDay));
+  EXPECT_FALSE(face_.Unsaved);
+  EXPECT_TRUE(face_.Closed);
+}
+
+// A wrong check sum: the error with its hint, and every byte kept as after a cancelled download.
+TEST_F(WindowDownloadTest, AWrongCheckSumKeepsTheBytesShowsTheRecordsAndExportAsksFirst) {
+  Download(kIllustration, true);
+  ASSERT_EQ(face_.Errors.size(), 1u);
+  EXPECT_EQ(face_.Errors[0].Message, "Invalid check sum !");
+  EXPECT_EQ(face_.Errors[0].Hint.English(),
+            "Check that the speed set on the register is the one chosen here, and the cable; then read again.");
+  face_.Errors.clear();
+  EXPECT_EQ(Window().State(), TJournalState::Unverified);
+  EXPECT_TRUE(face_.Unsaved);
+  EXPECT_NE(face_.Notice.English().find("check sum of the download did not match"), std::string::npos);
+  EXPECT_NE(ViewText().find("BREAD"), std::string::npos);
+  EXPECT_EQ(ViewText().find("did not match"), std::string::npos);  // the journal's text stays its own
+  // Save as .bin keeps what came, its check sum included.
+  std::string archive = Archive(kIllustration);
+  std::vector<uint8_t> sent =
+      ecrsim::MakeTransmission(std::vector<uint8_t>(archive.begin(), archive.end()), 4, true);
+  face_.Files.push_back(dir_ / "kept");
+  Window().SaveAs();
+  EXPECT_EQ(ReadFile(dir_ / "kept.bin"), std::string(sent.begin(), sent.end()));
+  EXPECT_TRUE(face_.TakeErrors().empty());
+  // Export asks first.
+  face_.Answers.push_back(TAnswer::No);
+  Window().Export();
+  EXPECT_EQ(face_.TakeQuestions(), std::vector<TQuestionKind>{TQuestionKind::ExportUnverified});
+  face_.Answers.push_back(TAnswer::Yes);
+  face_.Files.push_back(dir_ / "part.rcp");
+  Window().Export();
+  EXPECT_EQ(ReadFile(dir_ / "part.rcp"), kIllustrationRcp);
+}
+
+// Each command that would lose the journal, with each answer to the question.
+enum class TReply { Cancel, Discard, SaveNamed, SaveAsText, SaveDialogCancelled, SaveFailing };
+
+struct TUnsavedCase {
+  C Command;  // Exit, New, Open, Read; ClearRecent stands for opening a recent file
+  TReply Reply;
+  bool CommandRuns;
+};
+
+std::string CaseName(const TUnsavedCase& c) {
+  static const char* const replies[] = {"Cancel", "Discard", "SaveNamed", "SaveAsText", "SaveDialogCancelled",
+                                        "SaveFailing"};
+  std::string command = c.Command == C::ClearRecent ? "OpenRecent" : CommandName(c.Command);
+  return command + "_" + replies[static_cast<int>(c.Reply)];
+}
+
+void PrintTo(const TUnsavedCase& c, std::ostream* os) {
+  *os << CaseName(c);
+}
+
+class UnsavedQuestion : public WindowDownloadTest, public ::testing::WithParamInterface<TUnsavedCase> {};
+
+TEST_P(UnsavedQuestion, TheCommandRunsOnlyAfterSaveOrDiscard) {
+  const TUnsavedCase& c = GetParam();
+  WriteFile(dir_ / "other.bin", Archive(kIllustration));
+  Download();
+  ASSERT_TRUE(face_.Unsaved);
+  std::string view = ViewText();
+
+  switch (c.Reply) {
+    case TReply::Cancel:
+      face_.Answers.push_back(TAnswer::Cancel);
+      break;
+    case TReply::Discard:
+      face_.Answers.push_back(TAnswer::Discard);
+      break;
+    case TReply::SaveNamed:
+      face_.Answers.push_back(TAnswer::Save);
+      face_.Files.push_back(dir_ / "kept");  // the Save as dialog: the .bin is added
+      break;
+    case TReply::SaveAsText:
+      face_.Answers.push_back(TAnswer::Save);
+      face_.Files.push_back(dir_ / "kept.txt");  // the user's own choice: the view is kept
+      break;
+    case TReply::SaveDialogCancelled:
+      face_.Answers.push_back(TAnswer::Save);
+      face_.Files.push_back(std::nullopt);
+      break;
+    case TReply::SaveFailing:
+      face_.Answers.push_back(TAnswer::Save);
+      face_.Files.push_back(dir_ / "no folder/kept.bin");
+      break;
+  }
+  // The command's own dialog, where it has one.
+  if (c.Command == C::Open && c.CommandRuns) face_.Files.push_back(dir_ / "other.bin");
+  if (c.Command == C::Read) logic_->Settings.PortName = dir_ / "ttyGone0";
+
+  if (c.Command == C::ClearRecent)
+    Window().OpenFile(dir_ / "other.bin");
+  else
+    Window().Run(c.Command);
+
+  EXPECT_EQ(face_.TakeQuestions(), std::vector<TQuestionKind>{TQuestionKind::SaveJournal});
+  EXPECT_TRUE(face_.Files.empty()) << "a file dialog that was expected did not show";
+  if (c.Reply == TReply::SaveNamed || c.Reply == TReply::SaveAsText) {
+    EXPECT_EQ(face_.Requests[0].FileName, "40117723-2024-03-06.bin");
+    EXPECT_EQ(face_.Requests[0].DefaultExt, "bin");
+  }
+  if (c.Reply == TReply::SaveNamed) {
+    EXPECT_EQ(ReadFile(dir_ / "kept.bin"), Archive(kOtherDay));
+  }
+  if (c.Reply == TReply::SaveAsText) {
+    EXPECT_NE(ReadFile(dir_ / "kept.txt").find("MILK"), std::string::npos);
+  }
+  std::vector<std::string> errors = face_.TakeErrors();
+  if (c.Reply == TReply::SaveFailing) {
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("kept.bin"), std::string::npos) << errors[0];
+  }
+  EXPECT_EQ(face_.BusyDepth, 0);
+
+  if (!c.CommandRuns) {
+    // Nothing was lost: the journal is shown, still unsaved, the window open.
+    EXPECT_FALSE(face_.Closed);
+    EXPECT_EQ(ViewText(), view);
+    EXPECT_TRUE(face_.Unsaved);
+    EXPECT_EQ(errors.size(), c.Reply == TReply::SaveFailing ? 1u : 0u);
+    return;
+  }
+  switch (c.Command) {
+    case C::Exit:
+      EXPECT_TRUE(face_.Closed);
+      break;
+    case C::New:
+      EXPECT_EQ(ViewText(), "");
+      EXPECT_FALSE(face_.Unsaved);
+      EXPECT_EQ(face_.Caption, Title());
+      break;
+    case C::Open:
+    case C::ClearRecent:
+      EXPECT_NE(ViewText(), view);
+      EXPECT_EQ(face_.Caption, Title() + " - other.bin");
+      EXPECT_FALSE(face_.Unsaved);
+      break;
+    case C::Read:
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_EQ(errors[0].rfind("Unable to open port ", 0), 0u) << errors[0];
+      EXPECT_EQ(ViewText(), "");
+      EXPECT_FALSE(face_.Unsaved);
+      EXPECT_EQ(Window().State(), TJournalState::Nothing);
+      break;
+    default:
+      FAIL();
+  }
+}
+
+std::vector<TUnsavedCase> AllCases() {
+  std::vector<TUnsavedCase> cases;
+  for (C command : {C::Exit, C::New, C::Open, C::Read, C::ClearRecent})
+    for (TReply reply : {TReply::Cancel, TReply::Discard, TReply::SaveNamed, TReply::SaveAsText,
+                         TReply::SaveDialogCancelled, TReply::SaveFailing})
+      cases.push_back({command, reply,
+                       reply == TReply::Discard || reply == TReply::SaveNamed || reply == TReply::SaveAsText});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCommandEachAnswer, UnsavedQuestion, ::testing::ValuesIn(AllCases()),
+                         [](const auto& p) { return CaseName(p.param); });
+
+// Commands that lose nothing never ask.
+TEST_F(WindowDownloadTest, SaveExportPrintAndZoomNeverAsk) {
+  Download();
+  face_.Files.push_back(std::nullopt);
+  Window().Export();
+  face_.Files.push_back(std::nullopt);
+  Window().PrintPdf();
+  EXPECT_EQ(face_.Requests.back().FileName, "40117723-2024-03-06");
+  Window().Print();
+  Window().ZoomIn();
+  EXPECT_EQ(face_.Prints, 1);
+  EXPECT_TRUE(face_.Questions.empty());
+  EXPECT_TRUE(face_.Unsaved);
+}
+
+}  // namespace
+}  // namespace talonex::testing

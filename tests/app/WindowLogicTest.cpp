@@ -1,0 +1,469 @@
+// The window's decisions without a window, against a scripted face: the states and what each command
+// may do in them, the Save target, the names and folders the dialogs offer, the final name decided
+// before the question about replacing a file, the same-file refusal of every save (Print to PDF
+// included), recent files, zoom, and the errors with their hints. Downloads: WindowLogicDownloadTest.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "CommandLine.h"
+#include "WindowFaceFixture.h"
+
+namespace talonex::testing {
+namespace {
+
+using C = TWindowCommand;
+
+TEST(FinalSaveNameTest, TheDefaultExtensionGoesOnNamesWithoutOneAndOnDatesButNotOnTypedOnes) {
+  struct TCase {
+    const char* name;
+    const char* ext;
+    const char* expected;
+  } cases[] = {
+      {"/x/a", "bin", "/x/a.bin"},
+      {"/x/15.12.2024", "bin", "/x/15.12.2024.bin"},
+      {"/x/a.", "bin", "/x/a.bin"},
+      {"/x/a.doc", "bin", "/x/a.doc"},  // typed: "Unknown file format!"
+      {"/x/a.RTF", "bin", "/x/a.RTF"},
+      {"/x.d/a", "rcp", "/x.d/a.rcp"},
+      {"/x/a", "", "/x/a"},
+      {"", "bin", ""},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(FinalSaveName(c.name, c.ext), c.expected) << c.name;
+}
+
+TEST(UserTextTest, ValuesGoInOncePerPlaceAndAreNeverLookedInto) {
+  EXPECT_EQ((TUserText{"%1 of %2", {"a%2", "b"}}.English()), "a%2 of b");
+  EXPECT_EQ((TUserText{"100%", {}}.English()), "100%");
+}
+
+// Which commands a state allows, and why not.
+struct TStateCase {
+  const char* name;
+  const char* open;  // the file opened first; nullptr: nothing
+  bool save, print, exportable;
+  const char* reason;  // the export's tooltip when disabled
+};
+
+void PrintTo(const TStateCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WindowStates : public WindowLogicTest, public ::testing::WithParamInterface<TStateCase> {};
+
+TEST_P(WindowStates, EnableWhatHasSomethingToActOnAndTellWhyNot) {
+  const TStateCase& c = GetParam();
+  WriteFile(dir_ / "day1.bin", Archive(kIllustration));
+  WriteFile(dir_ / "day.txt", "text\r\n");
+  WriteFile(dir_ / "empty.txt", "");
+  Window();
+  if (c.open) OpenFile(dir_ / c.open);
+  EXPECT_TRUE(face_.TakeErrors().empty());
+  for (C command : {C::Save, C::SaveAs}) EXPECT_EQ(face_.Enabled(command), c.save) << CommandName(command);
+  for (C command : {C::Print, C::PrintPdf}) EXPECT_EQ(face_.Enabled(command), c.print) << CommandName(command);
+  EXPECT_EQ(face_.Enabled(C::Export), c.exportable);
+  for (C command : {C::Read, C::New, C::Open, C::Exit}) EXPECT_TRUE(face_.Enabled(command));
+  if (!c.save) {
+    EXPECT_NE(face_.Reason(C::Save).find("The view is empty"), std::string::npos);
+  }
+  EXPECT_EQ(face_.Reason(C::Export), c.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, WindowStates,
+    ::testing::Values(
+        TStateCase{"Start", nullptr, false, false, false,
+                   "There is no journal: read it from the register or open its .bin file."},
+        TStateCase{"Journal", "day1.bin", true, true, true, ""},
+        TStateCase{"TextFile", "day.txt", true, true, false, "Open the journal's .bin file to export it."},
+        TStateCase{"EmptyTextFile", "empty.txt", false, false, false, "Open the journal's .bin file to export it."}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// New leaves nothing to save and no file named: the caption names none, nothing asks, and Save cannot
+// write an empty view over the file shown before.
+TEST_F(WindowLogicTest, NewLeavesNoFileNothingUnsavedAndNothingToSave) {
+  WriteFile(dir_ / "day1.bin", Archive(kIllustration));
+  OpenFile(dir_ / "day1.bin");
+  EXPECT_EQ(face_.Caption, Title() + " - day1.bin");
+  Window().New();
+  EXPECT_EQ(Window().State(), TJournalState::Nothing);
+  EXPECT_FALSE(face_.Unsaved);
+  EXPECT_EQ(face_.Caption, Title());
+  EXPECT_EQ(ViewText(), "");
+  EXPECT_EQ(logic_->CurrentFileName, "day1");  // kept, but neither shown nor saved to
+  EXPECT_EQ(Window().SaveTarget(), "");
+  EXPECT_FALSE(face_.Enabled(C::Save));
+  EXPECT_FALSE(face_.Enabled(C::Export));
+  // Exit after New closes without a question.
+  Window().Exit();
+  EXPECT_TRUE(face_.Closed);
+  EXPECT_TRUE(face_.Questions.empty());
+  EXPECT_EQ(ReadFile(dir_ / "day1.bin"), Archive(kIllustration));
+}
+
+// Open of day1.bin names it; Save then asks, offering its bare name in its folder with "bin"; after
+// Save as, Save writes the same file again without a dialog in every format; Save as offers the name
+// saved last with its extension.
+TEST_F(WindowLogicTest, SaveWritesTheFileSavedLastAndAsksOtherwise) {
+  WriteFile(dir_ / "day1.bin", Archive(kIllustration));
+  OpenFile(dir_ / "day1.bin");
+  EXPECT_EQ(logic_->CurrentFileName, "day1");
+  EXPECT_FALSE(face_.Unsaved);
+  face_.Files.push_back(dir_ / "copy");
+  Window().Save();
+  ASSERT_EQ(face_.Requests.size(), 2u);
+  const TFileDialogRequest& saveAs = face_.Requests[1];
+  EXPECT_EQ(saveAs.Kind, TFileDialogKind::SaveAs);
+  EXPECT_TRUE(saveAs.Save);
+  EXPECT_EQ(saveAs.Title, "Save receipt archive to file");
+  EXPECT_EQ(saveAs.FileName, "day1");
+  EXPECT_EQ(saveAs.InitialDir, dir_.Path());
+  EXPECT_EQ(saveAs.DefaultExt, "bin");
+  EXPECT_EQ(saveAs.Filter, kSaveAsFilter);
+  EXPECT_TRUE(saveAs.ConfirmOverwrite);
+  EXPECT_EQ(ReadFile(dir_ / "copy.bin"), Archive(kIllustration));
+  EXPECT_EQ(face_.Caption, Title() + " - copy.bin");
+  EXPECT_EQ(face_.Status.back(), "Saved to " + (dir_ / "copy.bin"));
+
+  struct TCase {
+    const char* name;
+    const char* begins;
+  } cases[] = {{"a.rtf", "{\\rtf"}, {"a.txt", "\xEF\xBB\xBF[Header] Archive No: 7"}, {"a.bin", "\x10"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    face_.Files.push_back(dir_ / c.name);
+    Window().SaveAs();
+    ASSERT_TRUE(FileExists(dir_ / c.name));
+    std::filesystem::remove(dir_ / c.name);
+    size_t asked = face_.Requests.size();
+    Window().Save();
+    EXPECT_EQ(face_.Requests.size(), asked);
+    EXPECT_EQ(ReadFile(dir_ / c.name).rfind(c.begins, 0), 0u);
+  }
+  face_.Files.push_back(std::nullopt);
+  Window().SaveAs();
+  EXPECT_EQ(face_.Requests.back().FileName, dir_ / "a.bin");
+  EXPECT_EQ(face_.Requests.back().InitialDir, dir_.Path());
+  EXPECT_EQ(face_.Requests.back().DefaultExt, "bin");
+  EXPECT_TRUE(face_.TakeErrors().empty());
+}
+
+// The name a save writes is decided before anything is replaced: a name whose extension is added
+// here is asked about here; a typed unknown extension is refused.
+TEST_F(WindowLogicTest, SaveAsDecidesTheFinalNameBeforeAskingAboutReplacingIt) {
+  const std::string day = Archive(kIllustration);
+  WriteFile(dir_ / "15.12.2024.bin", day);
+  WriteFile(dir_ / "old.bin", "old");
+  OpenFile(dir_ / "15.12.2024.bin");
+  struct TCase {
+    const char* typed;
+    std::optional<TAnswer> asked;  // the replace question and its answer
+    const char* written;
+    std::string content;
+  } cases[] = {
+      {"old", TAnswer::No, "old.bin", "old"},
+      {"old", TAnswer::Yes, "old.bin", day},
+      {"fresh", std::nullopt, "fresh.bin", day},
+      {"15.12", std::nullopt, "15.12.bin", day},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.asked ? (*c.asked == TAnswer::Yes ? " yes" : " no") : ""));
+    if (c.asked) face_.Answers.push_back(*c.asked);
+    face_.Files.push_back(dir_ / c.typed);
+    Window().SaveAs();
+    EXPECT_EQ(face_.TakeQuestions(), c.asked ? std::vector<TQuestionKind>{TQuestionKind::Replace}
+                                             : std::vector<TQuestionKind>{});
+    EXPECT_EQ(ReadFile(dir_ / c.written), c.content);
+  }
+  // "a.doc": no a.doc.bin, no file at all.
+  face_.Files.push_back(dir_ / "a.doc");
+  Window().SaveAs();
+  ASSERT_EQ(face_.Errors.size(), 1u);
+  EXPECT_EQ(face_.Errors[0].Message, "Unknown file format!");
+  EXPECT_FALSE(face_.Errors[0].Hint.Empty());
+  EXPECT_FALSE(FileExists(dir_ / "a.doc"));
+  EXPECT_FALSE(FileExists(dir_ / "a.doc.bin"));
+}
+
+// Print to PDF goes through the refusal every save has: never over the journal's file, the file
+// shown, the program's own files; a name without .pdf gets it.
+TEST_F(WindowLogicTest, PrintToPdfRefusesTheFilesEverySaveRefuses) {
+  const std::string day = Archive(kIllustration);
+  WriteFile(dir_ / "day1.bin", day);
+  WriteFile(dir_ / "day.txt", "text\r\n");
+  WriteFile(dir_ / "talonex.INI", "[CONFIG]\r\n");
+  struct TCase {
+    const char* opened;
+    const char* target;
+  } cases[] = {{"day1.bin", "day1.bin"}, {"day.txt", "day.txt"}, {"day1.bin", "talonex.INI"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.target);
+    std::string before = ReadFile(dir_ / c.target);
+    OpenFile(dir_ / c.opened);
+    face_.Answers.push_back(TAnswer::Yes);  // should the dialog's question be asked again
+    face_.Files.push_back(dir_ / c.target);
+    Window().PrintPdf();
+    face_.Answers.clear();
+    ASSERT_EQ(face_.Errors.size(), 1u);
+    EXPECT_NE(face_.Errors[0].Message.find("choose another name."), std::string::npos);
+    face_.Errors.clear();
+    EXPECT_EQ(ReadFile(dir_ / c.target), before);
+    EXPECT_TRUE(face_.Pdfs.empty());
+  }
+  OpenFile(dir_ / "day1.bin");
+  face_.Files.push_back(dir_ / "day1");
+  Window().PrintPdf();
+  EXPECT_EQ(face_.Requests.back().FileName, "day1");
+  EXPECT_EQ(face_.Requests.back().DefaultExt, "pdf");
+  EXPECT_EQ(face_.Pdfs, std::vector<std::string>{dir_ / "day1.pdf"});
+  EXPECT_TRUE(face_.TakeErrors().empty());
+}
+
+// Opens that replace the journal and then fail leave no way for Save to write over the file saved
+// before without asking: a copy cut short inside a record (loaded, then failing while it is shown),
+// a file that is no archive, a file that is not there.
+TEST_F(WindowLogicTest, AfterAnOpenThatFailsSaveAsksInsteadOfWritingOverTheFileSavedBefore) {
+  const std::string day1 = Archive(kIllustration);
+  WriteFile(dir_ / "day1.bin", day1);
+  WriteFile(dir_ / "cut.bin", Archive(kIllustration).substr(0, 2 * 32 + 10));
+  WriteFile(dir_ / "junk.bin", std::string(64, '\x55'));
+  struct TCase {
+    const char* name;
+    const char* opened;
+    std::string caption;  // after the failed open
+    std::string offered;  // the name Save then offers
+  } cases[] = {
+      {"CutShort", "cut.bin", " - cut.bin", "cut"},
+      {"NoArchive", "junk.bin", " - a.bin", "a"},
+      {"Missing", "missing.bin", " - a.bin", "a"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenFile(dir_ / "day1.bin");
+    face_.Files.push_back(dir_ / "a.bin");
+    Window().SaveAs();
+    ASSERT_EQ(face_.Caption, Title() + " - a.bin");  // the file Save writes to is the one named
+    OpenFile(dir_ / c.opened);
+    EXPECT_EQ(face_.TakeErrors().size(), 1u);
+    EXPECT_EQ(face_.Caption, Title() + c.caption);
+    size_t asked = face_.Requests.size();
+    face_.Files.push_back(std::nullopt);  // Save asks; the user cancels
+    Window().Save();
+    ASSERT_EQ(face_.Requests.size(), asked + 1);
+    EXPECT_EQ(face_.Requests.back().Title, "Save receipt archive to file");
+    EXPECT_EQ(face_.Requests.back().FileName, c.offered);
+    EXPECT_EQ(ReadFile(dir_ / "a.bin"), day1);
+  }
+}
+
+// A name that came from Open is the file's name without its extension; its dots are part of it. Save
+// then asks, offering that whole name, and writes where the user says: never "15.12.2024" as a name
+// with the extension ".2024", nor "x.txt" in the current folder for an opened x.txt.rcp.
+TEST_F(WindowLogicTest, AnOpenedNameWithDotsIsOfferedWholeAndSavedWithTheDefaultExtension) {
+  std::filesystem::create_directory(dir_ / "out");
+  WriteFile(dir_ / "15.12.2024.bin", Archive(kIllustration));
+  WriteFile(dir_ / "x.txt.rcp", kIllustrationRcp);
+  struct TCase {
+    const char* opened;
+    const char* bare;
+    const char* ext;     // the default extension offered
+    const char* answer;  // typed into the save dialog, in dir_/out
+    const char* written;
+    const char* begins;
+  } cases[] = {
+      {"15.12.2024.bin", "15.12.2024", "bin", "15.12.2024", "15.12.2024.bin", "\x10"},
+      {"x.txt.rcp", "x.txt", "txt", "x.txt", "x.txt", "\xEF\xBB\xBF" "10;0;7;123;"},
+      {"15.12.2024.bin", "15.12.2024", "bin", "15.12.rtf", "15.12.rtf", "{\\rtf"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.opened);
+    OpenFile(dir_ / c.opened);
+    EXPECT_EQ(logic_->CurrentFileName, c.bare);
+    face_.Files.push_back(dir_ / (std::string("out/") + c.answer));
+    Window().Save();
+    EXPECT_EQ(face_.Requests.back().FileName, c.bare);
+    EXPECT_EQ(face_.Requests.back().DefaultExt, c.ext);
+    EXPECT_EQ(ReadFile(dir_ / (std::string("out/") + c.written)).rfind(c.begins, 0), 0u);
+    EXPECT_EQ(face_.Caption, Title() + " - " + c.written);
+    EXPECT_FALSE(FileExists(c.bare));  // nothing in the current folder
+    EXPECT_TRUE(face_.TakeErrors().empty());
+  }
+}
+
+// A text file is no journal: Save as does not offer .bin, and its default extension is the file's.
+TEST_F(WindowLogicTest, ATextFileShownIsSavedAsTextOnly) {
+  WriteFile(dir_ / "day.rtf", "{\\rtf1 text\\par}");
+  OpenFile(dir_ / "day.rtf");
+  EXPECT_EQ(Window().State(), TJournalState::Text);
+  face_.Files.push_back(std::nullopt);
+  Window().SaveAs();
+  EXPECT_EQ(face_.Requests.back().Filter, kSaveTextFilter);
+  EXPECT_EQ(face_.Requests.back().DefaultExt, "rtf");
+  EXPECT_EQ(face_.Requests.back().FileName, "day");
+}
+
+// Open starts in the folder of the file last opened or saved, also after the next start, and offers
+// every supported kind first; Export offers the name it wrote last, also after the next start.
+TEST_F(WindowLogicTest, DialogsStartWhereTheUserLastWasAndExportOffersItsLastName) {
+  std::filesystem::create_directories(dir_ / "a");
+  std::filesystem::create_directories(dir_ / "b");
+  WriteFile(dir_ / "a/day1.bin", Archive(kIllustration));
+  face_.Files.push_back(std::nullopt);
+  Window().Open();
+  EXPECT_EQ(face_.Requests[0].InitialDir, "");
+  EXPECT_EQ(face_.Requests[0].Filter.rfind("All supported files", 0), 0u);
+  EXPECT_EQ(SplitFilter(face_.Requests[0].Filter)[0].second, "*.bin;*.rtf;*.txt;*.rcp");
+  OpenFile(dir_ / "a/day1.bin");
+  face_.Files.push_back(dir_ / "b/day1");
+  Window().SaveAs();
+  face_.Files.push_back(dir_ / "b/day1");
+  Window().Export();
+  EXPECT_EQ(ReadFile(dir_ / "b/day1.rcp"), kIllustrationRcp);
+  // The next start.
+  window_ = std::make_unique<TWindowLogic>(*logic_, face_);
+  face_.Logic = window_.get();
+  window_->Start();
+  face_.Files.push_back(std::nullopt);
+  window_->Open();
+  EXPECT_EQ(face_.Requests.back().InitialDir, dir_ / "b");
+  OpenFile(dir_ / "a/day1.bin");
+  face_.Files.push_back(std::nullopt);
+  window_->Export();
+  EXPECT_EQ(face_.Requests.back().Title, "Export receipt archive to file");
+  EXPECT_EQ(face_.Requests.back().FileName, dir_ / "b/day1.rcp");
+  EXPECT_EQ(face_.Requests.back().InitialDir, dir_ / "b");
+  EXPECT_EQ(face_.Requests.back().DefaultExt, "rcp");
+  EXPECT_TRUE(face_.TakeErrors().empty());
+}
+
+TEST_F(WindowLogicTest, RecentFilesKeepTheLastEightLatestFirstAndClearListEmptiesThem) {
+  Window();
+  EXPECT_FALSE(face_.Enabled(C::ClearRecent));
+  for (int i = 1; i <= 9; ++i) {
+    std::string name = dir_ / ("day" + std::to_string(i) + ".bin");
+    WriteFile(name, Archive(kIllustration));
+    OpenFile(name);
+  }
+  OpenFile(dir_ / "day8.bin");
+  ASSERT_EQ(face_.Recent.size(), 8u);
+  EXPECT_EQ(face_.Recent[0], dir_ / "day8.bin");
+  EXPECT_EQ(face_.Recent[1], dir_ / "day9.bin");
+  EXPECT_EQ(face_.Recent[7], dir_ / "day2.bin");
+  // One that is gone is left out when the menu opens.
+  std::filesystem::remove(dir_ / "day9.bin");
+  Window().RefreshRecent();
+  EXPECT_EQ(face_.Recent.size(), 7u);
+  EXPECT_TRUE(face_.Enabled(C::ClearRecent));
+  Window().ClearRecent();
+  EXPECT_TRUE(face_.Recent.empty());
+  EXPECT_TRUE(face_.Stored.RecentFiles.empty());
+  EXPECT_FALSE(face_.Enabled(C::ClearRecent));
+}
+
+TEST_F(WindowLogicTest, TheZoomIsRememberedWithinTheViewsLimits) {
+  face_.Stored.Zoom = 3;
+  Window();
+  EXPECT_EQ(face_.Zoom, 3);
+  Window().ZoomIn();
+  EXPECT_EQ(face_.Zoom, 4);
+  EXPECT_EQ(face_.Stored.Zoom, 4);
+  for (int i = 0; i < 100; ++i) Window().ZoomOut();
+  EXPECT_EQ(face_.Zoom, -7);  // 6 pixels
+  Window().ZoomChanged(2);    // Ctrl+wheel in the view
+  EXPECT_EQ(face_.Stored.Zoom, 2);
+  Window().ZoomReset();
+  EXPECT_EQ(face_.Zoom, 0);
+}
+
+// An open that fails keeps the caption; the journal's bytes are gone, so Save asks.
+TEST_F(WindowLogicTest, AFailedOpenShowsTheErrorWithItsHintAndKeepsTheCaption) {
+  WriteFile(dir_ / "day1.bin", Archive(kIllustration));
+  WriteFile(dir_ / "junk.bin", std::string(64, '\x55'));
+  OpenFile(dir_ / "day1.bin");
+  face_.Files.push_back(dir_ / "a.bin");
+  Window().SaveAs();
+  OpenFile(dir_ / "junk.bin");
+  ASSERT_EQ(face_.Errors.size(), 1u);
+  EXPECT_EQ(face_.Errors[0].Message, "Invalid header sign!");
+  EXPECT_EQ(face_.Errors[0].Hint.English(),
+            "This file holds no journal of the register: open a .bin file saved by Talonex.");
+  EXPECT_EQ(face_.Caption, Title() + " - a.bin");
+  EXPECT_EQ(face_.BusyDepth, 0);
+  EXPECT_FALSE(face_.Enabled(C::Export));
+  face_.Files.push_back(std::nullopt);
+  Window().Save();
+  EXPECT_EQ(face_.Requests.back().Title, "Save receipt archive to file");
+  EXPECT_EQ(ReadFile(dir_ / "a.bin"), Archive(kIllustration));
+}
+
+// The message a user sees is the error's own, without the class prefix of a worker's error; the
+// hint under it names the likely cause and the next step.
+TEST(ErrorHintTest, EveryMessageAUserCanMeetGetsItsHint) {
+  TTempDir dir;
+  WriteFile(dir / "ttyX", "");
+  struct TCase {
+    const char* name;
+    std::string className, message;
+    std::string hintStart;  // "" : no hint
+  } cases[] = {
+      {"NothingArrived", "ECommError", "Not enough bytes !", "Nothing arrived"},
+      {"WrongCheckSum", "ECommError", "Invalid check sum !",
+       "Check that the speed set on the register is the one chosen here, and the cable; then read again."},
+      {"TooManyBytes", "ECommError", "Too many bytes: more than 9 bytes received, no journal is that long !",
+       "This is no journal transmission"},
+      {"PortMissing", "ECommError", "Unable to open port " + (dir / "ttyGone") + "!", "The port is"},
+      {"PortTaken", "ECommError", "Port COM1 already taken!", "The port is in use"},
+      {"FileNotFound", "EFOpenError", "Cannot open file \"x.bin\". " + std::string(std::strerror(ENOENT)),
+       "The file is not there"},
+      {"NoPermissionToRead", "EFOpenError", "Cannot open file \"x.bin\". " + std::string(std::strerror(EACCES)),
+       "You may not read this file"},
+      {"NoPermissionToWrite", "EFCreateError",
+       "Cannot create file \"x.bin\". " + std::string(std::strerror(EACCES)), "You may not write here"},
+      {"DiskFull", "EFCreateError", "Cannot create file \"x.bin\". " + std::string(std::strerror(ENOSPC)),
+       "The disk is full"},
+      {"SameFile", "EFCreateError",
+       "Cannot create file \"x.bin\". It is the program's settings file; choose another name.",
+       "Save under another name"},
+      {"ShortFile", "Exception", "No enough data", "This file holds no journal"},
+      {"NotAJournal", "Exception", "Invalid header sign!", "This file holds no journal"},
+      {"UnknownFormat", "Exception", "Unknown file format!", "Give the name one of the extensions"},
+      {"Other", "Exception", "Something else", ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string hint = ErrorHint(c.className, c.message).English();
+    if (c.hintStart.empty()) {
+      EXPECT_EQ(hint, "");
+    } else {
+      EXPECT_EQ(hint.rfind(c.hintStart, 0), 0u) << hint;
+    }
+  }
+  // A worker's error: the class prefix goes, the hint is the message's.
+  Exception composed("Exception: ECommError\r\nInvalid check sum !");
+  EXPECT_EQ(UserMessage(composed), "Invalid check sum !");
+  EXPECT_EQ(ErrorHint(composed).English().rfind("Check that the speed", 0), 0u);
+  EFOpenError plain("Cannot open file \"x\". " + std::string(std::strerror(ENOENT)));
+  EXPECT_EQ(UserMessage(plain), plain.Message());
+}
+
+// Opening from the file manager: one argument naming an existing file opens it in the window; tries
+// at the help point to --help; anything else stays a batch job.
+TEST(CommandLineTest, AFileGivenAloneIsOpenedAndNearMissesOfHelpPointToIt) {
+  TTempDir dir;
+  WriteFile(dir / "day1.bin", "x");
+  EXPECT_EQ(FileToOpen({dir / "day1.bin"}), dir / "day1.bin");
+  EXPECT_EQ(FileToOpen({dir / "missing.bin"}), "");
+  EXPECT_EQ(FileToOpen({dir.Path()}), "");
+  EXPECT_EQ(FileToOpen({dir / "day1.bin", "SAVETO:x.rcp"}), "");
+  EXPECT_EQ(FileToOpen({"SAVETO:x.rcp"}), "");
+  for (const char* arg : {"--help", "-h", "-?"}) EXPECT_EQ(InfoRequest({arg}), TInfoRequest::Help) << arg;
+  for (const char* arg : {"-help", "/help", "help", "--Help", "/?", "-usage", "-version", "--v"})
+    EXPECT_EQ(InfoRequest({arg}), TInfoRequest::NearMiss) << arg;
+  for (const char* arg : {"-helpme", "SAVETO:help", "day.bin"}) EXPECT_EQ(InfoRequest({arg}), TInfoRequest::None) << arg;
+  EXPECT_EQ(InfoRequest({"-help", "SAVETO:x.rcp"}), TInfoRequest::None);
+}
+
+}  // namespace
+}  // namespace talonex::testing
