@@ -626,7 +626,6 @@ TPrintHeaderFields TfmMain::PrintHeader() {
   }
   return PrintHeaderFields(ExtractFileName(window_->ShownFile()), ecrId);
 }
-}
 
 TWindowMemory TfmMain::LoadMemory() {
   TWindowMemory memory;

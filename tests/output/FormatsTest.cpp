@@ -484,7 +484,7 @@ TEST_P(FormatFailures, AreTheExportsAndWriteNothingIntoAFile) {
   auto [format, c] = GetParam();
   EXPECT_EQ(Export(format, c.Description).Error, c.Message);
   // Into a file, as the workspace writes: the target keeps what it had.
-  TTempDir dir;
+  testing::TTempDir dir;
   std::string target = dir / "old.out";
   WriteFileAtomic(target, std::string_view("old"));
   {
