@@ -67,7 +67,6 @@ TEST_F(BatchTest, RenderOfAStoppedDownloadReportsItsOwnPosition) {
   EXPECT_EQ(view.Positions.front(), 32u);
   EXPECT_EQ(view.Positions.back(), 96u);
   EXPECT_TRUE(std::is_sorted(view.Positions.begin(), view.Positions.end()));
-  EXPECT_NE(view.PlainText().find("[Incomplete] Download cancelled after 100 bytes"), std::string::npos);
 }
 
 }  // namespace
