@@ -4,8 +4,11 @@
 // system's text for the Win32 error.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "AtomicFile.h"
 #include "Platform.h"
@@ -48,11 +51,12 @@ std::wstring TempNameIn(const std::wstring& folder, unsigned attempt) {
 bool IsDeviceName(const std::wstring& name) {
   DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
   if (size == 0) return false;
-  std::wstring full(size, L'\0');
+  std::vector<wchar_t> full(size);
   DWORD length = GetFullPathNameW(name.c_str(), size, full.data(), nullptr);
   if (length == 0 || length >= size) return false;
-  full.resize(length);
-  return full.rfind(L"\\\\.\\", 0) == 0;
+  static constexpr wchar_t kDevicePrefix[] = L"\\\\.\\";
+  constexpr size_t kPrefixLength = std::size(kDevicePrefix) - 1;
+  return length >= kPrefixLength && std::equal(kDevicePrefix, kDevicePrefix + kPrefixLength, full.begin());
 }
 
 // While set, the system removes the file when its last handle closes, also when the process is ended
