@@ -140,8 +140,9 @@ TUserText ErrorHint(const std::string& className, const std::string& message) {
   bool open = className == "EFOpenError";
   bool create = className == "EFCreateError";
   if (open || create) {
-    auto reason = [&](std::initializer_list<const char*> texts) {
-      for (const char* text : texts)
+    // Each text is copied as it comes: some C libraries give every strerror the same buffer.
+    auto reason = [&](std::initializer_list<std::string> texts) {
+      for (const std::string& text : texts)
         if (Contains(message, text)) return true;
       return false;
     };

@@ -16,6 +16,12 @@ namespace {
 
 using C = TWindowCommand;
 
+// Two names of one file: Windows writes the separator either way.
+::testing::AssertionResult SamePath(const std::string& a, const std::string& b) {
+  if (FilePath(a) == FilePath(b)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "\"" << a << "\" is not \"" << b << "\"";
+}
+
 TEST(FinalSaveNameTest, TheDefaultExtensionGoesOnNamesWithoutOneAndOnDatesButNotOnTypedOnes) {
   struct TCase {
     const char* name;
@@ -327,13 +333,13 @@ TEST_F(WindowLogicTest, DialogsStartWhereTheUserLastWasAndExportOffersItsLastNam
   window_->Start();
   face_.Files.push_back(std::nullopt);
   window_->Open();
-  EXPECT_EQ(face_.Requests.back().InitialDir, dir_ / "b");
+  EXPECT_TRUE(SamePath(face_.Requests.back().InitialDir, dir_ / "b"));
   OpenFile(dir_ / "a/day1.bin");
   face_.Files.push_back(std::nullopt);
   window_->Export();
   EXPECT_EQ(face_.Requests.back().Title, "Export receipt archive to file");
-  EXPECT_EQ(face_.Requests.back().FileName, dir_ / "b/day1.rcp");
-  EXPECT_EQ(face_.Requests.back().InitialDir, dir_ / "b");
+  EXPECT_TRUE(SamePath(face_.Requests.back().FileName, dir_ / "b/day1.rcp"));
+  EXPECT_TRUE(SamePath(face_.Requests.back().InitialDir, dir_ / "b"));
   EXPECT_EQ(face_.Requests.back().DefaultExt, "rcp");
   EXPECT_TRUE(face_.TakeErrors().empty());
 }
@@ -348,9 +354,9 @@ TEST_F(WindowLogicTest, RecentFilesKeepTheLastEightLatestFirstAndClearListEmptie
   }
   OpenFile(dir_ / "day8.bin");
   ASSERT_EQ(face_.Recent.size(), 8u);
-  EXPECT_EQ(face_.Recent[0], dir_ / "day8.bin");
-  EXPECT_EQ(face_.Recent[1], dir_ / "day9.bin");
-  EXPECT_EQ(face_.Recent[7], dir_ / "day2.bin");
+  EXPECT_TRUE(SamePath(face_.Recent[0], dir_ / "day8.bin"));
+  EXPECT_TRUE(SamePath(face_.Recent[1], dir_ / "day9.bin"));
+  EXPECT_TRUE(SamePath(face_.Recent[7], dir_ / "day2.bin"));
   // One that is gone is left out when the menu opens.
   std::filesystem::remove(dir_ / "day9.bin");
   Window().RefreshRecent();
