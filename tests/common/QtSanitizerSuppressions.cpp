@@ -10,7 +10,9 @@ extern "C" const char* __lsan_default_suppressions() {
 // Qt is not built with ThreadSanitizer: the locks inside its thread-safe QCoreApplication::postEvent
 // (the status window's worker posts the close message and its status wake-ups) are invisible to it,
 // so the event queue's own bookkeeping would show up as races. Our own code between the threads is
-// checked without Qt by talonex_device_test.
+// checked without Qt by talonex_device_test. Qt Gui hands work to a pool of its own threads (the
+// status window's busy bar and icons are drawn through it), whose hand-over is just as invisible; our
+// worker never calls into Qt Gui.
 extern "C" const char* __tsan_default_suppressions() {
-  return "race:libQt6Core.so.6\n";
+  return "race:libQt6Core.so.6\nrace:libQt6Gui.so.6\n";
 }
