@@ -38,19 +38,13 @@ TEST_F(MainWindowTest, OpenOfAnArchiveShowsItAndSaveThenAsksForANameOfferingTheB
   EXPECT_FALSE(requests_[0].Save);
   EXPECT_EQ(requests_[0].Filter, kOpenFilter);
 
-  // The name opened has no extension: Save asks, offering it with the default extension "bin".
+  // The name opened has no extension: Save asks through the window's save dialog (what the request
+  // offers is the window logic's, tested there).
   Answer(dir_ / "copy");
   Form().Save1->trigger();
   ASSERT_EQ(requests_.size(), 2u);
-  const TFileDialogRequest& saveAs = requests_[1];
   EXPECT_EQ(dialogs_[1], "dlgSave");
-  EXPECT_TRUE(saveAs.Save);
-  EXPECT_EQ(saveAs.Title, "Save receipt archive to file");
-  EXPECT_EQ(saveAs.FileName, "day1");
-  EXPECT_EQ(saveAs.InitialDir, dir_.Path());
-  EXPECT_EQ(saveAs.DefaultExt, "bin");
-  EXPECT_EQ(saveAs.Filter, kSaveAsFilter);
-  EXPECT_TRUE(saveAs.ConfirmOverwrite);
+  EXPECT_EQ(requests_[1].Title, "Save receipt archive to file");
   // The name typed without extension got the default one.
   EXPECT_EQ(ReadFile(dir_ / "copy.bin"), Archive(kIllustration));
   EXPECT_EQ(Form().Logic().CurrentFileName, dir_ / "copy.bin");
