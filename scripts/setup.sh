@@ -8,9 +8,9 @@ TALONEX_PACKAGES=(
   qt6-base-dev libgl-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
-  # The install test validates the AppStream metadata and the desktop entry with these; the
-  # regional-settings test compiles a German locale from the locale sources.
-  appstream desktop-file-utils locales
+  # The install test validates the AppStream metadata, the desktop entry and the MIME type with
+  # these; the regional-settings test compiles a German locale from the locale sources.
+  appstream desktop-file-utils shared-mime-info locales
 )
 
 # The Windows build (scripts/windows-ci.sh): the mingw-w64 cross compiler with POSIX threads, Wine to
