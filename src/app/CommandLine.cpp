@@ -127,17 +127,22 @@ void Echo(const std::string& line) noexcept {
 
 }  // namespace
 
-std::string FailureLine(const std::exception& error) {
-  std::string name = ExceptionClassName(error);
-  std::string message = ExceptionMessage(error);
+TFailure FailureOf(const std::exception& error) {
+  TFailure failure{ExceptionClassName(error), ExceptionMessage(error)};
   static const std::string kComposed = "Exception: ";
+  std::string& message = failure.Message;
   size_t lineEnd = message.find("\r\n");
-  if (name == "Exception" && message.compare(0, kComposed.size(), kComposed) == 0 &&
+  if (failure.ClassName == "Exception" && message.compare(0, kComposed.size(), kComposed) == 0 &&
       lineEnd != std::string::npos && message.find(' ', kComposed.size()) > lineEnd) {
-    name = message.substr(kComposed.size(), lineEnd - kComposed.size());
+    failure.ClassName = message.substr(kComposed.size(), lineEnd - kComposed.size());
     message.erase(0, lineEnd + 2);
   }
-  return name + ": " + OneLine(message);
+  return failure;
+}
+
+std::string FailureLine(const std::exception& error) {
+  TFailure failure = FailureOf(error);
+  return failure.ClassName + ": " + OneLine(failure.Message);
 }
 
 void ReportBatchFailure(const std::string& text) noexcept {

@@ -42,6 +42,13 @@ std::string OneLine(const std::string& text);
 
 // A failure of a batch job: written to the log and, as one line after "talonex: ", to standard error.
 void ReportBatchFailure(const std::string& text) noexcept;
+// The class and the message an error is told by: an error that the download's worker composed
+// ("Exception: ECommError" CR LF "Not enough bytes !") by the class and message it carries.
+struct TFailure {
+  std::string ClassName;
+  std::string Message;
+};
+TFailure FailureOf(const std::exception& error);
 // An error as one line for the terminal: "<class>: <message>". An error that the download's worker
 // composed ("Exception: ECommError" CR LF "Not enough bytes !") is told by its own class:
 // "ECommError: Not enough bytes !".

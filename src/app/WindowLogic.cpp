@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "AtomicFile.h"
+#include "CommandLine.h"
 #include "DecodeJournalMainToRCP.h"
 #include "DecodeJournalVer0.h"
 #include "Exception.h"
@@ -84,27 +85,12 @@ const char* StateName(TJournalState state) {
 // ---- Messages ----
 
 std::string UserMessage(const std::exception& error) {
-  std::string message = ExceptionMessage(error);
-  // A worker's error: "Exception: <class>" CR LF "<message>".
-  static const std::string kComposed = "Exception: ";
-  size_t lineEnd = message.find("\r\n");
-  if (message.compare(0, kComposed.size(), kComposed) == 0 && lineEnd != std::string::npos &&
-      message.find(' ', kComposed.size()) > lineEnd)
-    message.erase(0, lineEnd + 2);
-  return message;
+  return FailureOf(error).Message;
 }
 
 TUserText ErrorHint(const std::exception& error) {
-  std::string message = ExceptionMessage(error);
-  std::string className = ExceptionClassName(error);
-  static const std::string kComposed = "Exception: ";
-  size_t lineEnd = message.find("\r\n");
-  if (message.compare(0, kComposed.size(), kComposed) == 0 && lineEnd != std::string::npos &&
-      message.find(' ', kComposed.size()) > lineEnd) {
-    className = message.substr(kComposed.size(), lineEnd - kComposed.size());
-    message.erase(0, lineEnd + 2);
-  }
-  return ErrorHint(className, message);
+  TFailure failure = FailureOf(error);
+  return ErrorHint(failure.ClassName, failure.Message);
 }
 
 TUserText ErrorHint(const std::string& className, const std::string& message) {
