@@ -20,6 +20,9 @@
 #ifndef TALONEX_NO_GUI
 #include "QtProgram.h"
 #endif
+#ifdef TALONEX_WIN32_WINDOW
+#include "Win32Program.h"
+#endif
 
 TALONEX_EMBED_FILE_VERSION(TALONEX_VERSION_MAJOR, TALONEX_VERSION_MINOR, TALONEX_VERSION_RELEASE,
                            TALONEX_VERSION_BUILD)
@@ -88,7 +91,10 @@ int main(int argc, char** argv) {
   TLogModule log;
   ParamList.ParseCommandLine(args);
   try {
-#ifdef TALONEX_NO_GUI
+#if defined(TALONEX_WIN32_WINDOW)
+    if (ParamList.Count() > 0) return RunWithoutDisplay();
+    return win32::RunWindow(fileToOpen);
+#elif defined(TALONEX_NO_GUI)
     if (!fileToOpen.empty()) {
       std::fprintf(stderr, "talonex: built without windows: \"%s\" cannot be shown. To export it: talonex "
                            "LOADFROM:\"%s\" SAVETO:export.rcp\n",

@@ -1,0 +1,56 @@
+// The identifiers of the Windows main window's menu items and controls. A menu item's identifier is
+// the WM_COMMAND id its click sends; an accelerator sends the same. Whatever drives the window from
+// outside (the window test under Wine) sends these too, so they are part of the window's contract.
+#pragma once
+
+namespace talonex::win32 {
+
+enum TCommandId : unsigned short {
+  // File
+  kIdRead = 100,
+  kIdNew,
+  kIdOpen,
+  kIdSave,
+  kIdSaveAs,
+  kIdExport,
+  kIdPrint,
+  kIdPrintPdf,
+  kIdClearRecent,
+  kIdExit,
+  // File > Open Recent: kIdRecentFirst + n for the n-th file, the latest first.
+  kIdRecentFirst = 120,
+  kIdRecentLast = kIdRecentFirst + 15,
+  // Edit
+  kIdCopy = 200,
+  kIdSelectAll,
+  kIdFind,
+  kIdFindNext,
+  kIdFindPrevious,
+  // View
+  kIdZoomIn = 300,
+  kIdZoomOut,
+  kIdZoomReset,
+  kIdOverview,
+  // Help
+  kIdUserGuide = 400,
+  kIdAbout,
+};
+
+// The child controls of the main window (GetDlgItem of the main window finds them).
+enum TControlId : unsigned short {
+  kIdReadButton = 1000,
+  kIdPortLabel,
+  kIdPortList,
+  kIdSpeedLabel,
+  kIdSpeedList,
+  kIdNoticeBar,
+  kIdView,
+  kIdStatusBar,
+};
+
+// The window classes of the program's own windows.
+inline constexpr wchar_t kMainWindowClass[] = L"TalonexMainWindow";
+inline constexpr wchar_t kJournalViewClass[] = L"TalonexJournalView";
+inline constexpr wchar_t kStatusWindowClass[] = L"TalonexStatusWindow";
+
+}  // namespace talonex::win32

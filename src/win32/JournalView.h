@@ -1,0 +1,111 @@
+// The journal view of the Windows window: a control of its own over the line store (no rich-edit
+// control: that one takes minutes for a long journal). It holds the text in a TLineStore and paints
+// only the lines on the screen with ExtTextOutW in a fixed font of the Cyrillic character set
+// (Courier New; Wine maps it to a font it has), each piece in its colour and style. Both scroll bars,
+// wheel and keyboard scrolling, selection with the mouse and keys, copying as Unicode text, Select
+// All, zoom (Ctrl+wheel, Ctrl++, Ctrl+-, Ctrl+0) and finding without regard to case.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "LineStore.h"
+#include "RichView.h"
+
+namespace talonex::win32 {
+
+// A place in the text: a line and a column in UTF-16 units of that line.
+struct TTextPosition {
+  size_t Line = 0;
+  size_t Column = 0;
+  bool operator==(const TTextPosition&) const = default;
+  auto operator<=>(const TTextPosition&) const = default;
+};
+
+class TJournalView : public TRichView {
+ public:
+  // Creates the control as a child of `parent` with the control id `id` (registers its class once).
+  TJournalView(HWND parent, int id);
+  ~TJournalView() override;
+  TJournalView(const TJournalView&) = delete;
+  TJournalView& operator=(const TJournalView&) = delete;
+
+  HWND Handle() const { return hwnd_; }
+  const TLineStore& Store() const { return store_; }
+
+  // TRichView
+  void Clear() override;
+  bool Modified() const override { return modified_; }
+  void SuspendPainting() override;
+  void ResumePainting() override;
+  void SetColor(TColor color) override;
+  void SetStyle(TCharStyle style) override;
+  void AppendText(std::string_view utf8) override;
+  size_t TextLength() const override { return store_.Utf16Length(); }
+  void CaretToStart() override;
+  void RenewScrollBars() override;
+  void Repaint() override;
+  std::vector<TStyledRun> StyledRuns() const override;
+  std::string PlainText() const override;
+  void ForEachPiece(const TPieceFn& f) const override;
+  std::vector<TColor> Colors() const override;
+
+  // Zoom in steps from the normal size (9.75 pt at the screen's DPI); each step is one pixel of the
+  // font's height. The window logic keeps the steps; the view tells of a change the user made in it
+  // (Ctrl+wheel, Ctrl++, Ctrl+-, Ctrl+0) through OnZoom.
+  void SetZoom(int steps);
+  int Zoom() const { return zoom_; }
+  std::function<void(int steps)> OnZoom;
+
+  // The selection, from the anchor to the caret (equal: nothing selected).
+  TTextPosition Anchor() const { return anchor_; }
+  TTextPosition Caret() const { return caret_; }
+  bool HasSelection() const { return anchor_ != caret_; }
+  void Select(TTextPosition anchor, TTextPosition caret);
+  void SelectAll();
+  // The selected text with "\r\n" line breaks, as UTF-8.
+  std::string SelectedText() const;
+  // Puts the selected text on the clipboard as Unicode text; false when nothing is selected.
+  bool CopyToClipboard();
+  // Finds the text without regard to case (Cyrillic too) from the selection on, forward or back,
+  // going round at the end; selects the hit and scrolls it into view. False when it is nowhere.
+  bool Find(const std::string& textUtf8, bool backward);
+
+  // The first line shown at the top and the number of whole lines the control shows.
+  size_t TopLine() const { return top_; }
+  size_t VisibleLines() const;
+  // Scrolls so that the line is shown (at the top where it can be).
+  void ScrollToLine(size_t line);
+
+  // The font the text is painted in (at the current zoom) and its cell size in pixels.
+  HFONT Font() const { return font_; }
+  int LineHeight() const { return lineHeight_; }
+  int CharWidth() const { return charWidth_; }
+
+  // Called when the selection changes (the window enables Copy).
+  std::function<void()> OnSelectionChange;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  void MakeFont();
+
+  HWND hwnd_ = nullptr;
+  TLineStore store_;
+  bool modified_ = false;
+  int suspended_ = 0;
+  int zoom_ = 0;
+  HFONT font_ = nullptr;
+  HFONT boldFont_ = nullptr;
+  int lineHeight_ = 16;
+  int charWidth_ = 8;
+  size_t top_ = 0;
+  int left_ = 0;  // horizontal scroll in pixels
+  TTextPosition anchor_;
+  TTextPosition caret_;
+};
+
+}  // namespace talonex::win32
