@@ -14,9 +14,12 @@ TALONEX_PACKAGES=(
 )
 
 # The Windows build (scripts/windows-ci.sh): the mingw-w64 cross compiler with POSIX threads, Wine to
-# run the results, and GoogleTest's sources to cross-build it.
+# run the results, and GoogleTest's sources to cross-build it; Wine's own fonts (the caption buttons
+# and the system font it draws the window tests' windows and screenshots with), and the X server
+# those windows show on.
 TALONEX_WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix wine wine64 googletest
+  fonts-wine xvfb
 )
 
 talonex_install_missing() {

@@ -1,0 +1,754 @@
+// Drives the real Windows window of talonex.exe as a user would, from another process: it starts the
+// program, finds its windows and controls (FindWindow, EnumChildWindows, window texts), sends the menu
+// commands, fills in the system's file dialogs and answers the message boxes. Nothing in the program
+// serves the test: the menu items' and controls' identifiers (CommandIds.h) are the window's contract.
+//
+//   win32-drive SCENARIO PROGRAM [ARGS...]
+//
+// PROGRAM is talonex.exe in a folder of the scenario's own (its settings and log go there; the user's
+// folders %APPDATA% and %LOCALAPPDATA% of the run go to PROGRAM's folder too). Relative file names are
+// taken in the current folder. An argument "@FILE" stands for the lines of the UTF-8 file FILE (texts
+// a command line under Wine cannot carry whatever the locale). Exit status 0: the scenario passed;
+// 1: it failed, and why (with the steps done before) is on standard error; 2: a wrong command line.
+//
+// Scenarios:
+//   window PROGRAM TITLE MENU...   one main window titled TITLE whose menu bar reads MENU... (without
+//                                  the '&'), with the read button and the Port and Speed lists; it closes
+//                                  without a question
+//   files PROGRAM ARCHIVE TXT RTF RCP
+//                                  File > Open of ARCHIVE, File > Save As .txt and .rtf, File > Export
+//   download PROGRAM PORT SPEED TXT QUESTION
+//                                  Read electronic journal on PORT at SPEED (the register sends), then Save
+//                                  As TXT; File > Exit asks QUESTION, answered No (discard): the program ends
+//   cancel PROGRAM PORT SPEED      Read, and Cancel in the status window while nothing arrives: the window
+//                                  is usable afterwards (File > Open shows its dialog)
+//   error PROGRAM PORT SPEED MESSAGE HINT
+//                                  Read fails: the message box says MESSAGE on its first line and HINT below
+//   screenshot PROGRAM ARCHIVE PNG the window with ARCHIVE opened, as a PNG picture
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "CommandIds.h"
+#include "Win32Text.h"
+
+namespace talonex::win32 {
+namespace {
+
+// How long a step may take under Wine on a busy machine before it counts as failed.
+constexpr DWORD kStartTimeout = 60000;
+constexpr DWORD kStepTimeout = 30000;
+constexpr DWORD kDownloadTimeout = 90000;
+
+// The control identifiers of the system's file dialogs (dlgs.h) and the message box's text.
+constexpr int kFileNameCombo = 0x47c;  // cmb13
+constexpr int kFileNameEdit = 0x480;   // edt1
+constexpr int kMessageText = 0xFFFF;
+
+constexpr wchar_t kDialogClass[] = L"#32770";
+
+struct TFailed : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::string U8(const std::wstring& text) { return Utf8FromWide(text); }
+std::wstring W(const std::string& text) { return WideFromUtf8(text); }
+
+// The steps done so far: told when the scenario fails.
+std::vector<std::string> g_steps;
+void Step(const std::wstring& what) { g_steps.push_back(U8(what)); }
+
+[[noreturn]] void Fail(const std::wstring& why) { throw TFailed(U8(why)); }
+
+void WriteError(const std::string& text) {
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+// Waits until `ready` gives something (a window, true) and gives it; fails after `timeout` ms saying
+// what was awaited. The condition is looked at every 50 ms.
+template <typename F>
+auto WaitFor(const std::wstring& what, DWORD timeout, F ready) -> decltype(ready()) {
+  ULONGLONG end = GetTickCount64() + timeout;
+  for (;;) {
+    if (auto result = ready()) return result;
+    if (GetTickCount64() >= end) Fail(L"timed out after " + std::to_wstring(timeout / 1000) + L" s waiting for " + what);
+    Sleep(50);
+  }
+}
+
+std::wstring ClassOf(HWND hwnd) {
+  wchar_t name[256] = {};
+  GetClassNameW(hwnd, name, 256);
+  return name;
+}
+
+// A window's text, asked of the window itself (an edit control keeps its text to itself).
+std::wstring TextOf(HWND hwnd) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kStepTimeout, &length))
+    Fail(L"window " + ClassOf(hwnd) + L" does not answer");
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR got = 0;
+  SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                      kStepTimeout, &got);
+  text.resize(got);
+  return text;
+}
+
+// A menu or button text as read: without the '&' of its access key and the tab before a shortcut.
+std::wstring Plain(const std::wstring& text) {
+  std::wstring out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'\t') break;
+    if (text[i] == L'&' && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
+std::vector<HWND> TopWindows(DWORD process, const wchar_t* className) {
+  struct TSearch {
+    DWORD Process;
+    const wchar_t* ClassName;
+    std::vector<HWND> Found;
+  } search{process, className, {}};
+  EnumWindows(
+      [](HWND hwnd, LPARAM lp) -> BOOL {
+        auto& s = *reinterpret_cast<TSearch*>(lp);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        if (owner == s.Process && IsWindowVisible(hwnd) && (!s.ClassName || ClassOf(hwnd) == s.ClassName))
+          s.Found.push_back(hwnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+std::vector<HWND> Children(HWND parent, const wchar_t* className) {
+  struct TSearch {
+    const wchar_t* ClassName;
+    std::vector<HWND> Found;
+  } search{className, {}};
+  EnumChildWindows(
+      parent,
+      [](HWND hwnd, LPARAM lp) -> BOOL {
+        auto& s = *reinterpret_cast<TSearch*>(lp);
+        if (!s.ClassName || ClassOf(hwnd) == s.ClassName) s.Found.push_back(hwnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+std::wstring FullPath(const std::wstring& name) {
+  wchar_t full[MAX_PATH * 4] = {};
+  if (!GetFullPathNameW(name.c_str(), MAX_PATH * 4, full, nullptr)) Fail(L"no full name for " + name);
+  return full;
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+  size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? L"." : path.substr(0, slash);
+}
+
+std::wstring FileNameOf(const std::wstring& path) {
+  size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The program under test, started in its own folder with the user's folders there too, so that no
+// settings, recent files or window place of another run come in. Ended by force if a scenario fails
+// while it runs.
+class TProgram {
+ public:
+  explicit TProgram(const std::wstring& exe) : exe_(FullPath(exe)), folder_(FolderOf(exe_)) {
+    std::wstring user = folder_ + L"\\user";
+    CreateDirectoryW(user.c_str(), nullptr);
+    std::vector<wchar_t> environment = Environment({{L"APPDATA", user}, {L"LOCALAPPDATA", user}});
+    std::wstring commandLine = L"\"" + exe_ + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    if (!CreateProcessW(exe_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                        environment.data(), folder_.c_str(), &si, &pi_))
+      Fail(L"cannot start " + exe_ + L": " + W(Win32ErrorText(GetLastError())));
+    Step(L"started " + exe_);
+  }
+  ~TProgram() {
+    if (Running()) TerminateProcess(pi_.hProcess, 99);
+    CloseHandle(pi_.hThread);
+    CloseHandle(pi_.hProcess);
+  }
+  TProgram(const TProgram&) = delete;
+  TProgram& operator=(const TProgram&) = delete;
+
+  DWORD Id() const { return pi_.dwProcessId; }
+  HANDLE Process() const { return pi_.hProcess; }
+  bool Running() const { return WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }
+  const std::wstring& Folder() const { return folder_; }
+
+  // Waits for the program to end by itself and checks its exit status.
+  void WaitForEnd(DWORD expectedStatus) {
+    if (WaitForSingleObject(pi_.hProcess, kStepTimeout) != WAIT_OBJECT_0) Fail(L"the program did not end");
+    DWORD status = 0;
+    GetExitCodeProcess(pi_.hProcess, &status);
+    if (status != expectedStatus)
+      Fail(L"the program ended with status " + std::to_wstring(status) + L", not " + std::to_wstring(expectedStatus));
+    Step(L"the program ended, status " + std::to_wstring(status));
+  }
+
+ private:
+  // This process's environment with the given variables replaced.
+  static std::vector<wchar_t> Environment(const std::vector<std::pair<std::wstring, std::wstring>>& replace) {
+    std::vector<wchar_t> block;
+    wchar_t* all = GetEnvironmentStringsW();
+    for (const wchar_t* p = all; *p; p += wcslen(p) + 1) {
+      std::wstring entry = p;
+      bool replaced = false;
+      for (const auto& [name, value] : replace)
+        if (entry.size() > name.size() && entry[name.size()] == L'=' &&
+            CompareStringOrdinal(entry.c_str(), static_cast<int>(name.size()), name.c_str(),
+                                 static_cast<int>(name.size()), TRUE) == CSTR_EQUAL)
+          replaced = true;
+      if (!replaced) block.insert(block.end(), entry.c_str(), entry.c_str() + entry.size() + 1);
+    }
+    FreeEnvironmentStringsW(all);
+    for (const auto& [name, value] : replace) {
+      std::wstring entry = name + L"=" + value;
+      block.insert(block.end(), entry.c_str(), entry.c_str() + entry.size() + 1);
+    }
+    block.push_back(L'\0');
+    return block;
+  }
+
+  std::wstring exe_, folder_;
+  PROCESS_INFORMATION pi_{};
+};
+
+// The program's dialogs ("#32770": the file dialogs and the message boxes) on screen.
+std::vector<HWND> Dialogs(const TProgram& program) { return TopWindows(program.Id(), kDialogClass); }
+
+// What a message box says: its text control, or (a task dialog) all its static texts one per line.
+std::wstring BoxText(HWND box) {
+  if (HWND text = GetDlgItem(box, kMessageText)) return TextOf(text);
+  std::wstring all;
+  for (HWND s : Children(box, L"Static")) {
+    std::wstring t = TextOf(s);
+    if (t.empty()) continue;
+    if (!all.empty()) all += L"\n";
+    all += t;
+  }
+  return all;
+}
+
+// Fails if a message box is up: its text tells why the program stopped where it did.
+void NoMessageBox(const TProgram& program, const std::wstring& during) {
+  for (HWND box : Dialogs(program))
+    if (Children(box, L"Edit").empty())  // no file dialog
+      Fail(L"a message box \"" + TextOf(box) + L"\" came up " + during + L": " + BoxText(box));
+}
+
+// Clicks the button as a user does (BM_CLICK, posted: it may open a modal window).
+void Click(HWND button) {
+  if (!IsWindowEnabled(button)) Fail(L"the button \"" + Plain(TextOf(button)) + L"\" is disabled");
+  PostMessageW(button, BM_CLICK, 0, 0);
+}
+
+// The button of a dialog by identifier, or else by its text (without '&').
+HWND Button(HWND dialog, int id, const std::vector<std::wstring>& texts) {
+  for (HWND b : Children(dialog, L"Button")) {
+    if (!IsWindowVisible(b)) continue;
+    if (GetDlgCtrlID(b) == id) return b;
+  }
+  for (HWND b : Children(dialog, L"Button")) {
+    if (!IsWindowVisible(b)) continue;
+    std::wstring text = Plain(TextOf(b));
+    for (const auto& t : texts)
+      if (CompareStringOrdinal(text.c_str(), -1, t.c_str(), -1, TRUE) == CSTR_EQUAL) return b;
+  }
+  std::wstring seen;
+  for (HWND b : Children(dialog, L"Button")) seen += L" \"" + Plain(TextOf(b)) + L"\"";
+  Fail(L"no button " + (texts.empty() ? std::to_wstring(id) : texts.front()) + L" in \"" + TextOf(dialog) +
+       L"\"; its buttons:" + seen);
+}
+
+void WaitGone(HWND hwnd, const std::wstring& what) {
+  WaitFor(what + L" to close", kStepTimeout, [&] { return !IsWindow(hwnd) || !IsWindowVisible(hwnd); });
+}
+
+class TMainWindowDriver {
+ public:
+  explicit TMainWindowDriver(TProgram& program) : program_(program) {
+    hwnd_ = WaitFor(L"the main window", kStartTimeout, [&]() -> HWND {
+      if (!program_.Running()) Fail(L"the program ended before its window showed");
+      auto found = TopWindows(program_.Id(), kMainWindowClass);
+      return found.empty() ? nullptr : found.front();
+    });
+    Step(L"the main window is up: \"" + TextOf(hwnd_) + L"\"");
+  }
+
+  HWND Handle() const { return hwnd_; }
+  TProgram& Program() { return program_; }
+
+  HWND Control(int id) const {
+    HWND control = GetDlgItem(hwnd_, id);
+    if (!control) Fail(L"the main window has no control " + std::to_wstring(id));
+    return control;
+  }
+
+  // The menu command as its menu item sends it (posted: many open a modal window).
+  void Command(int id, const std::wstring& name) {
+    Step(L"menu " + name);
+    PostMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  }
+
+  // The window handled everything sent to it before (it is not stuck in a long step).
+  void Settle() {
+    DWORD_PTR ignored = 0;
+    if (!SendMessageTimeoutW(hwnd_, WM_NULL, 0, 0, SMTO_NORMAL, kDownloadTimeout, &ignored))
+      Fail(L"the main window does not answer");
+  }
+
+  HWND WaitDialog(const std::wstring& title) {
+    return WaitFor(L"the dialog \"" + title + L"\"", kStepTimeout, [&]() -> HWND {
+      for (HWND d : Dialogs(program_))
+        if (TextOf(d) == title) return d;
+      return nullptr;
+    });
+  }
+
+  // Any message box (a dialog with the message box's text control).
+  HWND WaitMessageBox(DWORD timeout) {
+    return WaitFor(L"a message box", timeout, [&]() -> HWND {
+      for (HWND d : Dialogs(program_))
+        if (GetDlgItem(d, kMessageText)) return d;
+      return nullptr;
+    });
+  }
+
+  // Fills in the file dialog titled `title` with the full name of `file` and clicks its OK button.
+  void AnswerFileDialog(const std::wstring& title, const std::wstring& file) {
+    HWND dialog = WaitDialog(title);
+    HWND field = GetDlgItem(dialog, kFileNameCombo);
+    if (!field) field = GetDlgItem(dialog, kFileNameEdit);
+    if (!field) Fail(L"the dialog \"" + title + L"\" has no file name field");
+    if (ClassOf(field) != L"Edit") {
+      auto edits = Children(field, L"Edit");
+      if (!edits.empty()) field = edits.front();
+    }
+    std::wstring name = FullPath(file);
+    SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    Click(Button(dialog, IDOK, {}));
+    WaitFor(L"the dialog \"" + title + L"\" to take the name", kStepTimeout, [&] {
+      if (!IsWindow(dialog) || !IsWindowVisible(dialog)) return true;
+      for (HWND d : Dialogs(program_))
+        if (d != dialog && GetDlgItem(d, kMessageText))
+          Fail(L"the dialog \"" + title + L"\" answered " + name + L" with \"" + BoxText(d) + L"\"");
+      return false;
+    });
+    Step(L"\"" + title + L"\": " + name);
+  }
+
+  // File > Open of the file; the caption names it once it is shown.
+  void Open(const std::wstring& file) {
+    Command(kIdOpen, L"File > Open");
+    AnswerFileDialog(L"Open", file);
+    std::wstring name = FileNameOf(file);
+    WaitFor(L"the caption to name " + name, kDownloadTimeout, [&] {
+      NoMessageBox(program_, L"opening " + name);
+      return TextOf(hwnd_).find(name) != std::wstring::npos;
+    });
+    Settle();
+  }
+
+  // Writes the file through the dialog of a menu command and waits for it.
+  void SaveThrough(int command, const std::wstring& menu, const std::wstring& title, const std::wstring& file) {
+    std::wstring full = FullPath(file);
+    DeleteFileW(full.c_str());
+    Command(command, menu);
+    AnswerFileDialog(title, full);
+    WaitFor(full + L" to be written", kDownloadTimeout, [&] {
+      NoMessageBox(program_, L"saving " + full);
+      return FileExists(full);
+    });
+    Settle();
+  }
+
+  // Picks the item of the drop-down list as a user does (the window hears of the change).
+  void Pick(int id, const std::wstring& item) {
+    HWND combo = Control(id);
+    auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    std::wstring items;
+    for (int i = 0; i < count; ++i) {
+      auto length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+      std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+      SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+      text.resize(static_cast<size_t>(length));
+      if (text == item) {
+        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+        PostMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+        Step(L"picked " + item);
+        return;
+      }
+      items += L" \"" + text + L"\"";
+    }
+    Fail(L"the list " + std::to_wstring(id) + L" has no \"" + item + L"\"; it has" + items);
+  }
+
+  // Read electronic journal with the button.
+  void StartRead(const std::wstring& port, const std::wstring& speed) {
+    Pick(kIdPortList, port);
+    Pick(kIdSpeedList, speed);
+    Settle();
+    Step(L"the read button");
+    Click(Control(kIdReadButton));
+  }
+
+  HWND WaitStatusWindow() {
+    HWND status = WaitFor(L"the status window", kStepTimeout, [&]() -> HWND {
+      NoMessageBox(program_, L"starting the download");
+      auto found = TopWindows(program_.Id(), kStatusWindowClass);
+      return found.empty() ? nullptr : found.front();
+    });
+    Step(L"the status window shows \"" + TextOf(status) + L"\"");
+    return status;
+  }
+
+  // Closes the window with its close button; it must end without a question.
+  void Close() {
+    Step(L"close the window");
+    PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+    WaitFor(L"the program to end", kStepTimeout, [&] {
+      NoMessageBox(program_, L"while closing");
+      return !program_.Running();
+    });
+    program_.WaitForEnd(0);
+  }
+
+  // The menu bar's item texts, read from inside the program (see MenuProbe.cpp).
+  std::vector<std::wstring> MenuBar();
+
+ private:
+  TProgram& program_;
+  HWND hwnd_ = nullptr;
+};
+
+// Runs a routine of the probe library inside the program and waits for it.
+DWORD RunRemote(HANDLE process, LPTHREAD_START_ROUTINE routine, void* argument) {
+  HANDLE thread = CreateRemoteThread(process, nullptr, 0, routine, argument, 0, nullptr);
+  if (!thread) Fail(L"cannot run the menu probe in the program: " + W(Win32ErrorText(GetLastError())));
+  DWORD result = 0;
+  bool ended = WaitForSingleObject(thread, kStepTimeout) == WAIT_OBJECT_0 && GetExitCodeThread(thread, &result);
+  CloseHandle(thread);
+  if (!ended) Fail(L"the menu probe did not end in the program");
+  return result;
+}
+
+std::vector<std::wstring> TMainWindowDriver::MenuBar() {
+  wchar_t self[MAX_PATH * 4] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH * 4);
+  const std::wstring probeName = L"win32-drive-probe.dll";
+  std::wstring probePath = FolderOf(self) + L"\\" + probeName;
+  HMODULE local = LoadLibraryW(probePath.c_str());
+  if (!local) Fail(L"cannot load " + probePath);
+  auto localRoutine = reinterpret_cast<const char*>(GetProcAddress(local, "TalonexMenuProbe"));
+  if (!localRoutine) Fail(probePath + L" has no TalonexMenuProbe");
+  const ptrdiff_t offset = localRoutine - reinterpret_cast<const char*>(local);
+
+  HANDLE process = program_.Process();
+  struct TMenuProbe {
+    HWND Window;
+    int Count;
+    wchar_t Names[4096];
+  } probe{hwnd_, -1, {}};
+  const size_t pathBytes = (probePath.size() + 1) * sizeof(wchar_t);
+  void* block = VirtualAllocEx(process, nullptr, sizeof probe + pathBytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  if (!block) Fail(L"cannot reach the program's memory");
+  auto* remotePath = static_cast<char*>(block) + sizeof probe;
+  WriteProcessMemory(process, remotePath, probePath.c_str(), pathBytes, nullptr);
+  // The system's libraries lie at the same address in every process.
+  auto load = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW")));
+  RunRemote(process, load, remotePath);
+  const char* remoteBase = nullptr;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, program_.Id());
+  MODULEENTRY32W module{};
+  module.dwSize = sizeof module;
+  for (BOOL more = Module32FirstW(snapshot, &module); more; more = Module32NextW(snapshot, &module))
+    if (CompareStringOrdinal(module.szModule, -1, probeName.c_str(), -1, TRUE) == CSTR_EQUAL)
+      remoteBase = reinterpret_cast<const char*>(module.modBaseAddr);
+  CloseHandle(snapshot);
+  if (!remoteBase) Fail(L"the program did not load " + probePath);
+  WriteProcessMemory(process, block, &probe, sizeof probe, nullptr);
+  auto routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<void*>(
+      const_cast<char*>(remoteBase + offset)));
+  RunRemote(process, routine, block);
+  ReadProcessMemory(process, block, &probe, sizeof probe, nullptr);
+  VirtualFreeEx(process, block, 0, MEM_RELEASE);
+  FreeLibrary(local);
+  if (probe.Count < 0) Fail(L"the main window has no menu");
+  std::vector<std::wstring> names;
+  std::wstring all(probe.Names, wcsnlen(probe.Names, 4096));
+  for (size_t start = 0, end; (end = all.find(L'\n', start)) != std::wstring::npos; start = end + 1)
+    names.push_back(Plain(all.substr(start, end - start)));
+  return names;
+}
+
+std::wstring Joined(const std::vector<std::wstring>& texts) {
+  std::wstring out;
+  for (const auto& t : texts) out += (out.empty() ? L"\"" : L", \"") + t + L"\"";
+  return out;
+}
+
+// --- the scenarios -------------------------------------------------------------------------------
+
+void WindowScenario(const std::vector<std::wstring>& args) {
+  if (args.size() < 2) throw std::invalid_argument("window PROGRAM TITLE MENU...");
+  TProgram program(args[0]);
+  TMainWindowDriver window(program);
+  // One window, and it settles showing its title.
+  window.Settle();
+  auto mains = TopWindows(program.Id(), kMainWindowClass);
+  if (mains.size() != 1) Fail(std::to_wstring(mains.size()) + L" main windows");
+  if (TextOf(window.Handle()) != args[1])
+    Fail(L"the title is \"" + TextOf(window.Handle()) + L"\", not \"" + args[1] + L"\"");
+  std::vector<std::wstring> expected(args.begin() + 2, args.end());
+  std::vector<std::wstring> menus = window.MenuBar();
+  if (menus != expected) Fail(L"the menu bar reads " + Joined(menus) + L", not " + Joined(expected));
+  Step(L"the menu bar reads " + Joined(menus));
+  for (auto [id, name] : {std::pair{kIdReadButton, L"read button"}, {kIdPortList, L"Port list"},
+                          {kIdSpeedList, L"Speed list"}}) {
+    HWND control = window.Control(id);
+    if (!IsWindowVisible(control)) Fail(L"the " + std::wstring(name) + L" is hidden");
+  }
+  if (ClassOf(window.Control(kIdPortList)) != L"ComboBox" || ClassOf(window.Control(kIdSpeedList)) != L"ComboBox")
+    Fail(L"the Port and Speed lists are no drop-down lists");
+  if (SendMessageW(window.Control(kIdSpeedList), CB_GETCOUNT, 0, 0) <= 0) Fail(L"the Speed list is empty");
+  if (TextOf(window.Control(kIdReadButton)).empty()) Fail(L"the read button has no text");
+  Step(L"the read button says \"" + Plain(TextOf(window.Control(kIdReadButton))) + L"\"");
+  window.Close();
+}
+
+const std::wstring kSaveTitle = L"Save receipt archive to file";
+const std::wstring kExportTitle = L"Export receipt archive to file";
+
+void FilesScenario(const std::vector<std::wstring>& args) {
+  if (args.size() != 5) throw std::invalid_argument("files PROGRAM ARCHIVE TXT RTF RCP");
+  TProgram program(args[0]);
+  TMainWindowDriver window(program);
+  window.Open(args[1]);
+  window.SaveThrough(kIdSaveAs, L"File > Save As", kSaveTitle, args[2]);
+  window.SaveThrough(kIdSaveAs, L"File > Save As", kSaveTitle, args[3]);
+  window.SaveThrough(kIdExport, L"File > Export", kExportTitle, args[4]);
+  window.Close();
+}
+
+void DownloadScenario(const std::vector<std::wstring>& args) {
+  if (args.size() != 5) throw std::invalid_argument("download PROGRAM PORT SPEED TXT QUESTION");
+  TProgram program(args[0]);
+  TMainWindowDriver window(program);
+  std::wstring before = TextOf(window.Handle());
+  window.StartRead(args[1], args[2]);
+  HWND status = window.WaitStatusWindow();
+  WaitFor(L"the download to end", kDownloadTimeout, [&] {
+    NoMessageBox(program, L"during the download");
+    return !IsWindow(status) || !IsWindowVisible(status);
+  });
+  window.Settle();
+  NoMessageBox(program, L"after the download");
+  Step(L"the download ended; the caption reads \"" + TextOf(window.Handle()) + L"\" (before: \"" + before + L"\")");
+  window.SaveThrough(kIdSaveAs, L"File > Save As", kSaveTitle, args[3]);
+  window.Command(kIdExit, L"File > Exit");
+  HWND box = window.WaitMessageBox(kStepTimeout);
+  std::wstring text = BoxText(box);
+  Step(L"the question \"" + text + L"\"");
+  if (text.find(args[4]) != 0) Fail(L"File > Exit asked \"" + text + L"\", not \"" + args[4] + L"\"");
+  Click(Button(box, IDNO, {L"Discard", L"Don't Save", L"No"}));
+  window.Program().WaitForEnd(0);
+}
+
+void CancelScenario(const std::vector<std::wstring>& args) {
+  if (args.size() != 3) throw std::invalid_argument("cancel PROGRAM PORT SPEED");
+  TProgram program(args[0]);
+  TMainWindowDriver window(program);
+  window.StartRead(args[1], args[2]);
+  HWND status = window.WaitStatusWindow();
+  HWND cancel = Button(status, IDCANCEL, {L"Cancel"});
+  Step(L"Cancel in the status window");
+  Click(cancel);
+  WaitGone(status, L"the status window");
+  // What the window says of the stopped download (a message box, if any, is read and closed).
+  window.Settle();
+  for (HWND box : window.Program().Running() ? Dialogs(program) : std::vector<HWND>{}) {
+    Step(L"after Cancel: \"" + BoxText(box) + L"\"");
+    Click(Button(box, IDOK, {L"OK"}));
+    WaitGone(box, L"the message box");
+  }
+  if (!program.Running()) Fail(L"the program ended after Cancel");
+  if (!IsWindowEnabled(window.Handle())) Fail(L"the main window stays disabled after Cancel");
+  if (!IsWindowEnabled(window.Control(kIdReadButton))) Fail(L"the read button stays disabled after Cancel");
+  // Usable: a command opens its dialog, which cancels as ever.
+  window.Command(kIdOpen, L"File > Open");
+  HWND open = window.WaitDialog(L"Open");
+  Click(Button(open, IDCANCEL, {L"Cancel"}));
+  WaitGone(open, L"the Open dialog");
+  window.Settle();
+  Step(L"File > Open showed its dialog and took Cancel");
+  // A cancelled download may leave an unsaved journal: close and discard it.
+  PostMessageW(window.Handle(), WM_CLOSE, 0, 0);
+  WaitFor(L"the program to end", kStepTimeout, [&] {
+    for (HWND box : Dialogs(program))
+      if (GetDlgItem(box, kMessageText)) {
+        Step(L"closing asks \"" + BoxText(box) + L"\"");
+        Click(Button(box, IDNO, {L"Discard", L"Don't Save", L"No"}));
+        WaitGone(box, L"the question");
+      }
+    return !program.Running();
+  });
+  program.WaitForEnd(0);
+}
+
+void ErrorScenario(const std::vector<std::wstring>& args) {
+  if (args.size() != 5) throw std::invalid_argument("error PROGRAM PORT SPEED MESSAGE HINT");
+  TProgram program(args[0]);
+  TMainWindowDriver window(program);
+  window.StartRead(args[1], args[2]);
+  HWND box = window.WaitMessageBox(kDownloadTimeout);
+  std::wstring text = BoxText(box);
+  Step(L"the message box \"" + TextOf(box) + L"\": " + text);
+  // The message first, the hint on a line of its own below.
+  size_t message = text.find(args[3]);
+  if (message == std::wstring::npos) Fail(L"the message box lacks the message \"" + args[3] + L"\"");
+  size_t hint = text.find(args[4], message + args[3].size());
+  if (hint == std::wstring::npos) Fail(L"the message box lacks the hint \"" + args[4] + L"\" below the message");
+  if (text.find(L'\n', message) > hint) Fail(L"the hint is not on a line below the message");
+  Click(Button(box, IDOK, {L"OK"}));
+  WaitGone(box, L"the message box");
+  if (!TopWindows(program.Id(), kStatusWindowClass).empty()) Fail(L"the status window stays up");
+  window.Close();
+}
+
+// Writes the window as it is on the screen as a PNG picture (GDI+).
+struct TGdiplusStartupInput {
+  UINT32 GdiplusVersion = 1;
+  void* DebugEventCallback = nullptr;
+  BOOL SuppressBackgroundThread = FALSE;
+  BOOL SuppressExternalCodecs = FALSE;
+};
+extern "C" {
+int WINAPI GdiplusStartup(ULONG_PTR* token, const TGdiplusStartupInput* input, void* output);
+void WINAPI GdiplusShutdown(ULONG_PTR token);
+int WINAPI GdipCreateBitmapFromHBITMAP(HBITMAP bitmap, HPALETTE palette, void** image);
+int WINAPI GdipSaveImageToFile(void* image, const WCHAR* file, const CLSID* encoder, const void* parameters);
+int WINAPI GdipDisposeImage(void* image);
+}
+
+void SaveWindowPicture(HWND hwnd, const std::wstring& file) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  int width = r.right - r.left, height = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY | CAPTUREBLT);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  ULONG_PTR token = 0;
+  TGdiplusStartupInput input;
+  if (GdiplusStartup(&token, &input, nullptr) != 0) Fail(L"GDI+ does not start");
+  void* image = nullptr;
+  // The PNG encoder of GDI+.
+  const CLSID png{0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+  int status = GdipCreateBitmapFromHBITMAP(bitmap, nullptr, &image);
+  if (status == 0) status = GdipSaveImageToFile(image, FullPath(file).c_str(), &png, nullptr);
+  if (image) GdipDisposeImage(image);
+  GdiplusShutdown(token);
+  DeleteObject(bitmap);
+  if (status != 0) Fail(L"cannot write " + file + L" (GDI+ status " + std::to_wstring(status) + L")");
+  Step(L"wrote " + file + L" (" + std::to_wstring(width) + L"x" + std::to_wstring(height) + L")");
+}
+
+void ScreenshotScenario(const std::vector<std::wstring>& args) {
+  if (args.size() != 3) throw std::invalid_argument("screenshot PROGRAM ARCHIVE PNG");
+  TProgram program(args[0]);
+  TMainWindowDriver window(program);
+  window.Open(args[1]);
+  // In the screen's corner, on top, painted.
+  SetWindowPos(window.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+  window.Settle();
+  RedrawWindow(window.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  window.Settle();
+  Sleep(500);  // the X server shows what the window painted
+  SaveWindowPicture(window.Handle(), args[2]);
+  window.Close();
+}
+
+// The arguments, with "@FILE" replaced by the lines of the UTF-8 file.
+std::vector<std::wstring> Expand(int argc, wchar_t** argv) {
+  std::vector<std::wstring> args;
+  for (int i = 0; i < argc; ++i) {
+    std::wstring arg = argv[i];
+    if (arg.size() < 2 || arg[0] != L'@') {
+      args.push_back(arg);
+      continue;
+    }
+    HANDLE file = CreateFileW(arg.c_str() + 1, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) throw std::invalid_argument("cannot read " + U8(arg.substr(1)));
+    std::string bytes(static_cast<size_t>(GetFileSize(file, nullptr)), '\0');
+    DWORD read = 0;
+    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(file);
+    bytes.resize(read);
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+    size_t start = 0;
+    while (start < bytes.size()) {
+      size_t end = bytes.find('\n', start);
+      if (end == std::string::npos) end = bytes.size();
+      std::string line = bytes.substr(start, end - start);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      args.push_back(W(line));
+      start = end + 1;
+    }
+  }
+  return args;
+}
+
+}  // namespace
+}  // namespace talonex::win32
+
+int wmain(int argc, wchar_t** argv) {
+  using namespace talonex::win32;
+  const std::vector<std::pair<std::wstring, void (*)(const std::vector<std::wstring>&)>> scenarios = {
+      {L"window", WindowScenario}, {L"files", FilesScenario},   {L"download", DownloadScenario},
+      {L"cancel", CancelScenario}, {L"error", ErrorScenario}, {L"screenshot", ScreenshotScenario}};
+  std::vector<std::wstring> args = argc > 2 ? Expand(argc - 2, argv + 2) : std::vector<std::wstring>{};
+  std::wstring name = argc > 1 ? argv[1] : L"";
+  for (const auto& [scenario, run] : scenarios) {
+    if (scenario != name) continue;
+    try {
+      run(args);
+      return 0;
+    } catch (const std::invalid_argument& e) {
+      WriteError(std::string("usage: win32-drive ") + e.what() + "\n");
+      return 2;
+    } catch (const std::exception& e) {
+      std::string report = "win32-drive " + U8(name) + ": " + e.what() + "\n";
+      for (const auto& step : g_steps) report += "  after: " + step + "\n";
+      WriteError(report);
+      return 1;
+    }
+  }
+  WriteError("usage: win32-drive window|files|download|cancel|error|screenshot PROGRAM [ARGS...]\n");
+  return 2;
+}
