@@ -3,7 +3,8 @@
 # each Windows test program under Wine (one Wine process per program), then talonex.exe as a Windows
 # user runs it: converting the sample archive (in every export format), and downloads through Wine's COM ports, where the
 # register is played by the Linux ecr-sim on a pseudo-terminal that Wine's port mapping (registry
-# HKLM\Software\Wine\Ports) names COM1 and COM12.
+# HKLM\Software\Wine\Ports) names COM1 and COM12; last, the window of talonex.exe, driven by the
+# test driver win32-drive.exe (tools/win32-drive) on an X server of its own (Xvfb).
 #   TALONEX_WIN_BUILD_DIR   build folder (default build-win)
 #   TALONEX_BUILD_DIR       the Linux build with ecr-sim and talonex (default build; built if missing)
 set -euo pipefail
@@ -38,6 +39,18 @@ cmake --build "$BUILD/talonex" --parallel "$JOBS"
 # afresh); no display is needed for console programs.
 export WINEPREFIX="$BUILD/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
+# The windows (of the test programs that show one, and of the window scenarios at the end) show on an
+# X server of this step's own, on a display number it picks itself (-displayfd). Wine's desktop must
+# know the display from its start, so the server starts first; only the windows' steps are given it.
+display_file="$BUILD/xvfb.display"
+rm -f "$display_file"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+for _ in $(seq 200); do [ -s "$display_file" ] && break; sleep 0.05; done
+[ -s "$display_file" ] || { echo "Windows: Xvfb did not start" >&2; exit 1; }
+XVFB_DISPLAY=":$(head -1 "$display_file")"
+on_display() { DISPLAY="$XVFB_DISPLAY" "$@"; }
 if [ "${TALONEX_WINE_FRESH:-0}" = 1 ] || [ ! -f "$WINEPREFIX/system.reg" ]; then
   rm -rf "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1
@@ -55,16 +68,17 @@ done
 wineserver -k >/dev/null 2>&1 || true
 wineserver -w >/dev/null 2>&1 || true
 wineserver -p >/dev/null 2>&1
-trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+trap 'wineserver -k >/dev/null 2>&1 || true; kill "$xvfb" 2>/dev/null || true' EXIT
 # Wine's services start with the first Wine process and live as long as the server: started here with
-# their output away, they hold open no pipe that ctest or a check below reads to its end.
-wineboot >/dev/null 2>&1
+# their output away, they hold open no pipe that ctest or a check below reads to its end. The desktop
+# among them draws on the X server.
+on_display wineboot >/dev/null 2>&1
 
 # Among them: the log shared by several batch jobs at once (LogFileWin32Test, processes of
 # talonex_log_job), names of 248 to 255 characters, device names and a save ended by force
 # (AtomicFileWin32Test).
 echo "=== Windows: the test programs under Wine ==="
-(cd "$BUILD/talonex" && ctest --output-on-failure --timeout 300)
+(cd "$BUILD/talonex" && on_display ctest --output-on-failure --timeout 300)
 
 failed=()
 check() {  # check NAME COMMAND...: runs the command, records a failure
@@ -76,12 +90,6 @@ echo "=== Windows: talonex.exe under Wine ==="
 work="$BUILD/work"
 rm -rf "$work" && mkdir -p "$work"
 cp "$BUILD/talonex/talonex.exe" "$work/"
-no_job() {
-  local rc=0
-  wine "$work/talonex.exe" >"$work/no-job.out" 2>&1 || rc=$?
-  [ $rc -eq 2 ] && grep -q "built without windows" "$work/no-job.out"
-}
-check "without a job it says the window is not built, exit 2 (usage error)" no_job
 sample() {
   (cd "$work" && wine talonex.exe LOADFROM:"$(winepath -w "$ROOT/examples/sample.bin")" SAVETO:sample.rcp) &&
     cmp "$work/sample.rcp" "$ROOT/examples/sample.rcp"
@@ -163,6 +171,124 @@ download bursts COM1 38400 "$sample" --chunk 100 --chunk-pause 800
 check "bursts under a second apart are one transmission" exported bursts "$ROOT/examples/sample.rcp"
 download large COM1 115200 "$work/large.bin" --pace 115200
 check "256 KiB at 115200 bit/s: the export equals the Linux one" exported large "$work/large-linux.rcp"
+
+echo "=== Windows: the window of talonex.exe under Wine ==="
+# The driver (tools/win32-drive) starts talonex.exe in a folder of the scenario's own (its settings,
+# log and user folders there) and uses the window from outside as a user does; it says on standard
+# error what failed, after which steps. Wine draws the windows' captions itself (no window manager).
+drive="$BUILD/talonex/win32-drive.exe"
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+# window_folder NAME: a fresh folder $work/window-NAME with talonex.exe and the sample archive.
+window_folder() {
+  local dir="$work/window-$1"
+  rm -rf "$dir" && mkdir -p "$dir"
+  cp "$BUILD/talonex/talonex.exe" "$ROOT/examples/sample.bin" "$dir/"
+}
+# drive NAME SCENARIO ARGS...: the driver's scenario on the program in the folder of NAME.
+drive() {
+  local dir="$work/window-$1" scenario="$2"; shift 2
+  local rc=0
+  (cd "$dir" && on_display timeout 300 wine "$drive" "$scenario" talonex.exe "$@") >"$dir/drive.out" 2>&1 || rc=$?
+  # Wine's own remark when a file dialog looks at the drive of / is no failure.
+  grep -v "FS volume label" "$dir/drive.out" >&2 || true
+  return $rc
+}
+# What the Linux window makes of the sample: its .txt, and its view's coloured text.
+linux_window="$work/window-linux"
+rm -rf "$linux_window" && mkdir -p "$linux_window"
+if [ ! -x "$LINUX_BUILD/talonex-window-file" ]; then
+  cmake --build "$LINUX_BUILD" --parallel "$JOBS" --target talonex-window-file
+fi
+linux_window_file() {  # FILE OPTIONS...: the Linux window opens FILE (offscreen)
+  QT_QPA_PLATFORM=offscreen timeout 60 "$LINUX_BUILD/talonex-window-file" "$@" </dev/null >/dev/null 2>&1
+}
+linux_window_file "$ROOT/examples/sample.bin" --save "$linux_window/sample.txt" --runs "$linux_window/sample.runs"
+# same_file WINDOWS LINUX: the files are equal; else the first lines that differ.
+same_file() {
+  cmp -s "$1" "$2" || { diff "$1" "$2" | head -8 >&2; false; }
+}
+
+window_folder start
+check "talonex.exe without a job: one main window \"Talonex v1.0.5\", menus File, Edit, View, Help, the read button, the Port and Speed lists" \
+  drive start window "Talonex v1.0.5" "&File" "&Edit" "&View" "&Help"
+
+window_folder files
+check "the window: File > Open of the sample, Save As .txt and .rtf, Export" \
+  drive files files sample.bin sample.txt sample.rtf sample.rcp
+check "the window's .txt of the sample equals the Linux window's" \
+  same_file "$work/window-files/sample.txt" "$linux_window/sample.txt"
+rtf_colours() {
+  linux_window_file "$work/window-files/sample.rtf" --runs "$work/window-files/sample-rtf.runs" &&
+    same_file "$work/window-files/sample-rtf.runs" "$linux_window/sample.runs"
+}
+check "the window's .rtf of the sample opens in the Linux window with the same text and colours" rtf_colours
+check "the window's Export of the sample equals examples/sample.rcp" \
+  same_file "$work/window-files/sample.rcp" "$ROOT/examples/sample.rcp"
+
+# register NAME ARCHIVE [ecr-sim options...]: the register on a fresh pseudo-terminal behind COM1
+# sends ARCHIVE once the window opens the port; register_off ends it.
+register() {
+  local dir="$work/window-$1" archive="$2"; shift 2
+  "$LINUX_BUILD/ecr-sim" --wait 120 "$@" "$archive" >"$dir/sim.out" 2>"$dir/sim.err" &
+  register_pid=$!
+  for _ in $(seq 100); do [ -s "$dir/sim.out" ] && break; sleep 0.1; done
+  ln -sfn "$(head -1 "$dir/sim.out")" "$link"
+}
+register_off() {
+  kill "$register_pid" 2>/dev/null || true
+  wait "$register_pid" 2>/dev/null || true
+}
+window_folder download
+register download "$sample"
+check "the window: a download on COM1, then File > Exit asks \"Save the journal?\" and ends on Discard" \
+  drive download download COM1 38400 journal.txt "Save the journal?"
+register_off
+check "the window's downloaded journal shows the sample's text (its .txt equals the Linux window's)" \
+  same_file "$work/window-download/journal.txt" "$linux_window/sample.txt"
+
+window_folder cancel
+register cancel "$sample" --pause-after 0 --pause 30000
+check "the window: Cancel in the status window while nothing arrives; the window stays usable" \
+  drive cancel cancel COM1 38400
+register_off
+
+window_folder checksum
+register checksum "$sample" --wrong-checksum
+check "the window: a wrong check sum gives \"Invalid check sum !\" with its hint" \
+  drive checksum error COM1 38400 "Invalid check sum !" \
+  "Check that the speed set on the register is the one chosen here, and the cable; then read again."
+register_off
+
+# Bulgarian: the user's UI language of Wine follows LANG, for which the locale is compiled into a
+# folder of ours (LOCPATH: the machine needs no generated locales). The menus are the translations of
+# the Linux window's (translations/talonex_bg.ts, context TfmMain).
+locales="$BUILD/locale"
+[ -d "$locales/bg_BG.UTF-8" ] || { mkdir -p "$locales" && localedef -i bg_BG -f UTF-8 "$locales/bg_BG.UTF-8" >/dev/null 2>&1; } || true
+bulgarian() { LOCPATH="$locales" LANG=bg_BG.UTF-8 LC_ALL= "$@"; }
+window_folder bulgarian
+for menu in File Edit View Help; do
+  sed -n '/<name>TfmMain<\/name>/,/<\/context>/p' "$ROOT/translations/talonex_bg.ts" |
+    sed -n "s|.*<source>&amp;$menu</source><translation>\(.*\)</translation>.*|\1|p" | sed 's/&amp;/\&/g'
+done >"$work/window-bulgarian/menus.txt"
+menus_translated() {
+  [ "$(grep -c . "$work/window-bulgarian/menus.txt")" = 4 ] && ! grep -qx '&File' "$work/window-bulgarian/menus.txt" ||
+    { echo "no Bulgarian translations of the menus in translations/talonex_bg.ts" >&2; false; }
+}
+bulgarian_window() { menus_translated && bulgarian drive bulgarian window "Talonex v1.0.5" @menus.txt; }
+check "the window under a Bulgarian UI language: the menus in Bulgarian (talonex_bg.ts)" bulgarian_window
+
+# The screenshots of the documentation, English and Bulgarian, with the sample opened: taken on every
+# run (in $work/window-shot-*), copied to docs/screenshot-windows-*.png with TALONEX_UPDATE_SCREENSHOTS=1.
+screenshot() {  # LANGUAGE [env prefix...]
+  local language="$1"; shift
+  window_folder "shot-$language"
+  "$@" drive "shot-$language" screenshot sample.bin window.png || return
+  if [ "${TALONEX_UPDATE_SCREENSHOTS:-0}" = 1 ]; then
+    cp "$work/window-shot-$language/window.png" "$ROOT/docs/screenshot-windows-$language.png"
+  fi
+}
+check "screenshot of the window with the sample (docs/screenshot-windows-en.png)" screenshot en
+check "screenshot of the Bulgarian window with the sample (docs/screenshot-windows-bg.png)" screenshot bg bulgarian
 
 if ((${#failed[@]})); then
   echo "Windows: FAILED: ${failed[*]}" >&2

@@ -12,9 +12,9 @@
 // 1: it failed, and why (with the steps done before) is on standard error; 2: a wrong command line.
 //
 // Scenarios:
-//   window PROGRAM TITLE MENU...   one main window titled TITLE whose menu bar reads MENU... (without
-//                                  the '&'), with the read button and the Port and Speed lists; it closes
-//                                  without a question
+//   window PROGRAM TITLE MENU...   one main window titled TITLE whose menu bar reads MENU... (the '&'
+//                                  of an access key left out on both sides), with the read button and
+//                                  the Port and Speed lists; it closes without a question
 //   files PROGRAM ARCHIVE TXT RTF RCP
 //                                  File > Open of ARCHIVE, File > Save As .txt and .rtf, File > Export
 //   download PROGRAM PORT SPEED TXT QUESTION
@@ -318,10 +318,13 @@ class TMainWindowDriver {
       Fail(L"the main window does not answer");
   }
 
+  // The dialog titled `title`; with no title, the file dialog (its title is the system's, in the
+  // system's language).
   HWND WaitDialog(const std::wstring& title) {
-    return WaitFor(L"the dialog \"" + title + L"\"", kStepTimeout, [&]() -> HWND {
+    return WaitFor(title.empty() ? L"a file dialog" : L"the dialog \"" + title + L"\"", kStepTimeout, [&]() -> HWND {
       for (HWND d : Dialogs(program_))
-        if (TextOf(d) == title) return d;
+        if (title.empty() ? GetDlgItem(d, kFileNameCombo) || GetDlgItem(d, kFileNameEdit) : TextOf(d) == title)
+          return d;
       return nullptr;
     });
   }
@@ -355,13 +358,13 @@ class TMainWindowDriver {
           Fail(L"the dialog \"" + title + L"\" answered " + name + L" with \"" + BoxText(d) + L"\"");
       return false;
     });
-    Step(L"\"" + title + L"\": " + name);
+    Step(L"\"" + (title.empty() ? TextOf(dialog) : title) + L"\": " + name);
   }
 
   // File > Open of the file; the caption names it once it is shown.
   void Open(const std::wstring& file) {
     Command(kIdOpen, L"File > Open");
-    AnswerFileDialog(L"Open", file);
+    AnswerFileDialog(L"", file);
     std::wstring name = FileNameOf(file);
     WaitFor(L"the caption to name " + name, kDownloadTimeout, [&] {
       NoMessageBox(program_, L"opening " + name);
@@ -521,7 +524,8 @@ void WindowScenario(const std::vector<std::wstring>& args) {
   if (mains.size() != 1) Fail(std::to_wstring(mains.size()) + L" main windows");
   if (TextOf(window.Handle()) != args[1])
     Fail(L"the title is \"" + TextOf(window.Handle()) + L"\", not \"" + args[1] + L"\"");
-  std::vector<std::wstring> expected(args.begin() + 2, args.end());
+  std::vector<std::wstring> expected;
+  for (auto i = args.begin() + 2; i != args.end(); ++i) expected.push_back(Plain(*i));
   std::vector<std::wstring> menus = window.MenuBar();
   if (menus != expected) Fail(L"the menu bar reads " + Joined(menus) + L", not " + Joined(expected));
   Step(L"the menu bar reads " + Joined(menus));
@@ -598,7 +602,7 @@ void CancelScenario(const std::vector<std::wstring>& args) {
   if (!IsWindowEnabled(window.Control(kIdReadButton))) Fail(L"the read button stays disabled after Cancel");
   // Usable: a command opens its dialog, which cancels as ever.
   window.Command(kIdOpen, L"File > Open");
-  HWND open = window.WaitDialog(L"Open");
+  HWND open = window.WaitDialog(L"");
   Click(Button(open, IDCANCEL, {L"Cancel"}));
   WaitGone(open, L"the Open dialog");
   window.Settle();
