@@ -46,13 +46,22 @@ std::wstring WindowText(HWND hwnd) {
   return text;
 }
 
-// Pixels at the window's dots per inch.
-int Scale(HWND hwnd, int pixels96) {
+// The dots per inch of the monitor the window is on (Windows 10 and later tell each monitor's; older
+// systems and Wine without it give the system's).
+UINT WindowDpi(HWND hwnd) {
+  using TGetDpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = reinterpret_cast<TGetDpiForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (getDpiForWindow && hwnd)
+    if (UINT dpi = getDpiForWindow(hwnd); dpi > 0) return dpi;
   HDC dc = GetDC(hwnd);
   int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
   if (dc) ReleaseDC(hwnd, dc);
-  return MulDiv(pixels96, dpi, 96);
+  return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
+
+// Pixels at the window's dots per inch.
+int Scale(HWND hwnd, int pixels96) { return MulDiv(pixels96, static_cast<int>(WindowDpi(hwnd)), 96); }
 
 // The folder the window's memory is kept in: %APPDATA%\Talonex (made when missing).
 std::string MemoryFolder() {
@@ -187,6 +196,12 @@ void TMainWindow::MakeUiFont() {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
   SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  // The system gives the font at the system's DPI; the window's monitor may have another.
+  HDC screen = GetDC(nullptr);
+  int systemDpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, static_cast<int>(WindowDpi(hwnd_)),
+                                          systemDpi > 0 ? systemDpi : 96);
   uiFont_ = CreateFontIndirectW(&metrics.lfMessageFont);
   HDC dc = GetDC(hwnd_);
   HGDIOBJ old = SelectObject(dc, uiFont_);
@@ -639,6 +654,21 @@ LRESULT TMainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SIZE:
       Layout();
       return 0;
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another scale: the size the system suggests, fonts and layout anew.
+      const auto* suggested = reinterpret_cast<const RECT*>(lp);
+      HFONT oldFont = uiFont_;
+      uiFont_ = nullptr;
+      MakeUiFont();
+      for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (child != view_->Handle()) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_), FALSE);
+      if (oldFont) DeleteObject(oldFont);
+      view_->SetZoom(view_->Zoom());
+      SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      Layout();
+      return 0;
+    }
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lp);
       info->ptMinTrackSize.x = Scale(hwnd_, 420);
