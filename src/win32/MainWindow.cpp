@@ -948,8 +948,8 @@ void TMainWindow::SetRecentFiles(const std::vector<std::string>& files) {
   }
   if (!files.empty()) AppendMenuW(recentMenu_, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(recentMenu_, MF_STRING, kIdClearRecent, TrMain("&Clear list").c_str());
-  // Open Recent is the fourth item of the File menu.
-  EnableMenuItem(fileMenu_, 3, MF_BYPOSITION | (files.empty() ? MF_GRAYED : MF_ENABLED));
+  // Open Recent is the fifth item of the File menu (after Read, a separator, New and Open).
+  EnableMenuItem(fileMenu_, 4, MF_BYPOSITION | (files.empty() ? MF_GRAYED : MF_ENABLED));
 }
 
 void TMainWindow::SetZoom(int steps) {

@@ -51,6 +51,9 @@ class TMainWindow : public TMainHost, public TWindowFace {
   TMainWindow& operator=(const TMainWindow&) = delete;
 
   HWND Handle() const { return hwnd_; }
+  TMainLogic& Logic() { return *logic_; }
+  TWindowLogic& Window() { return *window_; }
+  TJournalView& View() { return *view_; }
   bool Terminated() const { return terminated_; }
   // Shows the window at its remembered place, then opens the file when one is given.
   void Show(int showCommand, const std::string& fileToOpen);
