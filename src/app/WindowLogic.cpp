@@ -695,3 +695,15 @@ void TWindowLogic::Update() {
 }
 
 }  // namespace talonex
+
+namespace talonex {
+
+TJournalCounts CountJournal(std::span<const uint8_t> archive) {
+  TJournalCounts counts;
+  counts.Records = archive.size() / kRecordSize;
+  for (size_t i = 0; i < counts.Records; ++i)
+    if (archive[i * kRecordSize] == kCmdBonHeader) ++counts.Receipts;
+  return counts;
+}
+
+}  // namespace talonex

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -235,6 +236,14 @@ class TWindowLogic {
   TWindowMemory memory_;
   bool rendering_ = false;
 };
+
+// The whole records of an archive and the receipts (receipt headers) among them: what the status
+// bar says the view shows.
+struct TJournalCounts {
+  size_t Records = 0;
+  size_t Receipts = 0;
+};
+TJournalCounts CountJournal(std::span<const uint8_t> archive);
 
 // The hint under an error's message where the error has a usual cause (empty when none): the likely
 // cause and the next step.
