@@ -55,6 +55,9 @@ if [ "${TALONEX_WINE_FRESH:-0}" = 1 ] || [ ! -f "$WINEPREFIX/system.reg" ]; then
   rm -rf "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1
 fi
+# Wine draws the caption buttons and the controls' arrows with its font Marlett (fonts-wine), which
+# it finds in the prefix's font folder only.
+cp -n /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 # COM1 and COM12 (a number that needs the \\.\ prefix) lead to one link, which each download scenario
 # below points at the simulator's fresh pseudo-terminal. Wine reads the mapping when its server starts:
 # it is set first, and then one server serves every Wine process of this step (the tests' own child
@@ -193,6 +196,19 @@ drive() {
   grep -v "FS volume label" "$dir/drive.out" >&2 || true
   return $rc
 }
+# in_locale NAME COMMAND...: the command under the locale NAME.UTF-8 (Wine's user locale and UI
+# language follow it), compiled into a folder of ours once (LOCPATH: the machine needs no generated
+# locales).
+locales="$BUILD/locale"
+in_locale() {
+  local name="$1"; shift
+  [ -d "$locales/$name.UTF-8" ] || { mkdir -p "$locales" && localedef -i "$name" -f UTF-8 "$locales/$name.UTF-8" >/dev/null 2>&1; } || true
+  LOCPATH="$locales" LANG="$name.UTF-8" LC_ALL="" "$@"
+}
+# The view writes dates, times and amounts by the user's regional settings. The text of both windows is
+# compared under French ones, where Wine and glibc agree on them (03/06/2024 07:42:00, 7,87); under
+# English, Wine writes 6/3/2024 7:42:00 AM and the C locale 06/03/24 07:42:00.
+french() { in_locale fr_FR "$@"; }
 # What the Linux window makes of the sample: its .txt, and its view's coloured text.
 linux_window="$work/window-linux"
 rm -rf "$linux_window" && mkdir -p "$linux_window"
@@ -202,7 +218,7 @@ fi
 linux_window_file() {  # FILE OPTIONS...: the Linux window opens FILE (offscreen)
   QT_QPA_PLATFORM=offscreen timeout 60 "$LINUX_BUILD/talonex-window-file" "$@" </dev/null >/dev/null 2>&1
 }
-linux_window_file "$ROOT/examples/sample.bin" --save "$linux_window/sample.txt" --runs "$linux_window/sample.runs"
+french linux_window_file "$ROOT/examples/sample.bin" --save "$linux_window/sample.txt" --runs "$linux_window/sample.runs"
 # same_file WINDOWS LINUX: the files are equal; else the first lines that differ.
 same_file() {
   cmp -s "$1" "$2" || { diff "$1" "$2" | head -8 >&2; false; }
@@ -214,7 +230,7 @@ check "talonex.exe without a job: one main window \"Talonex v1.0.5\", menus File
 
 window_folder files
 check "the window: File > Open of the sample, Save As .txt and .rtf, Export" \
-  drive files files sample.bin sample.txt sample.rtf sample.rcp
+  french drive files files sample.bin sample.txt sample.rtf sample.rcp
 check "the window's .txt of the sample equals the Linux window's" \
   same_file "$work/window-files/sample.txt" "$linux_window/sample.txt"
 rtf_colours() {
@@ -241,7 +257,7 @@ register_off() {
 window_folder download
 register download "$sample"
 check "the window: a download on COM1, then File > Exit asks \"Save the journal?\" and ends on Discard" \
-  drive download download COM1 38400 journal.txt "Save the journal?"
+  french drive download download COM1 38400 journal.txt "Save the journal?"
 register_off
 check "the window's downloaded journal shows the sample's text (its .txt equals the Linux window's)" \
   same_file "$work/window-download/journal.txt" "$linux_window/sample.txt"
@@ -259,12 +275,9 @@ check "the window: a wrong check sum gives \"Invalid check sum !\" with its hint
   "Check that the speed set on the register is the one chosen here, and the cable; then read again."
 register_off
 
-# Bulgarian: the user's UI language of Wine follows LANG, for which the locale is compiled into a
-# folder of ours (LOCPATH: the machine needs no generated locales). The menus are the translations of
-# the Linux window's (translations/talonex_bg.ts, context TfmMain).
-locales="$BUILD/locale"
-[ -d "$locales/bg_BG.UTF-8" ] || { mkdir -p "$locales" && localedef -i bg_BG -f UTF-8 "$locales/bg_BG.UTF-8" >/dev/null 2>&1; } || true
-bulgarian() { LOCPATH="$locales" LANG=bg_BG.UTF-8 LC_ALL= "$@"; }
+# Bulgarian: the user's UI language of Wine follows LANG. The menus are the translations of the Linux
+# window's (translations/talonex_bg.ts, context TfmMain).
+bulgarian() { in_locale bg_BG "$@"; }
 window_folder bulgarian
 for menu in File Edit View Help; do
   sed -n '/<name>TfmMain<\/name>/,/<\/context>/p' "$ROOT/translations/talonex_bg.ts" |

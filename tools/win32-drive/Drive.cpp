@@ -92,8 +92,10 @@ std::wstring ClassOf(HWND hwnd) {
 // A window's text, asked of the window itself (an edit control keeps its text to itself).
 std::wstring TextOf(HWND hwnd) {
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kStepTimeout, &length))
-    Fail(L"window " + ClassOf(hwnd) + L" does not answer");
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kStepTimeout, &length)) {
+    if (!IsWindow(hwnd)) return L"";  // closed meanwhile
+    Fail(L"the window " + ClassOf(hwnd) + L" does not answer");
+  }
   std::wstring text(length + 1, L'\0');
   DWORD_PTR got = 0;
   SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
@@ -437,6 +439,22 @@ class TMainWindowDriver {
     program_.WaitForEnd(0);
   }
 
+  // Closes the window; the question of an unsaved journal, if it comes, is answered No (discard).
+  void CloseDiscarding() {
+    Step(L"close the window");
+    PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+    WaitFor(L"the program to end", kStepTimeout, [&] {
+      for (HWND box : Dialogs(program_))
+        if (GetDlgItem(box, kMessageText)) {
+          Step(L"closing asks \"" + BoxText(box) + L"\": No");
+          Click(Button(box, IDNO, {L"Discard", L"Don't Save", L"No"}));
+          WaitGone(box, L"the question");
+        }
+      return !program_.Running();
+    });
+    program_.WaitForEnd(0);
+  }
+
   // The menu bar's item texts, read from inside the program (see MenuProbe.cpp).
   std::vector<std::wstring> MenuBar();
 
@@ -560,16 +578,24 @@ void DownloadScenario(const std::vector<std::wstring>& args) {
   if (args.size() != 5) throw std::invalid_argument("download PROGRAM PORT SPEED TXT QUESTION");
   TProgram program(args[0]);
   TMainWindowDriver window(program);
-  std::wstring before = TextOf(window.Handle());
+  HWND statusBar = window.Control(kIdStatusBar);
+  std::wstring caption = TextOf(window.Handle()), counts = TextOf(statusBar);
   window.StartRead(args[1], args[2]);
-  HWND status = window.WaitStatusWindow();
+  // Done when the status window (if it was seen at all: a short download may end before a look) is
+  // gone and the window shows something new in its caption or status bar.
+  bool seen = false;
   WaitFor(L"the download to end", kDownloadTimeout, [&] {
     NoMessageBox(program, L"during the download");
-    return !IsWindow(status) || !IsWindowVisible(status);
+    if (!TopWindows(program.Id(), kStatusWindowClass).empty()) {
+      seen = true;
+      return false;
+    }
+    return TextOf(window.Handle()) != caption || TextOf(statusBar) != counts;
   });
   window.Settle();
   NoMessageBox(program, L"after the download");
-  Step(L"the download ended; the caption reads \"" + TextOf(window.Handle()) + L"\" (before: \"" + before + L"\")");
+  Step(std::wstring(seen ? L"the status window showed; " : L"") + L"the download ended: the caption reads \"" +
+       TextOf(window.Handle()) + L"\", the status bar \"" + TextOf(statusBar) + L"\"");
   window.SaveThrough(kIdSaveAs, L"File > Save As", kSaveTitle, args[3]);
   window.Command(kIdExit, L"File > Exit");
   HWND box = window.WaitMessageBox(kStepTimeout);
@@ -607,18 +633,8 @@ void CancelScenario(const std::vector<std::wstring>& args) {
   WaitGone(open, L"the Open dialog");
   window.Settle();
   Step(L"File > Open showed its dialog and took Cancel");
-  // A cancelled download may leave an unsaved journal: close and discard it.
-  PostMessageW(window.Handle(), WM_CLOSE, 0, 0);
-  WaitFor(L"the program to end", kStepTimeout, [&] {
-    for (HWND box : Dialogs(program))
-      if (GetDlgItem(box, kMessageText)) {
-        Step(L"closing asks \"" + BoxText(box) + L"\"");
-        Click(Button(box, IDNO, {L"Discard", L"Don't Save", L"No"}));
-        WaitGone(box, L"the question");
-      }
-    return !program.Running();
-  });
-  program.WaitForEnd(0);
+  // A cancelled download may leave an unsaved journal.
+  window.CloseDiscarding();
 }
 
 void ErrorScenario(const std::vector<std::wstring>& args) {
@@ -638,7 +654,8 @@ void ErrorScenario(const std::vector<std::wstring>& args) {
   Click(Button(box, IDOK, {L"OK"}));
   WaitGone(box, L"the message box");
   if (!TopWindows(program.Id(), kStatusWindowClass).empty()) Fail(L"the status window stays up");
-  window.Close();
+  // What arrived is kept (unverified): the window asks before it goes.
+  window.CloseDiscarding();
 }
 
 // Writes the window as it is on the screen as a PNG picture (GDI+).

@@ -8,7 +8,10 @@
 // --runs OUT writes the view's runs one per line: "#RRGGBB", the style letters b, i, u, a tab, and
 // the run's text with its line breaks written as "\n" (and a backslash as "\\").
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -72,7 +75,15 @@ int Run(int argc, char** argv) {
   TNoPorts ports;
   TParamList noParams;
   TfmMain form(noParams, &ports);
-  // The file dialogs answer with the names given; a message box would wait for a user: none may come.
+  // The file dialogs answer with the names given. A message box would wait for a user: it fails the run.
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      std::fprintf(stderr, "talonex-window-file: %s\n", qPrintable(box->text() + " " + box->informativeText()));
+      std::_Exit(1);
+    }
+  });
+  watch.start(100);
   std::string answer = file;
   form.SetFileDialogExecutor([&](QFileDialog&, const TFileDialogRequest&) { return answer; });
   form.Open1->trigger();
