@@ -8,7 +8,7 @@ file(GLOB_RECURSE files RELATIVE ${ROOT}
   ${ROOT}/tests/*.h ${ROOT}/tests/*.cpp
   ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp
   ${ROOT}/fuzz/*.h ${ROOT}/fuzz/*.cpp)
-set(allowed "^(src/ui/|tests/ui/|tests/common/Qt|tools/screenshot/)")
+set(allowed "^(src/ui/|tests/ui/|tests/common/Qt|tools/screenshot/|tools/window-file/)")
 set(bad "")
 foreach(f ${files})
   if(f MATCHES "${allowed}")
