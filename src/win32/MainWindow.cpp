@@ -10,7 +10,6 @@
 #include <stdexcept>
 
 #include "CommandIds.h"
-#include "DecodeJournalMainToRCP.h"
 #include "Exception.h"
 #include "IniFile.h"
 #include "LogFile.h"
@@ -987,21 +986,9 @@ void TMainWindow::Busy(bool busy) {
 }
 
 bool TMainWindow::PrintView() {
-  std::string ecrId;
-  if (!logic_->JournalStream.Empty()) {
-    try {
-      TDecodeJournalMainToRCP check;
-      check.InStream = &logic_->JournalStream;
-      logic_->JournalStream.Seek(0);
-      ecrId = std::to_string(check.GetEcrId());
-    } catch (const std::exception&) {
-      // No header to read it from (an incomplete download): the header goes without it.
-    }
-    logic_->JournalStream.Seek(0);
-  }
   TPrintHeaderFields fields;
   fields.Source = ExtractFileName(window_->ShownFile());
-  fields.EcrId = ecrId;
+  fields.EcrId = window_->ShownEcrId();
   fields.Date = ShortDate();
   return PrintWithDialog(hwnd_, *view_, fields);
 }
