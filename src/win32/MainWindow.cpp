@@ -18,6 +18,7 @@
 #include "Printing.h"
 #include "StatusWindow.h"
 #include "Translate.h"
+#include "UserGuide.h"
 #include "Win32Text.h"
 
 namespace talonex::win32 {
@@ -303,6 +304,7 @@ void TMainWindow::CreateMenus() {
   AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(viewMenu_), TrMain("&View").c_str());
 
   HMENU help = CreatePopupMenu();
+  item(help, kIdUserGuide, "TfmMain", "&User Guide", L"F1");
   item(help, kIdAbout, "TfmMain", "&About");
   AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(help), TrMain("&Help").c_str());
   SetMenu(hwnd_, menu_);
@@ -329,6 +331,7 @@ void TMainWindow::CreateMenus() {
       {FVIRTKEY | FCONTROL, '0', kIdZoomReset},
       {FVIRTKEY | FCONTROL, VK_NUMPAD0, kIdZoomReset},
       {FVIRTKEY | FCONTROL | FSHIFT, 'O', kIdOverview},
+      {FVIRTKEY, VK_F1, kIdUserGuide},
   };
   accelerators_ = CreateAcceleratorTableW(const_cast<ACCEL*>(keys), static_cast<int>(std::size(keys)));
 }
@@ -545,6 +548,13 @@ void TMainWindow::Command(int id, int notifyCode) {
       break;
     case kIdOverview:
       OverviewCommand();
+      break;
+    case kIdUserGuide:
+      try {
+        ShowUserGuide(hwnd_);
+      } catch (const std::exception& e) {
+        ShowError(UserMessage(e), ErrorHint(e));
+      }
       break;
     case kIdAbout:
       MessageBoxW(hwnd_, WideFromUtf8(title_).c_str(), WideFromUtf8(title_).c_str(), MB_OK | MB_ICONINFORMATION);
