@@ -16,8 +16,6 @@ namespace talonex::win32 {
 
 namespace {
 
-// The space between the control's edge and the text.
-constexpr int kMargin = 4;
 // The font: 9.75 points at the screen's DPI (13 pixels at 96 DPI), one pixel more or less per zoom
 // step, 6 to 72 pixels at 96 DPI as the window logic keeps the steps.
 constexpr int kMinZoom = -7;

@@ -34,6 +34,9 @@ class TJournalView : public TRichView {
   TJournalView(const TJournalView&) = delete;
   TJournalView& operator=(const TJournalView&) = delete;
 
+  // The space in pixels between the control's edge and the text (the first line's top, a column 0).
+  static constexpr int kMargin = 4;
+
   HWND Handle() const { return hwnd_; }
   const TLineStore& Store() const { return store_; }
 
