@@ -776,13 +776,18 @@ std::wstring TJournalView::SelectedWide() const {
   TTextPosition from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
   std::wstring text;
   if (from == to) return text;
-  for (size_t line = from.Line; line <= to.Line; ++line) {
-    std::wstring l = LineText(line);
-    size_t start = line == from.Line ? std::min(from.Column, l.size()) : 0;
-    size_t end = line == to.Line ? std::min(to.Column, l.size()) : l.size();
-    text.append(l, start, end - start);
-    if (line != to.Line) text += L"\r\n";
+  // The whole lines between the ends straight from the store, without a copy of each.
+  if (to.Line > from.Line + 1) text.reserve(store_.Utf16Length() / store_.LineCount() * (to.Line - from.Line + 1));
+  std::wstring first = LineText(from.Line);
+  if (from.Line == to.Line) return first.substr(from.Column, to.Column - from.Column);
+  text.append(first, std::min(from.Column, first.size()));
+  for (size_t line = from.Line + 1; line < to.Line; ++line) {
+    text += L"\r\n";
+    AppendWide(text, store_.Line(line));
   }
+  text += L"\r\n";
+  std::wstring last = LineText(to.Line);
+  text.append(last, 0, std::min(to.Column, last.size()));
   return text;
 }
 
