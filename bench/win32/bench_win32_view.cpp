@@ -2,7 +2,8 @@
 // main window's size (the view 780 by 480 pixels). Goal: 500,000 records rendered into the view with
 // the first screen painted in under 1 s under Wine; for the record, also 100,000 and 2,000,000, the
 // jump to the end with its screen painted, a find that looks at every line, and the view's memory.
-//   bench_win32_view [records...] [--repeat=N]      (default: 100000 500000 2000000, 3 runs each)
+//   bench_win32_view [records...] [--repeat=N] [--hold]
+// (default: 100000 500000 2000000, 3 runs each; --hold keeps the window open at the end, to look at).
 // Each figure is the best and the median of the runs, wall-clock (steady_clock).
 #include <windows.h>
 
@@ -55,7 +56,7 @@ void FirstPaint(TJournalView& view) {
   GdiFlush();
 }
 
-int Run(const std::vector<int64_t>& sizes, int repeat) {
+int Run(const std::vector<int64_t>& sizes, int repeat, bool hold) {
   WNDCLASSW wc{};
   wc.lpfnWndProc = DefWindowProcW;
   wc.hInstance = GetModuleHandleW(nullptr);
@@ -120,6 +121,16 @@ int Run(const std::vector<int64_t>& sizes, int repeat) {
     std::printf("%-34s %9lld %10.1f %10.1f\n", "select all + copy", static_cast<long long>(records), best, median);
     std::fflush(stdout);
   }
+  if (hold) {
+    view.CaretToStart();
+    view.Find("хляб", false);
+    SetFocus(view.Handle());
+    MSG msg;
+    while (IsWindow(host) && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
   return 0;
 }
 
@@ -129,14 +140,17 @@ int Run(const std::vector<int64_t>& sizes, int repeat) {
 int main(int argc, char** argv) {
   std::vector<int64_t> sizes;
   int repeat = 3;
+  bool hold = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--repeat=", 9) == 0)
       repeat = std::max(1, std::atoi(argv[i] + 9));
+    else if (std::strcmp(argv[i], "--hold") == 0)
+      hold = true;
     else
       sizes.push_back(std::atoll(argv[i]));
   }
   if (sizes.empty()) sizes = {100'000, 500'000, 2'000'000};
-  int rc = talonex::win32::Run(sizes, repeat);
+  int rc = talonex::win32::Run(sizes, repeat, hold);
   // The shown window is left to the end of the process: under Wine without a window manager, closing
   // it first waits two seconds.
   std::fflush(stdout);
