@@ -842,7 +842,11 @@ void TJournalView::OnAutoScroll() {
     SetTop(top_ > 0 ? top_ - 1 : 0);
   else if (p.y >= client.cy)
     SetTop(top_ + 1);
-  MoveCaret(PosAt(p.x, p.y), true);
+  // The caret goes to the line at that edge (a line per tick), and a character past the side edge.
+  int rows = static_cast<int>(VisibleLines());
+  int y = std::clamp<int>(p.y, kMargin, kMargin + rows * lineHeight_ - 1);
+  int x = std::clamp<int>(p.x, -charWidth_, client.cx + charWidth_);
+  MoveCaret(PosAt(x, y), true);
 }
 
 bool TJournalView::OnKey(WPARAM key) {

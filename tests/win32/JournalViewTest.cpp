@@ -229,6 +229,32 @@ TEST_F(JournalViewTest, MouseSelectsByClickDragShiftClickAndDoubleClick) {
   EXPECT_EQ(v.Caret(), (TTextPosition{2, 10}));
 }
 
+// Held beyond the bottom edge, the button drags the text up a line at each tick of the view's timer.
+TEST_F(JournalViewTest, DragBeyondTheEdgeScrollsAndExtendsTheSelection) {
+  TJournalView& v = View();
+  Lines(v, 300);
+  Mouse(WM_LBUTTONDOWN, CellPoint(2, 3), MK_LBUTTON);
+  RECT rc;
+  GetWindowRect(Hwnd(), &rc);
+  ASSERT_TRUE(SetCursorPos(rc.left + 50, rc.bottom + 40));
+  // The timer's ticks, without waiting for them.
+  for (int tick = 0; tick < 5; ++tick) SendMessageW(Hwnd(), WM_TIMER, 1, 0);
+  EXPECT_EQ(v.TopLine(), 5u);
+  EXPECT_EQ(v.Anchor(), (TTextPosition{2, 3}));
+  EXPECT_EQ(v.Caret().Line, 4 + v.VisibleLines());
+  ASSERT_TRUE(SetCursorPos(rc.left + 50, rc.top - 40));
+  for (int tick = 0; tick < 7; ++tick) SendMessageW(Hwnd(), WM_TIMER, 1, 0);
+  EXPECT_EQ(v.TopLine(), 0u);
+  EXPECT_EQ(v.Caret().Line, 0u);
+  EXPECT_EQ(v.Anchor(), (TTextPosition{2, 3}));
+  Mouse(WM_LBUTTONUP, CellPoint(0, 0));
+  EXPECT_EQ(GetCapture(), nullptr);
+  // Without the button the ticks do nothing.
+  ASSERT_TRUE(SetCursorPos(rc.left + 50, rc.bottom + 40));
+  SendMessageW(Hwnd(), WM_TIMER, 1, 0);
+  EXPECT_EQ(v.TopLine(), 0u);
+}
+
 // ---- Find ----
 
 TEST_F(JournalViewTest, FindIgnoresCaseGoesRoundAndCountsColumnsInUtf16) {
@@ -492,6 +518,16 @@ TEST_P(JournalViewPaintTest, EachLineInItsColourTabsToTheirStopAndTheSelectionHi
   auto isHighlight = [highlight](COLORREF c) { return c == highlight; };
   EXPECT_GT(p.Count(a0, a1, isHighlight, m, m + 5 * w), 5 * w * h / 3);
   EXPECT_EQ(p.Count(a0, a1, isHighlight, m + 5 * w + 1, p.Width - 30), 0);
+
+  // The focus shows as a frame in the highlight colour; without it there is none.
+  SetFocus(Hwnd());
+  ASSERT_EQ(GetFocus(), Hwnd());
+  p = Painted(Hwnd(), GetParam());
+  EXPECT_EQ(p.At(p.Width / 2, 0), highlight);
+  EXPECT_EQ(p.At(0, p.Height / 2), highlight);
+  SetFocus(nullptr);
+  p = Painted(Hwnd(), GetParam());
+  EXPECT_EQ(p.At(p.Width / 2, 0), GetSysColor(COLOR_WINDOW));
 
   // Scrolled: the blue line shows at the top.
   v.ScrollToLine(1);
