@@ -1,6 +1,8 @@
 # cmake -DROOT=<source folder> -P CheckLayerIncludes.cmake
 # Fails when a file of src/ includes a header of a layer above its own (docs/architecture.md): every
-# arrow of the layout points down. Headers are included by their bare name, which is unique in src/.
+# arrow of the layout points down. Headers are included by their bare name; the two window faces
+# (src/ui, src/win32) are never built together and may each have a header of the same name, so an
+# include is fine when any layer holding that name is the file's own or one below it.
 cmake_minimum_required(VERSION 3.22)
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT not set")
@@ -11,7 +13,7 @@ file(GLOB_RECURSE headers RELATIVE ${ROOT}/src ${ROOT}/src/*.h)
 foreach(h ${headers})
   string(REGEX MATCH "^[^/]+" layer "${h}")
   get_filename_component(name "${h}" NAME)
-  set(layer_of_${name} ${layer})
+  list(APPEND layer_of_${name} ${layer})
 endforeach()
 
 file(GLOB_RECURSE files RELATIVE ${ROOT}/src ${ROOT}/src/*.h ${ROOT}/src/*.cpp)
@@ -26,10 +28,20 @@ foreach(f ${files})
   foreach(line ${lines})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
     get_filename_component(name "${included}" NAME)
-    set(target_layer "${layer_of_${name}}")
-    if(NOT target_layer OR target_layer STREQUAL layer OR target_layer IN_LIST TALONEX_BELOW_${layer})
+    set(target_layers "${layer_of_${name}}")
+    if(NOT target_layers OR layer IN_LIST target_layers)
       continue()
     endif()
+    set(reachable FALSE)
+    foreach(target_layer ${target_layers})
+      if(target_layer IN_LIST TALONEX_BELOW_${layer})
+        set(reachable TRUE)
+      endif()
+    endforeach()
+    if(reachable)
+      continue()
+    endif()
+    list(JOIN target_layers " or src/" target_layer)
     list(APPEND bad "src/${f} (src/${layer}) includes ${included} of src/${target_layer}")
   endforeach()
 endforeach()
