@@ -603,74 +603,50 @@ void TJournalView::EnsureVisible(TTextPosition pos) {
 }
 
 void TJournalView::OnScroll(int bar, int code) {
-  if (bar == SB_VERT) {
-    size_t page = VisibleLines();
-    switch (code) {
-      case SB_LINEUP:
-        SetTop(top_ > 0 ? top_ - 1 : 0);
-        break;
-      case SB_LINEDOWN:
-        SetTop(top_ + 1);
-        break;
-      case SB_PAGEUP:
-        SetTop(top_ > page ? top_ - page : 0);
-        break;
-      case SB_PAGEDOWN:
-        SetTop(top_ + page);
-        break;
-      case SB_TOP:
-        SetTop(0);
-        break;
-      case SB_BOTTOM:
-        SetTop(MaxTop());
-        break;
-      case SB_THUMBTRACK:
-      case SB_THUMBPOSITION: {
-        // The 32-bit position of the thumb (the message's own is 16 bits).
-        SCROLLINFO si{};
-        si.cbSize = sizeof si;
-        si.fMask = SIF_TRACKPOS;
-        GetScrollInfo(hwnd_, SB_VERT, &si);
-        SetTop(static_cast<size_t>(std::max(si.nTrackPos, 0)) * scrollScale_);
-        break;
-      }
-      default:
-        break;
-    }
-    return;
-  }
-  int page = std::max<int>(charWidth_, ClientSize().cx - 2 * kMargin);
+  // Vertically in lines, horizontally in pixels (SB_LINEUP is SB_LINELEFT, and so on).
+  const bool vertical = bar == SB_VERT;
+  const long long max = vertical ? static_cast<long long>(MaxTop()) : MaxLeft();
+  const long long line = vertical ? 1 : 2 * charWidth_;
+  const long long page = vertical ? static_cast<long long>(VisibleLines())
+                                  : std::max<long long>(charWidth_, ClientSize().cx - 2 * kMargin);
+  long long pos = vertical ? static_cast<long long>(top_) : left_;
   switch (code) {
-    case SB_LINELEFT:
-      SetLeft(left_ - 2 * charWidth_);
+    case SB_LINEUP:
+      pos -= line;
       break;
-    case SB_LINERIGHT:
-      SetLeft(left_ + 2 * charWidth_);
+    case SB_LINEDOWN:
+      pos += line;
       break;
-    case SB_PAGELEFT:
-      SetLeft(left_ - page);
+    case SB_PAGEUP:
+      pos -= page;
       break;
-    case SB_PAGERIGHT:
-      SetLeft(left_ + page);
+    case SB_PAGEDOWN:
+      pos += page;
       break;
-    case SB_LEFT:
-      SetLeft(0);
+    case SB_TOP:
+      pos = 0;
       break;
-    case SB_RIGHT:
-      SetLeft(MaxLeft());
+    case SB_BOTTOM:
+      pos = max;
       break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
+      // The 32-bit position of the thumb (the message's own is 16 bits).
       SCROLLINFO si{};
       si.cbSize = sizeof si;
       si.fMask = SIF_TRACKPOS;
-      GetScrollInfo(hwnd_, SB_HORZ, &si);
-      SetLeft(si.nTrackPos);
+      GetScrollInfo(hwnd_, bar, &si);
+      pos = static_cast<long long>(std::max(si.nTrackPos, 0)) * (vertical ? static_cast<long long>(scrollScale_) : 1);
       break;
     }
     default:
-      break;
+      return;
   }
+  pos = std::clamp<long long>(pos, 0, max);
+  if (vertical)
+    SetTop(static_cast<size_t>(pos));
+  else
+    SetLeft(static_cast<int>(pos));
 }
 
 void TJournalView::OnWheel(int delta, bool horizontal, bool control) {

@@ -67,6 +67,10 @@ class JournalViewTest : public ::testing::Test {
                  TJournalView::kMargin + static_cast<int>(row) * View().LineHeight() + View().LineHeight() / 2};
   }
   void Mouse(UINT msg, POINT p, WPARAM keys = 0) { SendMessageW(Hwnd(), msg, keys, MAKELPARAM(p.x, p.y)); }
+  void Click(size_t row, int cell, WPARAM keys = 0) {
+    Mouse(WM_LBUTTONDOWN, CellPoint(row, cell), MK_LBUTTON | keys);
+    Mouse(WM_LBUTTONUP, CellPoint(row, cell), keys);
+  }
 
   SCROLLINFO Scroll(int bar) {
     SCROLLINFO si{};
@@ -205,8 +209,7 @@ TEST_F(JournalViewTest, MouseSelectsByClickDragShiftClickAndDoubleClick) {
   Mouse(WM_MOUSEMOVE, CellPoint(2, 6));
   EXPECT_EQ(v.Caret(), (TTextPosition{2, 3}));
 
-  Mouse(WM_LBUTTONDOWN, CellPoint(0, 1), MK_LBUTTON | MK_SHIFT);
-  Mouse(WM_LBUTTONUP, CellPoint(0, 1));
+  Click(0, 1, MK_SHIFT);
   EXPECT_EQ(v.Anchor(), (TTextPosition{0, 2}));
   EXPECT_EQ(v.Caret(), (TTextPosition{0, 1}));
 
@@ -214,18 +217,14 @@ TEST_F(JournalViewTest, MouseSelectsByClickDragShiftClickAndDoubleClick) {
   EXPECT_EQ(v.SelectedText(), "строка");
 
   // A tab spans cells 0 to 7: a click in its first half is before it, in its second half after it.
-  Mouse(WM_LBUTTONDOWN, CellPoint(1, 2), MK_LBUTTON);
-  Mouse(WM_LBUTTONUP, CellPoint(1, 2));
+  Click(1, 2);
   EXPECT_EQ(v.Caret(), (TTextPosition{1, 0}));
-  Mouse(WM_LBUTTONDOWN, CellPoint(1, 6), MK_LBUTTON);
-  Mouse(WM_LBUTTONUP, CellPoint(1, 6));
+  Click(1, 6);
   EXPECT_EQ(v.Caret(), (TTextPosition{1, 1}));
-  Mouse(WM_LBUTTONDOWN, CellPoint(1, 9), MK_LBUTTON);
-  Mouse(WM_LBUTTONUP, CellPoint(1, 9));
+  Click(1, 9);
   EXPECT_EQ(v.Caret(), (TTextPosition{1, 2}));
   // Below the last line: the end of the text.
-  Mouse(WM_LBUTTONDOWN, CellPoint(20, 0), MK_LBUTTON);
-  Mouse(WM_LBUTTONUP, CellPoint(20, 0));
+  Click(20, 0);
   EXPECT_EQ(v.Caret(), (TTextPosition{2, 10}));
 }
 
