@@ -352,7 +352,8 @@ void TJournalView::DeleteFonts() {
 HFONT TJournalView::StyledFont(const TCharStyle& style) {
   size_t index = (style.Bold ? 1 : 0) | (style.Italic ? 2 : 0) | (style.Underline ? 4 : 0);
   if (!fonts_[index]) {
-    int pixels = std::max(kMinPixels, MulDiv(975, Dpi(), 7200) + zoom_);
+    if (index == 0) fontDpi_ = Dpi();
+    int pixels = std::max(kMinPixels, MulDiv(975, fontDpi_, 7200) + zoom_);
     fonts_[index] = CreateFontW(-pixels, 0, 0, 0, style.Bold ? FW_BOLD : FW_NORMAL, style.Italic, style.Underline,
                                 FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                 FIXED_PITCH | FF_MODERN, L"Courier New");
@@ -384,7 +385,8 @@ void TJournalView::MakeFont() {
 
 void TJournalView::SetZoom(int steps) {
   steps = std::clamp(steps, kMinZoom, kMaxZoom);
-  if (steps == zoom_ && font_) return;
+  // The same steps at another DPI (the window moved to another monitor) make the font anew.
+  if (steps == zoom_ && font_ && Dpi() == fontDpi_) return;
   // The top line stays where it is.
   size_t top = top_;
   zoom_ = steps;

@@ -142,6 +142,7 @@ class TJournalView : public TRichView {
   HFONT font_ = nullptr;
   // The font of each style (bold | italic << 1 | underline << 2), made when first needed; [0] is font_.
   HFONT fonts_[8] = {};
+  int fontDpi_ = 96;  // the DPI the fonts are made for
   int lineHeight_ = 16;
   int charWidth_ = 8;
   size_t top_ = 0;
