@@ -42,22 +42,27 @@ bool IsLowSurrogate(wchar_t c) {
 // The UTF-16 text of UTF-8, read as the line store counts it (Utf16Length): one U+FFFD per byte of an
 // invalid sequence, so that columns of the view and of the store agree.
 void AppendWide(std::wstring& out, std::string_view utf8) {
+  // Never more UTF-16 units than UTF-8 bytes: room first, then written in place.
+  size_t at = out.size();
+  out.resize(at + utf8.size());
+  wchar_t* w = out.data() + at;
   for (size_t pos = 0; pos < utf8.size();) {
     auto byte = static_cast<unsigned char>(utf8[pos]);
     if (byte < 0x80) {
-      out.push_back(static_cast<wchar_t>(byte));
+      *w++ = static_cast<wchar_t>(byte);
       ++pos;
       continue;
     }
     char32_t ch = DecodeUtf8(utf8, pos);
     if (ch > 0xFFFF) {
       ch -= 0x10000;
-      out.push_back(static_cast<wchar_t>(0xD800 + (ch >> 10)));
-      out.push_back(static_cast<wchar_t>(0xDC00 + (ch & 0x3FF)));
+      *w++ = static_cast<wchar_t>(0xD800 + (ch >> 10));
+      *w++ = static_cast<wchar_t>(0xDC00 + (ch & 0x3FF));
     } else {
-      out.push_back(static_cast<wchar_t>(ch));
+      *w++ = static_cast<wchar_t>(ch);
     }
   }
+  out.resize(static_cast<size_t>(w - out.data()));
 }
 
 bool IsWordChar(wchar_t c) {
