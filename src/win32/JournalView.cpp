@@ -92,7 +92,6 @@ TJournalView::TJournalView(HWND parent, int id) {
   CreateWindowExW(WS_EX_CLIENTEDGE, kJournalViewClass, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
                   0, 0, 100, 100, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
   MakeFont();
-  RenewScrollBars();
 }
 
 TJournalView::~TJournalView() {
