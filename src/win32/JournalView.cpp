@@ -41,11 +41,7 @@ bool IsLowSurrogate(wchar_t c) {
 
 // The UTF-16 text of UTF-8, read as the line store counts it (Utf16Length): one U+FFFD per byte of an
 // invalid sequence, so that columns of the view and of the store agree.
-void AppendWide(std::wstring& out, std::string_view utf8) {
-  // Never more UTF-16 units than UTF-8 bytes: room first, then written in place.
-  size_t at = out.size();
-  out.resize(at + utf8.size());
-  wchar_t* w = out.data() + at;
+wchar_t* WriteWide(wchar_t* w, std::string_view utf8) {
   for (size_t pos = 0; pos < utf8.size();) {
     auto byte = static_cast<unsigned char>(utf8[pos]);
     if (byte < 0x80) {
@@ -62,7 +58,14 @@ void AppendWide(std::wstring& out, std::string_view utf8) {
       *w++ = static_cast<wchar_t>(ch);
     }
   }
-  out.resize(static_cast<size_t>(w - out.data()));
+  return w;
+}
+
+void AppendWide(std::wstring& out, std::string_view utf8) {
+  // Never more UTF-16 units than UTF-8 bytes: room first, then written in place.
+  size_t at = out.size();
+  out.resize(at + utf8.size());
+  out.resize(static_cast<size_t>(WriteWide(out.data() + at, utf8) - out.data()));
 }
 
 bool IsWordChar(wchar_t c) {
@@ -754,22 +757,34 @@ void TJournalView::SelectWordAt(TTextPosition pos) {
   Select(TTextPosition{pos.Line, start}, TTextPosition{pos.Line, end});
 }
 
-std::wstring TJournalView::SelectedWide() const {
+size_t TJournalView::SelectedLength() const {
   TTextPosition from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
-  std::wstring text;
-  if (from == to) return text;
-  // The whole lines between the ends straight from the store, without a copy of each.
-  if (to.Line > from.Line + 1) text.reserve(store_.Utf16Length() / store_.LineCount() * (to.Line - from.Line + 1));
+  if (from.Line == to.Line) return to.Column - from.Column;
+  size_t units = LineLength(from.Line) - from.Column + 2;
+  for (size_t line = from.Line + 1; line < to.Line; ++line) units += Utf16Length(store_.Line(line)) + 2;
+  return units + to.Column;
+}
+
+wchar_t* TJournalView::WriteSelected(wchar_t* out) const {
+  TTextPosition from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
   std::wstring first = LineText(from.Line);
-  if (from.Line == to.Line) return first.substr(from.Column, to.Column - from.Column);
-  text.append(first, std::min(from.Column, first.size()));
+  if (from.Line == to.Line) return std::copy(first.begin() + from.Column, first.begin() + to.Column, out);
+  out = std::copy(first.begin() + from.Column, first.end(), out);
+  // The whole lines between the ends straight from the store, without a copy of each.
   for (size_t line = from.Line + 1; line < to.Line; ++line) {
-    text += L"\r\n";
-    AppendWide(text, store_.Line(line));
+    *out++ = L'\r';
+    *out++ = L'\n';
+    out = WriteWide(out, store_.Line(line));
   }
-  text += L"\r\n";
+  *out++ = L'\r';
+  *out++ = L'\n';
   std::wstring last = LineText(to.Line);
-  text.append(last, 0, std::min(to.Column, last.size()));
+  return std::copy(last.begin(), last.begin() + to.Column, out);
+}
+
+std::wstring TJournalView::SelectedWide() const {
+  std::wstring text(SelectedLength(), L'\0');
+  WriteSelected(text.data());
   return text;
 }
 
@@ -779,16 +794,16 @@ std::string TJournalView::SelectedText() const {
 
 bool TJournalView::CopyToClipboard() {
   if (!HasSelection() || !hwnd_) return false;
-  std::wstring text = SelectedWide();
-  size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  // Written straight into the clipboard's memory: a whole journal is not held twice.
+  size_t units = SelectedLength();
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (units + 1) * sizeof(wchar_t));
   if (!memory) return false;
-  void* data = GlobalLock(memory);
+  auto* data = static_cast<wchar_t*>(GlobalLock(memory));
   if (!data) {
     GlobalFree(memory);
     return false;
   }
-  std::memcpy(data, text.c_str(), bytes);
+  *WriteSelected(data) = L'\0';
   GlobalUnlock(memory);
   if (!OpenClipboard(hwnd_)) {
     GlobalFree(memory);

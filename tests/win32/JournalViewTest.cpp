@@ -190,10 +190,18 @@ TEST_F(JournalViewTest, SelectionCopiesAsUnicodeTextWithCrLf) {
   Key(VK_INSERT, true);
   EXPECT_EQ(ClipboardText(), L"thi");
 
+  // Whole lines in the middle with letters of two bytes, of four bytes (two UTF-16 units) and a byte
+  // that is no UTF-8 (a U+FFFD).
+  v.AppendText("\nмежду \xF0\x9F\x98\x80 \xFF!\nend");
+  v.Select({2, 2}, {4, 2});
+  EXPECT_EQ(v.SelectedText(), "ird\r\nмежду \xF0\x9F\x98\x80 \xEF\xBF\xBD!\r\nen");
+  ASSERT_TRUE(v.CopyToClipboard());
+  EXPECT_EQ(ClipboardText(), L"ird\r\nмежду \U0001F600 \uFFFD!\r\nen");
+
   // Positions past a line's end are brought back to it.
   v.Select({0, 100}, {9, 9});
   EXPECT_EQ(v.Anchor(), (TTextPosition{0, 12}));
-  EXPECT_EQ(v.Caret(), (TTextPosition{2, 5}));
+  EXPECT_EQ(v.Caret(), (TTextPosition{4, 3}));
 }
 
 TEST_F(JournalViewTest, MouseSelectsByClickDragShiftClickAndDoubleClick) {
