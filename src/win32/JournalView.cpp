@@ -41,23 +41,31 @@ bool IsLowSurrogate(wchar_t c) {
 
 // The UTF-16 text of UTF-8, read as the line store counts it (Utf16Length): one U+FFFD per byte of an
 // invalid sequence, so that columns of the view and of the store agree.
-void AppendWide(std::wstring& out, std::string_view utf8) {
+wchar_t* WriteWide(wchar_t* w, std::string_view utf8) {
   for (size_t pos = 0; pos < utf8.size();) {
     auto byte = static_cast<unsigned char>(utf8[pos]);
     if (byte < 0x80) {
-      out.push_back(static_cast<wchar_t>(byte));
+      *w++ = static_cast<wchar_t>(byte);
       ++pos;
       continue;
     }
     char32_t ch = DecodeUtf8(utf8, pos);
     if (ch > 0xFFFF) {
       ch -= 0x10000;
-      out.push_back(static_cast<wchar_t>(0xD800 + (ch >> 10)));
-      out.push_back(static_cast<wchar_t>(0xDC00 + (ch & 0x3FF)));
+      *w++ = static_cast<wchar_t>(0xD800 + (ch >> 10));
+      *w++ = static_cast<wchar_t>(0xDC00 + (ch & 0x3FF));
     } else {
-      out.push_back(static_cast<wchar_t>(ch));
+      *w++ = static_cast<wchar_t>(ch);
     }
   }
+  return w;
+}
+
+void AppendWide(std::wstring& out, std::string_view utf8) {
+  // Never more UTF-16 units than UTF-8 bytes: room first, then written in place.
+  size_t at = out.size();
+  out.resize(at + utf8.size());
+  out.resize(static_cast<size_t>(WriteWide(out.data() + at, utf8) - out.data()));
 }
 
 bool IsWordChar(wchar_t c) {
@@ -87,7 +95,6 @@ TJournalView::TJournalView(HWND parent, int id) {
   CreateWindowExW(WS_EX_CLIENTEDGE, kJournalViewClass, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
                   0, 0, 100, 100, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
   MakeFont();
-  RenewScrollBars();
 }
 
 TJournalView::~TJournalView() {
@@ -352,7 +359,8 @@ void TJournalView::DeleteFonts() {
 HFONT TJournalView::StyledFont(const TCharStyle& style) {
   size_t index = (style.Bold ? 1 : 0) | (style.Italic ? 2 : 0) | (style.Underline ? 4 : 0);
   if (!fonts_[index]) {
-    int pixels = std::max(kMinPixels, MulDiv(975, Dpi(), 7200) + zoom_);
+    if (index == 0) fontDpi_ = Dpi();
+    int pixels = std::max(kMinPixels, MulDiv(975, fontDpi_, 7200) + zoom_);
     fonts_[index] = CreateFontW(-pixels, 0, 0, 0, style.Bold ? FW_BOLD : FW_NORMAL, style.Italic, style.Underline,
                                 FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                 FIXED_PITCH | FF_MODERN, L"Courier New");
@@ -384,7 +392,8 @@ void TJournalView::MakeFont() {
 
 void TJournalView::SetZoom(int steps) {
   steps = std::clamp(steps, kMinZoom, kMaxZoom);
-  if (steps == zoom_ && font_) return;
+  // The same steps at another DPI (the window moved to another monitor) make the font anew.
+  if (steps == zoom_ && font_ && Dpi() == fontDpi_) return;
   // The top line stays where it is.
   size_t top = top_;
   zoom_ = steps;
@@ -603,74 +612,50 @@ void TJournalView::EnsureVisible(TTextPosition pos) {
 }
 
 void TJournalView::OnScroll(int bar, int code) {
-  if (bar == SB_VERT) {
-    size_t page = VisibleLines();
-    switch (code) {
-      case SB_LINEUP:
-        SetTop(top_ > 0 ? top_ - 1 : 0);
-        break;
-      case SB_LINEDOWN:
-        SetTop(top_ + 1);
-        break;
-      case SB_PAGEUP:
-        SetTop(top_ > page ? top_ - page : 0);
-        break;
-      case SB_PAGEDOWN:
-        SetTop(top_ + page);
-        break;
-      case SB_TOP:
-        SetTop(0);
-        break;
-      case SB_BOTTOM:
-        SetTop(MaxTop());
-        break;
-      case SB_THUMBTRACK:
-      case SB_THUMBPOSITION: {
-        // The 32-bit position of the thumb (the message's own is 16 bits).
-        SCROLLINFO si{};
-        si.cbSize = sizeof si;
-        si.fMask = SIF_TRACKPOS;
-        GetScrollInfo(hwnd_, SB_VERT, &si);
-        SetTop(static_cast<size_t>(std::max(si.nTrackPos, 0)) * scrollScale_);
-        break;
-      }
-      default:
-        break;
-    }
-    return;
-  }
-  int page = std::max<int>(charWidth_, ClientSize().cx - 2 * kMargin);
+  // Vertically in lines, horizontally in pixels (SB_LINEUP is SB_LINELEFT, and so on).
+  const bool vertical = bar == SB_VERT;
+  const long long max = vertical ? static_cast<long long>(MaxTop()) : MaxLeft();
+  const long long line = vertical ? 1 : 2 * charWidth_;
+  const long long page = vertical ? static_cast<long long>(VisibleLines())
+                                  : std::max<long long>(charWidth_, ClientSize().cx - 2 * kMargin);
+  long long pos = vertical ? static_cast<long long>(top_) : left_;
   switch (code) {
-    case SB_LINELEFT:
-      SetLeft(left_ - 2 * charWidth_);
+    case SB_LINEUP:
+      pos -= line;
       break;
-    case SB_LINERIGHT:
-      SetLeft(left_ + 2 * charWidth_);
+    case SB_LINEDOWN:
+      pos += line;
       break;
-    case SB_PAGELEFT:
-      SetLeft(left_ - page);
+    case SB_PAGEUP:
+      pos -= page;
       break;
-    case SB_PAGERIGHT:
-      SetLeft(left_ + page);
+    case SB_PAGEDOWN:
+      pos += page;
       break;
-    case SB_LEFT:
-      SetLeft(0);
+    case SB_TOP:
+      pos = 0;
       break;
-    case SB_RIGHT:
-      SetLeft(MaxLeft());
+    case SB_BOTTOM:
+      pos = max;
       break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
+      // The 32-bit position of the thumb (the message's own is 16 bits).
       SCROLLINFO si{};
       si.cbSize = sizeof si;
       si.fMask = SIF_TRACKPOS;
-      GetScrollInfo(hwnd_, SB_HORZ, &si);
-      SetLeft(si.nTrackPos);
+      GetScrollInfo(hwnd_, bar, &si);
+      pos = static_cast<long long>(std::max(si.nTrackPos, 0)) * (vertical ? static_cast<long long>(scrollScale_) : 1);
       break;
     }
     default:
-      break;
+      return;
   }
+  pos = std::clamp<long long>(pos, 0, max);
+  if (vertical)
+    SetTop(static_cast<size_t>(pos));
+  else
+    SetLeft(static_cast<int>(pos));
 }
 
 void TJournalView::OnWheel(int delta, bool horizontal, bool control) {
@@ -772,22 +757,34 @@ void TJournalView::SelectWordAt(TTextPosition pos) {
   Select(TTextPosition{pos.Line, start}, TTextPosition{pos.Line, end});
 }
 
-std::wstring TJournalView::SelectedWide() const {
+size_t TJournalView::SelectedLength() const {
   TTextPosition from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
-  std::wstring text;
-  if (from == to) return text;
-  // The whole lines between the ends straight from the store, without a copy of each.
-  if (to.Line > from.Line + 1) text.reserve(store_.Utf16Length() / store_.LineCount() * (to.Line - from.Line + 1));
+  if (from.Line == to.Line) return to.Column - from.Column;
+  size_t units = LineLength(from.Line) - from.Column + 2;
+  for (size_t line = from.Line + 1; line < to.Line; ++line) units += Utf16Length(store_.Line(line)) + 2;
+  return units + to.Column;
+}
+
+wchar_t* TJournalView::WriteSelected(wchar_t* out) const {
+  TTextPosition from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
   std::wstring first = LineText(from.Line);
-  if (from.Line == to.Line) return first.substr(from.Column, to.Column - from.Column);
-  text.append(first, std::min(from.Column, first.size()));
+  if (from.Line == to.Line) return std::copy(first.begin() + from.Column, first.begin() + to.Column, out);
+  out = std::copy(first.begin() + from.Column, first.end(), out);
+  // The whole lines between the ends straight from the store, without a copy of each.
   for (size_t line = from.Line + 1; line < to.Line; ++line) {
-    text += L"\r\n";
-    AppendWide(text, store_.Line(line));
+    *out++ = L'\r';
+    *out++ = L'\n';
+    out = WriteWide(out, store_.Line(line));
   }
-  text += L"\r\n";
+  *out++ = L'\r';
+  *out++ = L'\n';
   std::wstring last = LineText(to.Line);
-  text.append(last, 0, std::min(to.Column, last.size()));
+  return std::copy(last.begin(), last.begin() + to.Column, out);
+}
+
+std::wstring TJournalView::SelectedWide() const {
+  std::wstring text(SelectedLength(), L'\0');
+  WriteSelected(text.data());
   return text;
 }
 
@@ -797,16 +794,16 @@ std::string TJournalView::SelectedText() const {
 
 bool TJournalView::CopyToClipboard() {
   if (!HasSelection() || !hwnd_) return false;
-  std::wstring text = SelectedWide();
-  size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  // Written straight into the clipboard's memory: a whole journal is not held twice.
+  size_t units = SelectedLength();
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (units + 1) * sizeof(wchar_t));
   if (!memory) return false;
-  void* data = GlobalLock(memory);
+  auto* data = static_cast<wchar_t*>(GlobalLock(memory));
   if (!data) {
     GlobalFree(memory);
     return false;
   }
-  std::memcpy(data, text.c_str(), bytes);
+  *WriteSelected(data) = L'\0';
   GlobalUnlock(memory);
   if (!OpenClipboard(hwnd_)) {
     GlobalFree(memory);

@@ -112,6 +112,10 @@ class TJournalView : public TRichView {
   void LayOut(size_t line, TLineLayout& out) const;
   std::wstring LineText(size_t line) const;
   size_t LineLength(size_t line) const;
+  // The selection's text, UTF-16 with "\r\n" line breaks: its length, and written at `out` (room for
+  // that length) giving the end.
+  size_t SelectedLength() const;
+  wchar_t* WriteSelected(wchar_t* out) const;
   std::wstring SelectedWide() const;
 
   SIZE ClientSize() const;
@@ -142,6 +146,7 @@ class TJournalView : public TRichView {
   HFONT font_ = nullptr;
   // The font of each style (bold | italic << 1 | underline << 2), made when first needed; [0] is font_.
   HFONT fonts_[8] = {};
+  int fontDpi_ = 96;  // the DPI the fonts are made for
   int lineHeight_ = 16;
   int charWidth_ = 8;
   size_t top_ = 0;

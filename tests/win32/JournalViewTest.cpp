@@ -67,6 +67,10 @@ class JournalViewTest : public ::testing::Test {
                  TJournalView::kMargin + static_cast<int>(row) * View().LineHeight() + View().LineHeight() / 2};
   }
   void Mouse(UINT msg, POINT p, WPARAM keys = 0) { SendMessageW(Hwnd(), msg, keys, MAKELPARAM(p.x, p.y)); }
+  void Click(size_t row, int cell, WPARAM keys = 0) {
+    Mouse(WM_LBUTTONDOWN, CellPoint(row, cell), MK_LBUTTON | keys);
+    Mouse(WM_LBUTTONUP, CellPoint(row, cell), keys);
+  }
 
   SCROLLINFO Scroll(int bar) {
     SCROLLINFO si{};
@@ -186,10 +190,18 @@ TEST_F(JournalViewTest, SelectionCopiesAsUnicodeTextWithCrLf) {
   Key(VK_INSERT, true);
   EXPECT_EQ(ClipboardText(), L"thi");
 
+  // Whole lines in the middle with letters of two bytes, of four bytes (two UTF-16 units) and a byte
+  // that is no UTF-8 (a U+FFFD).
+  v.AppendText("\nмежду \xF0\x9F\x98\x80 \xFF!\nend");
+  v.Select({2, 2}, {4, 2});
+  EXPECT_EQ(v.SelectedText(), "ird\r\nмежду \xF0\x9F\x98\x80 \xEF\xBF\xBD!\r\nen");
+  ASSERT_TRUE(v.CopyToClipboard());
+  EXPECT_EQ(ClipboardText(), L"ird\r\nмежду \U0001F600 \uFFFD!\r\nen");
+
   // Positions past a line's end are brought back to it.
   v.Select({0, 100}, {9, 9});
   EXPECT_EQ(v.Anchor(), (TTextPosition{0, 12}));
-  EXPECT_EQ(v.Caret(), (TTextPosition{2, 5}));
+  EXPECT_EQ(v.Caret(), (TTextPosition{4, 3}));
 }
 
 TEST_F(JournalViewTest, MouseSelectsByClickDragShiftClickAndDoubleClick) {
@@ -205,8 +217,7 @@ TEST_F(JournalViewTest, MouseSelectsByClickDragShiftClickAndDoubleClick) {
   Mouse(WM_MOUSEMOVE, CellPoint(2, 6));
   EXPECT_EQ(v.Caret(), (TTextPosition{2, 3}));
 
-  Mouse(WM_LBUTTONDOWN, CellPoint(0, 1), MK_LBUTTON | MK_SHIFT);
-  Mouse(WM_LBUTTONUP, CellPoint(0, 1));
+  Click(0, 1, MK_SHIFT);
   EXPECT_EQ(v.Anchor(), (TTextPosition{0, 2}));
   EXPECT_EQ(v.Caret(), (TTextPosition{0, 1}));
 
@@ -214,18 +225,14 @@ TEST_F(JournalViewTest, MouseSelectsByClickDragShiftClickAndDoubleClick) {
   EXPECT_EQ(v.SelectedText(), "строка");
 
   // A tab spans cells 0 to 7: a click in its first half is before it, in its second half after it.
-  Mouse(WM_LBUTTONDOWN, CellPoint(1, 2), MK_LBUTTON);
-  Mouse(WM_LBUTTONUP, CellPoint(1, 2));
+  Click(1, 2);
   EXPECT_EQ(v.Caret(), (TTextPosition{1, 0}));
-  Mouse(WM_LBUTTONDOWN, CellPoint(1, 6), MK_LBUTTON);
-  Mouse(WM_LBUTTONUP, CellPoint(1, 6));
+  Click(1, 6);
   EXPECT_EQ(v.Caret(), (TTextPosition{1, 1}));
-  Mouse(WM_LBUTTONDOWN, CellPoint(1, 9), MK_LBUTTON);
-  Mouse(WM_LBUTTONUP, CellPoint(1, 9));
+  Click(1, 9);
   EXPECT_EQ(v.Caret(), (TTextPosition{1, 2}));
   // Below the last line: the end of the text.
-  Mouse(WM_LBUTTONDOWN, CellPoint(20, 0), MK_LBUTTON);
-  Mouse(WM_LBUTTONUP, CellPoint(20, 0));
+  Click(20, 0);
   EXPECT_EQ(v.Caret(), (TTextPosition{2, 10}));
 }
 
