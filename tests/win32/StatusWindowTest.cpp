@@ -10,6 +10,7 @@
 
 #include "CommandIds.h"
 #include "Exception.h"
+#include "ReadBytes.h"
 #include "RunWithStatusWindow.h"
 #include "StatusWindow.h"
 #include "WindowProbe.h"
@@ -65,6 +66,26 @@ class TWaitingWorker : public TSmProgressThread {
   }
 };
 
+// A download as the window sees it (its waits), whose line is played here: it waits, then bytes come.
+class TFakeDownload : public TReadBytes {
+ public:
+  TFakeDownload() : TReadBytes(TReadBytesTimings{std::chrono::milliseconds(7000), std::chrono::milliseconds(1500)}) {}
+  ~TFakeDownload() override { EndWorker(); }
+  std::vector<std::wstring> Shown;
+  std::vector<bool> BusyBarShown;
+
+ protected:
+  void DoWork() override {
+    for (const char* step : {"Wait for electronic journal transmission", "Read bytes 512"}) {
+      SetStatus(step);
+      HWND window = FindWindowW(kStatusWindowClass, nullptr);
+      Shown.push_back(window ? ChildTexts(window) : L"");
+      HWND bar = window ? FindWindowExW(window, nullptr, L"msctls_progress32", nullptr) : nullptr;
+      BusyBarShown.push_back(bar && IsWindowVisible(bar));
+    }
+  }
+};
+
 class StatusWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -98,6 +119,22 @@ TEST_F(StatusWindowTest, ShowsEachStatusModallyOverTheOwnerAndEndsWithTheWork) {
   EXPECT_FALSE(worker.OwnerWasEnabled) << "the owner must be disabled while the status window shows";
   EXPECT_TRUE(IsWindowEnabled(Owner()));
   EXPECT_EQ(FindWindowW(kStatusWindowClass, nullptr), nullptr) << "the status window is still there";
+}
+
+TEST_F(StatusWindowTest, ForADownloadSaysWhatToDoOnTheRegisterAndHowLongItWaits) {
+  TFakeDownload download;
+  win32::RunWithStatusWindow(download, "Read receipt archive");
+
+  ASSERT_EQ(download.Shown.size(), 2u);
+  const std::wstring& waiting = download.Shown[0];
+  EXPECT_TRUE(Contains(waiting, L"Start the journal transmission on the register now.\n")) << waiting;
+  EXPECT_TRUE(Contains(waiting, L"; the register has 7 s to start sending.\n")) << waiting;
+  EXPECT_TRUE(download.BusyBarShown[0]);
+  const std::wstring& receiving = download.Shown[1];
+  EXPECT_TRUE(Contains(receiving, L"The register is sending the journal.\n")) << receiving;
+  EXPECT_TRUE(Contains(receiving, L"Received 512 bytes\n")) << receiving;
+  EXPECT_TRUE(Contains(receiving, L" s; the download ends 1.5 s after the last byte.\n")) << receiving;
+  EXPECT_FALSE(download.BusyBarShown[1]) << "the busy bar stays after the first bytes came";
 }
 
 TEST_F(StatusWindowTest, IsPlacedOverTheOwnerWithEveryControlInside) {
