@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -283,6 +284,10 @@ struct TLongLineCase {
   bool Landscape;
   bool Wraps;
 };
+
+void PrintTo(const TLongLineCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class PrintingLongLineTest : public PrintingTest, public ::testing::WithParamInterface<TLongLineCase> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -203,6 +204,10 @@ const TCancelCase kCancelCases[] = {
     {"CloseBox", [](HWND w, DWORD) { PostMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0); }, false},
     {"ProgramQuits", [](HWND, DWORD ui) { PostThreadMessageW(ui, WM_QUIT, 7, 0); }, true},
 };
+
+void PrintTo(const TCancelCase& c, std::ostream* os) {
+  *os << c.Name;
+}
 
 class StatusWindowCancelTest : public StatusWindowTest, public ::testing::WithParamInterface<TCancelCase> {};
 
