@@ -132,7 +132,7 @@ void SetClientSize(HWND window, int width, int height) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void CentreOver(HWND window, HWND owner) {
+void CentreOver(HWND window, HWND owner, bool onScreen) {
   RECT frame{};
   GetWindowRect(window, &frame);
   const LONG width = frame.right - frame.left, height = frame.bottom - frame.top;
@@ -143,7 +143,7 @@ void CentreOver(HWND window, HWND owner) {
   RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   if (GetMonitorInfoW(monitor, &info)) area = info.rcWork;
   RECT over = area;
-  if (owner && IsWindow(owner) && !IsIconic(owner)) GetWindowRect(owner, &over);
+  if (!onScreen && owner && IsWindow(owner) && !IsIconic(owner)) GetWindowRect(owner, &over);
   LONG x = (over.left + over.right) / 2 - width / 2;
   LONG y = (over.top + over.bottom) / 2 - height / 2;
   x = std::max(area.left, std::min(x, area.right - width));

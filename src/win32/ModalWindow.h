@@ -38,9 +38,9 @@ HWND CreateChild(HWND parent, const wchar_t* className, const std::wstring& text
 
 // Gives the top-level window the size whose client area is `width` x `height`.
 void SetClientSize(HWND window, int width, int height);
-// Places the window's centre over its owner's (over the work area when there is none), all of it
-// inside the work area of the owner's monitor.
-void CentreOver(HWND window, HWND owner);
+// Places the window's centre over its owner's (over the work area when there is none, or when
+// `onScreen` asks for the middle of the owner's monitor), all of it inside that monitor's work area.
+void CentreOver(HWND window, HWND owner, bool onScreen = false);
 
 // Makes a window modal over its owner for the scope's lifetime: the owner is disabled at once and
 // enabled again at the end, before the modal window goes, so that the owner is active again after.
