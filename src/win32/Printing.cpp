@@ -506,14 +506,4 @@ bool PrintWithDialog(HWND owner, const TJournalView& view, const TPrintHeaderFie
   return PrintPages(target, view.Store(), ViewPoints(view.Zoom()), fields, std::ref(progress)).Completed;
 }
 
-TPrintHeaderFields PrintHeaderFields(const std::string& sourceFileName, const std::string& ecrId) {
-  TPrintHeaderFields fields;
-  fields.Source = sourceFileName;
-  fields.EcrId = ecrId;
-  wchar_t date[80] = {};
-  if (GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, 80) > 0)
-    fields.Date = Utf8FromWide(date);
-  return fields;
-}
-
 }  // namespace talonex::win32

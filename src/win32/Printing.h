@@ -21,10 +21,6 @@ class TJournalView;
 // The system's errors are raised.
 bool PrintWithDialog(HWND owner, const TJournalView& view, const TPrintHeaderFields& fields);
 
-// The header's fields of the text the view shows: the file's name (empty for a downloaded journal),
-// the ECR ID as the caller found it, today's date in the user's short date format.
-TPrintHeaderFields PrintHeaderFields(const std::string& sourceFileName, const std::string& ecrId);
-
 // The size the view shows its text in, in points: the size the text is printed at where it fits (the
 // normal size 9.75 pt, one pixel of a 96-dpi screen more or less for each zoom step).
 double ViewPoints(int zoomSteps);
