@@ -371,10 +371,6 @@ class TPrinterTarget : public TPageTarget {
   bool started_ = false;
 };
 
-std::string PrintDialogError(DWORD code) {
-  if (code == PDERR_NODEFAULTPRN) return T("No printer is installed.");
-  return Format("The print dialog failed (error 0x%04lX).", static_cast<unsigned long>(code));
-}
 
 }  // namespace
 
@@ -485,9 +481,10 @@ bool PrintWithDialog(HWND owner, const TJournalView& view, const TPrintHeaderFie
   dialog.hwndOwner = owner;
   dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE;
   if (!PrintDlgW(&dialog)) {
+    // Without a printer the dialog has said so itself ("install a printer"): nothing more to tell.
     const DWORD code = CommDlgExtendedError();
-    if (code == 0) return false;
-    throw Exception(PrintDialogError(code));
+    if (code == 0 || code == PDERR_NODEFAULTPRN) return false;
+    throw Exception(Format("The print dialog failed (error 0x%04lX).", static_cast<unsigned long>(code)));
   }
   struct TRelease {
     PRINTDLGW& d;
