@@ -32,6 +32,16 @@ int WrappedTextHeight(HFONT font, const std::wstring& text, int width);
 // Registers a window class of the program's own (once per process; a second call does nothing).
 // Raises the system's error when it cannot.
 void RegisterOwnClass(const wchar_t* name, WNDPROC proc);
+// The object that a window of the program's own class belongs to: handed to CreateWindowExW as its
+// last parameter, kept with the window from WM_NCCREATE on; null before that.
+template <class T>
+T* WindowObject(HWND hwnd, UINT msg, LPARAM lp) {
+  if (msg == WM_NCCREATE)
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+  return reinterpret_cast<T*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
 // Creates a child control in the font; `id` is its control id. Raises the system's error.
 HWND CreateChild(HWND parent, const wchar_t* className, const std::wstring& text, DWORD style, int id,
                  HFONT font, int x, int y, int width, int height);
