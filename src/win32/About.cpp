@@ -18,9 +18,9 @@ std::wstring T(std::string_view source) {
   return TrW("TAboutBox", source);
 }
 
-// The program's icon: the first icon group of the program file (the one Explorer shows), else the
-// system's application icon.
-HICON ProgramIcon() {
+// The program's icon at `size` pixels: the first icon group of the program file (the one Explorer
+// shows), else the system's application icon. Shared: the system keeps it.
+HICON ProgramIcon(int size) {
   HMODULE module = GetModuleHandleW(nullptr);
   LPWSTR first = nullptr;
   EnumResourceNamesW(
@@ -30,8 +30,11 @@ HICON ProgramIcon() {
         return FALSE;
       },
       reinterpret_cast<LONG_PTR>(&first));
-  HICON icon = first ? LoadIconW(module, first) : nullptr;
-  return icon ? icon : LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
+  auto load = [size](HMODULE from, LPCWSTR name) {
+    return static_cast<HICON>(LoadImageW(from, name, IMAGE_ICON, size, size, LR_SHARED));
+  };
+  HICON icon = first ? load(module, first) : nullptr;
+  return icon ? icon : load(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
 }
 
 class TAboutWindow {
@@ -70,8 +73,8 @@ LRESULT CALLBACK TAboutWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
 
 void TAboutWindow::Create(const std::string& title) {
   RegisterOwnClass(kAboutWindowClass, &TAboutWindow::WindowProc);
-  font_ = CreateMessageFont();
-  titleFont_ = CreateMessageFont(true, 1.25);
+  font_ = CreateMessageFont(owner_);
+  titleFont_ = CreateMessageFont(owner_, true, 1.25);
   hwnd_ = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kAboutWindowClass, T("About").c_str(),
                           WS_POPUP | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, owner_,
                           nullptr, GetModuleHandleW(nullptr), this);
@@ -80,11 +83,12 @@ void TAboutWindow::Create(const std::string& title) {
   // The icon at the left, the texts beside it, wrapped some forty-five characters wide.
   const TFontCell cell = MeasureFont(font_);
   const int margin = cell.X(7), top = cell.Y(7);
-  const int iconSize = GetSystemMetrics(SM_CXICON);
+  const int iconSize = MulDiv(GetSystemMetrics(SM_CXICON), static_cast<int>(WindowDpi(owner_)),
+                                   static_cast<int>(WindowDpi(nullptr)));
   const int x = margin + iconSize + cell.X(7);
   const int width = cell.Width * 45;
   HWND icon = CreateChild(hwnd_, L"STATIC", L"", SS_ICON, 100, font_, margin, top, iconSize, iconSize);
-  SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(ProgramIcon()), 0);
+  SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(ProgramIcon(iconSize)), 0);
 
   const TProgramFiles files = ProgramFiles();
   const std::wstring texts[] = {

@@ -50,7 +50,19 @@ bool Dispatch(HWND window, MSG& msg, int* quitCode) {
 
 }  // namespace
 
-HFONT CreateMessageFont(bool bold, double scale) {
+UINT WindowDpi(HWND window) {
+  using TGetDpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = reinterpret_cast<TGetDpiForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (getDpiForWindow && window)
+    if (UINT dpi = getDpiForWindow(window); dpi > 0) return dpi;
+  HDC dc = GetDC(nullptr);
+  const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
+  if (dc) ReleaseDC(nullptr, dc);
+  return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+HFONT CreateMessageFont(HWND over, bool bold, double scale) {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof(metrics);
   LOGFONTW font{};
@@ -59,8 +71,10 @@ HFONT CreateMessageFont(bool bold, double scale) {
   } else {
     GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(font), &font);
   }
+  // The system gives the font at its own dots per inch; the monitor shown on may have others.
+  const double dpiScale = static_cast<double>(WindowDpi(over)) / WindowDpi(nullptr);
   if (bold) font.lfWeight = FW_BOLD;
-  if (scale != 1.0) font.lfHeight = static_cast<LONG>(std::lround(font.lfHeight * scale));
+  if (scale * dpiScale != 1.0) font.lfHeight = static_cast<LONG>(std::lround(font.lfHeight * scale * dpiScale));
   HFONT made = CreateFontIndirectW(&font);
   return made ? made : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }

@@ -11,9 +11,14 @@
 
 namespace talonex::win32 {
 
-// The font the system shows message texts in (NONCLIENTMETRICS lfMessageFont), bold and scaled where
-// asked. The caller deletes it (DeleteObject).
-HFONT CreateMessageFont(bool bold = false, double scale = 1.0);
+// The dots per inch of the monitor the window is on (Windows 10 and later tell each monitor's; older
+// systems, Wine, and no window give the system's).
+UINT WindowDpi(HWND window);
+
+// The font the system shows message texts in (NONCLIENTMETRICS lfMessageFont) at the dots per inch of
+// the monitor of `over` (the window it will show on or over), bold and scaled where asked. The caller
+// deletes it (DeleteObject).
+HFONT CreateMessageFont(HWND over, bool bold = false, double scale = 1.0);
 
 // A font's average character width and line height in pixels, and dialog units made from them (a
 // horizontal unit is a quarter of the average width, a vertical one an eighth of the height), so that

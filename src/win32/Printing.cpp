@@ -229,7 +229,7 @@ class TPrintProgress {
   explicit TPrintProgress(HWND owner) : started_(std::chrono::steady_clock::now()) {
     modal_.emplace(owner);
     RegisterOwnClass(kClass, &TPrintProgress::WindowProc);
-    font_ = CreateMessageFont();
+    font_ = CreateMessageFont(owner);
     const TFontCell cell = MeasureFont(font_);
     hwnd_ = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClass,
                             WideFromUtf8(ApplicationTitle(ProgramFileName())).c_str(),

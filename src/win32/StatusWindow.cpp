@@ -143,8 +143,8 @@ void TStatusWindow::Create(const std::string& caption) {
   RegisterOwnClass(kStatusWindowClass, &TStatusWindow::WindowProc);
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
-  font_ = CreateMessageFont();
-  bold_ = CreateMessageFont(true);
+  font_ = CreateMessageFont(owner_);
+  bold_ = CreateMessageFont(owner_, true);
   if (const auto* download = dynamic_cast<const TReadBytes*>(&worker_)) waits_ = download->Timings();
 
   // The caller's caption ("Read receipt archive") in the window's language.
