@@ -385,10 +385,33 @@ void TMainWindow::Layout() {
   RECT statusRect;
   GetWindowRect(status_, &statusRect);
   int statusHeight = statusRect.bottom - statusRect.top;
-  int parts[] = {std::max(0, width - 26 * fontWidth_), std::max(0, width - 10 * fontWidth_), -1};
-  SendMessageW(status_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
+  LayoutStatusParts();
   MoveWindow(view_->Handle(), 0, y, width, std::max(0, static_cast<int>(client.bottom) - statusHeight - y), FALSE);
   InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void TMainWindow::LayoutStatusParts() {
+  // The passing message takes what the counts and the zoom leave; those two are as wide as their
+  // texts (the zoom's at its widest), the size grip's corner beside them.
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  HDC dc = GetDC(status_);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(status_, WM_GETFONT, 0, 0)));
+  auto width = [dc](const std::wstring& text) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return static_cast<int>(size.cx);
+  };
+  int padding = 3 * fontWidth_;
+  int zoom = std::max(width(zoomText_), width(L"Zoom 1000%")) + padding + GetSystemMetrics(SM_CXVSCROLL);
+  int counts = width(countsText_) + padding;
+  SelectObject(dc, old);
+  ReleaseDC(status_, dc);
+  int parts[] = {std::max(0, static_cast<int>(client.right) - zoom - counts),
+                 std::max(0, static_cast<int>(client.right) - zoom), -1};
+  SendMessageW(status_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
+  SendMessageW(status_, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(countsText_.c_str()));
+  SendMessageW(status_, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(zoomText_.c_str()));
 }
 
 void TMainWindow::Show(int showCommand, const std::string& fileToOpen) {
@@ -462,7 +485,7 @@ void TMainWindow::ShowCounts() {
   } else {
     text = TrW("TMainStatusBar", "No journal");
   }
-  SendMessageW(status_, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(text.c_str()));
+  countsText_ = text;
   ShowZoom();
 }
 
@@ -470,8 +493,8 @@ void TMainWindow::ShowZoom() {
   if (!status_ || !view_) return;
   // The font's height in pixels against its normal one (13 at 96 dpi), as a percentage.
   int percent = (13 + view_->Zoom()) * 100 / 13;
-  std::wstring text = WideFromUtf8(FillArgs(Tr("TMainStatusBar", "Zoom %1%"), {std::to_string(percent)}));
-  SendMessageW(status_, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(text.c_str()));
+  zoomText_ = WideFromUtf8(FillArgs(Tr("TMainStatusBar", "Zoom %1%"), {std::to_string(percent)}));
+  LayoutStatusParts();
 }
 
 // ---- Commands ----
