@@ -224,14 +224,14 @@ TPrintProgress* gProgress = nullptr;
 // messages run between pages and while the system spools (the abort procedure).
 class TPrintProgress {
  public:
-  static constexpr wchar_t kClass[] = L"TalonexPrintProgress";
 
-  explicit TPrintProgress(HWND owner) : started_(std::chrono::steady_clock::now()) {
+  TPrintProgress(HWND owner, std::chrono::milliseconds showAfter)
+      : started_(std::chrono::steady_clock::now()), showAfter_(showAfter) {
     modal_.emplace(owner);
-    RegisterOwnClass(kClass, &TPrintProgress::WindowProc);
+    RegisterOwnClass(kPrintProgressClass, &TPrintProgress::WindowProc);
     font_ = CreateMessageFont(owner);
     const TFontCell cell = MeasureFont(font_);
-    hwnd_ = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClass,
+    hwnd_ = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kPrintProgressClass,
                             WideFromUtf8(ApplicationTitle(ProgramFileName())).c_str(),
                             WS_POPUP | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, owner,
                             nullptr, GetModuleHandleW(nullptr), this);
@@ -272,7 +272,7 @@ class TPrintProgress {
 
   // Runs the waiting messages; false once the user cancelled (or the program is to end).
   bool Pump() {
-    if (!shown_ && std::chrono::steady_clock::now() - started_ >= std::chrono::milliseconds(500)) {
+    if (!shown_ && std::chrono::steady_clock::now() - started_ >= showAfter_) {
       shown_ = true;
       ShowWindow(hwnd_, SW_SHOW);
       UpdateWindow(hwnd_);
@@ -297,6 +297,7 @@ class TPrintProgress {
 
   std::optional<TModalScope> modal_;
   std::chrono::steady_clock::time_point started_;
+  std::chrono::milliseconds showAfter_;
   HWND hwnd_ = nullptr;
   HWND page_ = nullptr;
   HFONT font_ = nullptr;
@@ -312,8 +313,8 @@ BOOL CALLBACK AbortProc(HDC, int) {
 
 class TPrinterTarget : public TPageTarget {
  public:
-  TPrinterTarget(HDC dc, HGLOBAL devMode, std::wstring docName, const TPrintProgress& progress)
-      : dc_(dc), devMode_(devMode), docName_(std::move(docName)), progress_(progress) {}
+  TPrinterTarget(HDC dc, HGLOBAL devMode, std::wstring docName)
+      : dc_(dc), devMode_(devMode), docName_(std::move(docName)) {}
   ~TPrinterTarget() override { Abort(); }
   TPrinterTarget(const TPrinterTarget&) = delete;
   TPrinterTarget& operator=(const TPrinterTarget&) = delete;
@@ -358,13 +359,12 @@ class TPrinterTarget : public TPageTarget {
   // A page refused because the user cancelled while the system spooled is no error: the next
   // progress step ends the job.
   void Failed() {
-    if (!progress_.Cancelled()) ThrowPrintError();
+    if (!gProgress || !gProgress->Cancelled()) ThrowPrintError();
   }
 
   HDC dc_;
   HGLOBAL devMode_;
   std::wstring docName_;
-  const TPrintProgress& progress_;
   bool started_ = false;
 };
 
@@ -472,6 +472,12 @@ TPrintResult PrintPages(TPageTarget& target, const TLineStore& lines, double pre
   return result;
 }
 
+TPrintResult PrintPagesWithProgress(HWND owner, TPageTarget& target, const TLineStore& lines, double preferredPoints,
+                                    const TPrintHeaderFields& fields, std::chrono::milliseconds showAfter) {
+  TPrintProgress progress(owner, showAfter);
+  return PrintPages(target, lines, preferredPoints, fields, std::ref(progress));
+}
+
 bool PrintWithDialog(HWND owner, const TJournalView& view, const TPrintHeaderFields& fields) {
   PRINTDLGW dialog{};
   dialog.lStructSize = sizeof(dialog);
@@ -493,11 +499,11 @@ bool PrintWithDialog(HWND owner, const TJournalView& view, const TPrintHeaderFie
   } release{dialog};
   if (!dialog.hDC) throw Exception("The printer could not be started.");
 
-  TPrintProgress progress(owner);
   const std::string title = fields.Source.empty() ? ApplicationTitle(ProgramFileName()) : fields.Source;
-  TPrinterTarget target(dialog.hDC, dialog.hDevMode, WideFromUtf8(title), progress);
+  TPrinterTarget target(dialog.hDC, dialog.hDevMode, WideFromUtf8(title));
+  // The progress window's messages run while the system spools a page, and its Cancel stops that.
   SetAbortProc(dialog.hDC, &AbortProc);
-  return PrintPages(target, view.Store(), ViewPoints(view.Zoom()), fields, std::ref(progress)).Completed;
+  return PrintPagesWithProgress(owner, target, view.Store(), ViewPoints(view.Zoom()), fields).Completed;
 }
 
 }  // namespace talonex::win32

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -75,5 +76,15 @@ struct TPrintResult {
 // so (the target is aborted); an error aborts the target too and is raised.
 TPrintResult PrintPages(TPageTarget& target, const TLineStore& lines, double preferredPoints,
                         const TPrintHeaderFields& fields, const TPrintProgressFn& progress = {});
+
+// The class of the progress window of a print job.
+inline constexpr wchar_t kPrintProgressClass[] = L"TalonexPrintProgress";
+
+// PrintPages with a progress window modal over `owner`, shown once the job has taken `showAfter`:
+// the page being printed and Cancel, which stops the job before the next page (the target is
+// aborted). The window's messages run between pages.
+TPrintResult PrintPagesWithProgress(HWND owner, TPageTarget& target, const TLineStore& lines, double preferredPoints,
+                                    const TPrintHeaderFields& fields,
+                                    std::chrono::milliseconds showAfter = std::chrono::milliseconds(500));
 
 }  // namespace talonex::win32

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <map>
+#include <thread>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "LineStore.h"
 #include "Printing.h"
 #include "Win32Text.h"
+#include "WindowProbe.h"
 
 namespace talonex::win32 {
 namespace {
@@ -43,11 +48,15 @@ class TMetafileTarget : public TPageTarget {
     page_ = CreateEnhMetaFileW(device_, nullptr, nullptr, nullptr);
     return page_;
   }
-  void EndPage() override { Pages.push_back(CloseEnhMetaFile(page_)); }
+  void EndPage() override {
+    Pages.push_back(CloseEnhMetaFile(page_));
+    if (OnEndPage) OnEndPage();
+  }
   void Finish() override { Finished = true; }
   void Abort() noexcept override { Aborted = true; }
 
   std::vector<HENHMETAFILE> Pages;
+  std::function<void()> OnEndPage;
   bool Finished = false;
   bool Aborted = false;
 
@@ -343,6 +352,48 @@ TEST_F(PrintingTest, CancelStopsBeforeTheNextPageAndAbortsTheJob) {
   EXPECT_EQ(result.Pages, 1u);
   EXPECT_TRUE(target_.Aborted);
   EXPECT_FALSE(target_.Finished);
+}
+
+// The progress window of a print job, driven from outside: it shows the page over the disabled
+// owner, and its Cancel stops the job before the next page.
+TEST_F(PrintingTest, TheProgressWindowsCancelStopsTheJobBeforeTheNextPage) {
+  test::TOwnerWindow owner;
+  if (!owner.Handle()) GTEST_SKIP() << "no window can be made here (no display)";
+  for (int i = 0; i < 250; ++i) Append("line\n");
+  std::wstring texts;
+  std::atomic<bool> ownerEnabled{true}, clicked{false};
+  std::jthread driver([&] {
+    HWND progress = test::WaitForWindow(kPrintProgressClass);
+    if (progress) {
+      texts = test::ChildTexts(progress);
+      ownerEnabled = IsWindowEnabled(owner.Handle()) != FALSE;
+      PostMessageW(test::ChildByText(progress, L"Cancel"), BM_CLICK, 0, 0);
+    }
+    clicked = true;
+  });
+  // The first page ends only once the click waits in the window's queue; meanwhile the messages the
+  // driver sends (reading the texts) are served.
+  target_.OnEndPage = [&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!clicked && std::chrono::steady_clock::now() < deadline) {
+      MSG msg;
+      PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_SENDMESSAGE);
+    }
+  };
+  TPrintResult result = PrintPagesWithProgress(owner.Handle(), target_, store_, ViewPoints(0), fields_,
+                                               std::chrono::milliseconds(0));
+  driver.join();
+
+  EXPECT_NE(texts.find(L"Printing...\n"), std::wstring::npos) << Utf8FromWide(texts);
+  EXPECT_NE(texts.find(L"Page 1 of "), std::wstring::npos) << Utf8FromWide(texts);
+  EXPECT_FALSE(ownerEnabled) << "the owner must be disabled while printing";
+  EXPECT_FALSE(result.Completed);
+  EXPECT_EQ(result.Pages, 1u);
+  EXPECT_TRUE(target_.Aborted);
+  EXPECT_FALSE(target_.Finished);
+  EXPECT_TRUE(IsWindowEnabled(owner.Handle()));
+  EXPECT_EQ(FindWindowW(kPrintProgressClass, nullptr), nullptr);
 }
 
 }  // namespace
