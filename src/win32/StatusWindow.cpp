@@ -109,6 +109,7 @@ LRESULT CALLBACK TStatusWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARA
   if (msg == WM_NCDESTROY) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     self->hwnd_ = nullptr;
+    return DefWindowProcW(hwnd, msg, wp, lp);
   }
   return self->Handle(msg, wp, lp);
 }
