@@ -4,12 +4,44 @@
 // after windows.h
 #include <shellapi.h>
 
+#include <io.h>
+
+#include <cstdio>
+
 #include "Platform.h"
 #include "Win32Text.h"
 
 namespace talonex {
+namespace {
+
+// Whether the process was given this standard handle: a console, a file or a pipe.
+bool HaveStandardHandle(DWORD which) {
+  HANDLE handle = GetStdHandle(which);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+  SetLastError(NO_ERROR);
+  return GetFileType(handle) != FILE_TYPE_UNKNOWN || GetLastError() == NO_ERROR;
+}
+
+// The stream (and the standard handle under it) opened on the console, unless it was given.
+void OpenOnConsole(DWORD which, FILE* stream) {
+  if (HaveStandardHandle(which)) return;
+  if (!std::freopen("CONOUT$", "w", stream)) return;
+  // Error lines appear as they are written, as on a console program's standard error.
+  if (stream == stderr) std::setvbuf(stream, nullptr, _IONBF, 0);
+  SetStdHandle(which, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))));
+}
+
+}  // namespace
 
 void ReserveStandardDescriptors() noexcept {}
+
+void UseParentConsole() noexcept {
+  // A console program, or one given both streams: they stay as they are.
+  if (HaveStandardHandle(STD_OUTPUT_HANDLE) && HaveStandardHandle(STD_ERROR_HANDLE)) return;
+  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  OpenOnConsole(STD_OUTPUT_HANDLE, stdout);
+  OpenOnConsole(STD_ERROR_HANDLE, stderr);
+}
 
 bool IsPathDelimiter(char c) {
   return c == '\\' || c == '/' || c == ':';
