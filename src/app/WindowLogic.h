@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -182,6 +183,9 @@ class TWindowLogic {
   std::string Caption() const;
   // The file the caption names (opened or last saved); empty after a download or New.
   const std::string& ShownFile() const { return shownFile_; }
+  // The register's ECR ID of the journal shown, for the printed pages' header; empty when no journal
+  // is shown or its header cannot be read (an incomplete download).
+  std::string ShownEcrId();
   const TCommandStates& Commands() const { return commands_; }
   const TCommandState& Command(TWindowCommand command) const {
     return commands_[static_cast<size_t>(command)];
@@ -235,6 +239,14 @@ class TWindowLogic {
   TWindowMemory memory_;
   bool rendering_ = false;
 };
+
+// The whole records of an archive and the receipts (receipt headers) among them: what the status
+// bar says the view shows.
+struct TJournalCounts {
+  size_t Records = 0;
+  size_t Receipts = 0;
+};
+TJournalCounts CountJournal(std::span<const uint8_t> archive);
 
 // The hint under an error's message where the error has a usual cause (empty when none): the likely
 // cause and the next step.

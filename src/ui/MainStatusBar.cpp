@@ -24,14 +24,6 @@ constexpr int kMessageMilliseconds = 10000;
 
 }  // namespace
 
-TJournalCounts CountJournal(std::span<const uint8_t> archive) {
-  TJournalCounts counts;
-  counts.Records = archive.size() / kRecordSize;
-  for (size_t i = 0; i < counts.Records; ++i)
-    if (archive[i * kRecordSize] == kCmdBonHeader) ++counts.Receipts;
-  return counts;
-}
-
 TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
   setObjectName(QStringLiteral("StatusBar"));
   lblShown = new QLabel(this);

@@ -7,16 +7,12 @@
 #include <cstdint>
 #include <span>
 
+#include "WindowLogic.h"
+
 class QLabel;
 
 namespace talonex {
 
-// The whole records of an archive and the receipts (receipt headers) among them.
-struct TJournalCounts {
-  size_t Records = 0;
-  size_t Receipts = 0;
-};
-TJournalCounts CountJournal(std::span<const uint8_t> archive);
 
 class TMainStatusBar : public QStatusBar {
  public:

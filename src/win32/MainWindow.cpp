@@ -1,1 +1,1065 @@
 #include "MainWindow.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "CommandIds.h"
+#include "Exception.h"
+#include "IniFile.h"
+#include "LogFile.h"
+#include "Platform.h"
+#include "OverviewWindow.h"
+#include "Printing.h"
+#include "StatusWindow.h"
+#include "Translate.h"
+#include "UserGuide.h"
+#include "Win32Text.h"
+
+namespace talonex::win32 {
+
+namespace {
+
+// The size the window asks for at 96 dpi, its frame included.
+constexpr int kOuterWidth = 796;
+constexpr int kOuterHeight = 556;
+// A passing message in the status bar stays this long.
+constexpr UINT_PTR kStatusTimer = 1;
+constexpr UINT kStatusMilliseconds = 10000;
+// The message bar's colour (a pale yellow, as the Qt window's).
+constexpr COLORREF kNoticeColor = RGB(255, 244, 206);
+// Posted to itself: a file dropped or named on the command line is opened once the drop has ended.
+constexpr UINT kOpenPending = WM_APP + 1;
+
+std::wstring TrMain(const char* source) { return TrW("TfmMain", source); }
+
+std::wstring WindowText(HWND hwnd) {
+  int n = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+  n = GetWindowTextW(hwnd, text.data(), n + 1);
+  text.resize(static_cast<size_t>(std::max(n, 0)));
+  return text;
+}
+
+// The dots per inch of the monitor the window is on (Windows 10 and later tell each monitor's; older
+// systems and Wine without it give the system's).
+UINT WindowDpi(HWND hwnd) {
+  using TGetDpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = reinterpret_cast<TGetDpiForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (getDpiForWindow && hwnd)
+    if (UINT dpi = getDpiForWindow(hwnd); dpi > 0) return dpi;
+  HDC dc = GetDC(hwnd);
+  int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
+  if (dc) ReleaseDC(hwnd, dc);
+  return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+// Pixels at the window's dots per inch.
+int Scale(HWND hwnd, int pixels96) { return MulDiv(pixels96, static_cast<int>(WindowDpi(hwnd)), 96); }
+
+// The folder the window's memory is kept in: %APPDATA%\Talonex (made when missing).
+std::string MemoryFolder() {
+  PWSTR path = nullptr;
+  std::string folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &path))) {
+    folder = Utf8FromWide(path) + "\\Talonex";
+    CoTaskMemFree(path);
+    CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr);
+  } else {
+    if (path) CoTaskMemFree(path);
+  }
+  return folder;
+}
+
+std::string MemoryFile() {
+  std::string folder = MemoryFolder();
+  return folder.empty() ? std::string() : folder + "\\window.ini";
+}
+
+// The filter of a request as the system's dialogs take it: pairs of zero-ended texts, two zeros at
+// the end; the descriptions in the user's language.
+std::wstring DialogFilter(const std::string& filter) {
+  std::wstring out;
+  for (const auto& [description, pattern] : SplitFilter(filter)) {
+    out += TrW("TfmMain", description);
+    out.push_back(L'\0');
+    out += WideFromUtf8(pattern);
+    out.push_back(L'\0');
+  }
+  out.push_back(L'\0');
+  return out;
+}
+
+// The local date in the user's short format.
+std::string ShortDate() {
+  wchar_t buffer[128] = {};
+  if (GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, buffer, 128, nullptr) <= 0)
+    return {};
+  return Utf8FromWide(buffer);
+}
+
+}  // namespace
+
+// ---- TComboList ----
+
+void TComboList::Clear() { SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0); }
+
+void TComboList::Add(const std::string& text) {
+  std::wstring wide = WideFromUtf8(text);
+  if (!sorted_) {
+    SendMessageW(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    return;
+  }
+  // Text order without regard to case (COM1, COM10, COM2).
+  size_t n = Count();
+  size_t at = 0;
+  while (at < n && CompareStringOrdinal(WideFromUtf8(Item(at)).c_str(), -1, wide.c_str(), -1, TRUE) != CSTR_GREATER_THAN)
+    ++at;
+  SendMessageW(hwnd_, CB_INSERTSTRING, at, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+size_t TComboList::Count() const {
+  LRESULT n = SendMessageW(hwnd_, CB_GETCOUNT, 0, 0);
+  return n > 0 ? static_cast<size_t>(n) : 0;
+}
+
+std::string TComboList::Item(size_t index) const {
+  LRESULT n = SendMessageW(hwnd_, CB_GETLBTEXTLEN, index, 0);
+  if (n == CB_ERR) throw std::out_of_range("TComboList::Item");
+  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+  n = SendMessageW(hwnd_, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return Utf8FromWide(text);
+}
+
+void TComboList::SetItemIndex(int index) { SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
+
+int TComboList::ItemIndex() const { return static_cast<int>(SendMessageW(hwnd_, CB_GETCURSEL, 0, 0)); }
+
+// ---- TMainWindow ----
+
+TMainWindow::TMainWindow() {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &TMainWindow::WindowProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    if (!wc.hIcon) wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    wc.lpszClassName = kMainWindowClass;
+    if (!RegisterClassExW(&wc)) RaiseWin32Error("RegisterClassEx");
+    registered = true;
+  }
+  hwnd_ = CreateWindowExW(WS_EX_ACCEPTFILES, kMainWindowClass, L"Talonex", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                          CW_USEDEFAULT, CW_USEDEFAULT, kOuterWidth, kOuterHeight, nullptr, nullptr, instance, this);
+  if (!hwnd_) RaiseWin32Error("CreateWindowEx");
+  CreateControls();
+  CreateMenus();
+  cbPort_.Attach(GetDlgItem(hwnd_, kIdPortList));
+  cbSpeed_.Attach(GetDlgItem(hwnd_, kIdSpeedList));
+  InstallStatusWindowRunner(hwnd_);
+  logic_ = std::make_unique<TMainLogic>(*view_, cbSpeed_, cbPort_, ports_, *this);
+  window_ = std::make_unique<TWindowLogic>(*logic_, *this);
+  logic_->FormCreate();
+  if (!terminated_) window_->Start();
+  ShowCounts();
+  Layout();
+}
+
+TMainWindow::~TMainWindow() {
+  if (logic_) logic_->FormDestroy();
+  if (hwnd_) {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+  }
+  if (accelerators_) DestroyAcceleratorTable(accelerators_);
+  if (uiFont_) DeleteObject(uiFont_);
+  if (noticeBrush_) DeleteObject(noticeBrush_);
+}
+
+void TMainWindow::RaiseWin32Error(const char* call) {
+  throw std::runtime_error(std::string(call) + ": " + Win32ErrorText(GetLastError()));
+}
+
+void TMainWindow::MakeUiFont() {
+  if (uiFont_) DeleteObject(uiFont_);
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  // The system gives the font at the system's DPI; the window's monitor may have another.
+  HDC screen = GetDC(nullptr);
+  int systemDpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, static_cast<int>(WindowDpi(hwnd_)),
+                                          systemDpi > 0 ? systemDpi : 96);
+  uiFont_ = CreateFontIndirectW(&metrics.lfMessageFont);
+  HDC dc = GetDC(hwnd_);
+  HGDIOBJ old = SelectObject(dc, uiFont_);
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd_, dc);
+  fontHeight_ = tm.tmHeight;
+  fontWidth_ = tm.tmAveCharWidth;
+}
+
+HWND TMainWindow::Child(const wchar_t* className, const std::wstring& text, DWORD style, int id, DWORD exStyle) {
+  HWND child = CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, hwnd_,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+  if (!child) RaiseWin32Error("CreateWindowEx");
+  SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_), FALSE);
+  return child;
+}
+
+void TMainWindow::CreateControls() {
+  MakeUiFont();
+  button_ = Child(WC_BUTTONW, TrMain("&Read electronic journal"), WS_TABSTOP | BS_PUSHBUTTON, kIdReadButton);
+  portLabel_ = Child(WC_STATICW, TrMain("&Port:"), SS_LEFT | SS_CENTERIMAGE, kIdPortLabel);
+  Child(WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, kIdPortList);
+  speedLabel_ = Child(WC_STATICW, TrMain("&Speed:"), SS_LEFT | SS_CENTERIMAGE, kIdSpeedLabel);
+  Child(WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, kIdSpeedList);
+  progress_ = Child(PROGRESS_CLASSW, L"", 0, 0);
+  SendMessageW(progress_, PBM_SETRANGE32, 0, 1000);
+  ShowWindow(progress_, SW_HIDE);
+  notice_ = Child(WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, kIdNoticeBar, 0);
+  ShowWindow(notice_, SW_HIDE);
+  noticeBrush_ = CreateSolidBrush(kNoticeColor);
+  view_ = std::make_unique<TJournalView>(hwnd_, kIdView);
+  view_->OnZoom = [this](int steps) {
+    if (window_) window_->ZoomChanged(steps);
+    ShowZoom();
+  };
+  status_ = Child(STATUSCLASSNAMEW, L"", SBARS_SIZEGRIP, kIdStatusBar);
+
+  // Tooltips of the button and the lists, as the Qt window has them.
+  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0,
+                             0, 0, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (tooltip_) {
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(hwnd_, 400));
+    auto tip = [this](HWND control, const char* source) {
+      tipTexts_.push_back(TrMain(source));
+      TTTOOLINFOW info{};
+      info.cbSize = sizeof info;
+      info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+      info.hwnd = hwnd_;
+      info.uId = reinterpret_cast<UINT_PTR>(control);
+      info.lpszText = tipTexts_.back().data();
+      SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    };
+    tipTexts_.reserve(4);
+    tip(button_, "Receive the electronic journal from the register (F5)");
+    tip(GetDlgItem(hwnd_, kIdPortList), "Choose the port for reading the fiscal printer");
+    tip(GetDlgItem(hwnd_, kIdSpeedList), "The line speed set on the register");
+  }
+}
+
+void TMainWindow::CreateMenus() {
+  menu_ = CreateMenu();
+  auto item = [](HMENU menu, int id, const char* context, const char* source, const wchar_t* keys = nullptr) {
+    std::wstring text = TrW(context, source);
+    if (keys) text += std::wstring(L"\t") + keys;
+    AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(id), text.c_str());
+  };
+  fileMenu_ = CreatePopupMenu();
+  item(fileMenu_, kIdRead, "TfmMain", "Read electronic &journal", L"F5");
+  AppendMenuW(fileMenu_, MF_SEPARATOR, 0, nullptr);
+  item(fileMenu_, kIdNew, "TfmMain", "&New", L"Ctrl+N");
+  item(fileMenu_, kIdOpen, "TfmMain", "&Open...", L"Ctrl+O");
+  recentMenu_ = CreatePopupMenu();
+  AppendMenuW(fileMenu_, MF_POPUP, reinterpret_cast<UINT_PTR>(recentMenu_), TrMain("Open &Recent").c_str());
+  item(fileMenu_, kIdSave, "TfmMain", "&Save", L"Ctrl+S");
+  item(fileMenu_, kIdSaveAs, "TfmMain", "Save &As...", L"Ctrl+Shift+S");
+  item(fileMenu_, kIdExport, "TfmMain", "&Export...", L"Ctrl+E");
+  AppendMenuW(fileMenu_, MF_SEPARATOR, 0, nullptr);
+  item(fileMenu_, kIdPrint, "TfmMain", "&Print...", L"Ctrl+P");
+  AppendMenuW(fileMenu_, MF_SEPARATOR, 0, nullptr);
+  item(fileMenu_, kIdExit, "TfmMain", "E&xit", L"Alt+F4");
+  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(fileMenu_), TrMain("&File").c_str());
+
+  editMenu_ = CreatePopupMenu();
+  item(editMenu_, kIdCopy, "TfmMain", "&Copy", L"Ctrl+C");
+  item(editMenu_, kIdSelectAll, "TfmMain", "Select &All", L"Ctrl+A");
+  AppendMenuW(editMenu_, MF_SEPARATOR, 0, nullptr);
+  item(editMenu_, kIdFind, "TfmMain", "&Find...", L"Ctrl+F");
+  item(editMenu_, kIdFindNext, "TfmMain", "Find &Next", L"F3");
+  item(editMenu_, kIdFindPrevious, "TfmMain", "Find &Previous", L"Shift+F3");
+  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(editMenu_), TrMain("&Edit").c_str());
+
+  viewMenu_ = CreatePopupMenu();
+  item(viewMenu_, kIdZoomIn, "TfmMain", "Zoom &In", L"Ctrl++");
+  item(viewMenu_, kIdZoomOut, "TfmMain", "Zoom &Out", L"Ctrl+-");
+  item(viewMenu_, kIdZoomReset, "TfmMain", "&Normal Size", L"Ctrl+0");
+  AppendMenuW(viewMenu_, MF_SEPARATOR, 0, nullptr);
+  item(viewMenu_, kIdOverview, "TfmMain", "&Journal overview...", L"Ctrl+Shift+O");
+  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(viewMenu_), TrMain("&View").c_str());
+
+  HMENU help = CreatePopupMenu();
+  item(help, kIdUserGuide, "TfmMain", "&User Guide", L"F1");
+  item(help, kIdAbout, "TfmMain", "&About");
+  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(help), TrMain("&Help").c_str());
+  SetMenu(hwnd_, menu_);
+
+  // The keys of the commands: the same WM_COMMAND as the menu items.
+  const ACCEL keys[] = {
+      {FVIRTKEY, VK_F5, kIdRead},
+      {FVIRTKEY | FCONTROL, 'N', kIdNew},
+      {FVIRTKEY | FCONTROL, 'O', kIdOpen},
+      {FVIRTKEY | FCONTROL, 'S', kIdSave},
+      {FVIRTKEY | FCONTROL | FSHIFT, 'S', kIdSaveAs},
+      {FVIRTKEY | FCONTROL, 'E', kIdExport},
+      {FVIRTKEY | FCONTROL, 'P', kIdPrint},
+      {FVIRTKEY | FCONTROL, 'C', kIdCopy},
+      {FVIRTKEY | FCONTROL, VK_INSERT, kIdCopy},
+      {FVIRTKEY | FCONTROL, 'A', kIdSelectAll},
+      {FVIRTKEY | FCONTROL, 'F', kIdFind},
+      {FVIRTKEY, VK_F3, kIdFindNext},
+      {FVIRTKEY | FSHIFT, VK_F3, kIdFindPrevious},
+      {FVIRTKEY | FCONTROL, VK_OEM_PLUS, kIdZoomIn},
+      {FVIRTKEY | FCONTROL, VK_ADD, kIdZoomIn},
+      {FVIRTKEY | FCONTROL, VK_OEM_MINUS, kIdZoomOut},
+      {FVIRTKEY | FCONTROL, VK_SUBTRACT, kIdZoomOut},
+      {FVIRTKEY | FCONTROL, '0', kIdZoomReset},
+      {FVIRTKEY | FCONTROL, VK_NUMPAD0, kIdZoomReset},
+      {FVIRTKEY | FCONTROL | FSHIFT, 'O', kIdOverview},
+      {FVIRTKEY, VK_F1, kIdUserGuide},
+  };
+  accelerators_ = CreateAcceleratorTableW(const_cast<ACCEL*>(keys), static_cast<int>(std::size(keys)));
+}
+
+void TMainWindow::Layout() {
+  if (!hwnd_ || !view_) return;
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  int width = client.right;
+  int margin = Scale(hwnd_, 6);
+  int gap = Scale(hwnd_, 8);
+  int rowHeight = fontHeight_ + Scale(hwnd_, 10);
+  int y = margin;
+  HDC dc = GetDC(hwnd_);
+  HGDIOBJ old = SelectObject(dc, uiFont_);
+  auto textWidth = [dc](HWND control) {
+    std::wstring text = WindowText(control);
+    RECT r{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+    return static_cast<int>(r.right);
+  };
+  int x = margin;
+  int buttonWidth = textWidth(button_) + 4 * fontWidth_;
+  MoveWindow(button_, x, y, buttonWidth, rowHeight, FALSE);
+  x += buttonWidth + 2 * gap;
+  int comboWidth = 14 * fontWidth_ + GetSystemMetrics(SM_CXVSCROLL);
+  int dropHeight = rowHeight + (fontHeight_ + 2) * std::max(cbPort_.DropDownCount(), 8);
+  auto labelled = [&](HWND label, HWND combo) {
+    int w = textWidth(label);
+    MoveWindow(label, x, y, w, rowHeight, FALSE);
+    x += w + gap / 2;
+    MoveWindow(combo, x, y, comboWidth, dropHeight, FALSE);
+    x += comboWidth + 2 * gap;
+  };
+  labelled(portLabel_, cbPort_.Handle());
+  labelled(speedLabel_, cbSpeed_.Handle());
+  MoveWindow(progress_, x, y + rowHeight / 4, std::max(0, width - x - margin), rowHeight / 2, FALSE);
+  y += rowHeight + margin;
+
+  if (IsWindowVisible(notice_)) {
+    RECT r{0, 0, width - 2 * margin, 0};
+    DrawTextW(dc, noticeText_.c_str(), static_cast<int>(noticeText_.size()), &r, DT_CALCRECT | DT_WORDBREAK);
+    int h = r.bottom + 2 * margin;
+    MoveWindow(notice_, 0, y, width, h, FALSE);
+    y += h;
+  }
+  SelectObject(dc, old);
+  ReleaseDC(hwnd_, dc);
+
+  SendMessageW(status_, WM_SIZE, 0, 0);
+  RECT statusRect;
+  GetWindowRect(status_, &statusRect);
+  int statusHeight = statusRect.bottom - statusRect.top;
+  LayoutStatusParts();
+  MoveWindow(view_->Handle(), 0, y, width, std::max(0, static_cast<int>(client.bottom) - statusHeight - y), FALSE);
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void TMainWindow::LayoutStatusParts() {
+  // The passing message takes what the counts and the zoom leave; those two are as wide as their
+  // texts (the zoom's at its widest), the size grip's corner beside them.
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  HDC dc = GetDC(status_);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(status_, WM_GETFONT, 0, 0)));
+  auto width = [dc](const std::wstring& text) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return static_cast<int>(size.cx);
+  };
+  int padding = 3 * fontWidth_;
+  int zoom = std::max(width(zoomText_), width(L"Zoom 1000%")) + padding + GetSystemMetrics(SM_CXVSCROLL);
+  int counts = width(countsText_) + padding;
+  SelectObject(dc, old);
+  ReleaseDC(status_, dc);
+  int parts[] = {std::max(0, static_cast<int>(client.right) - zoom - counts),
+                 std::max(0, static_cast<int>(client.right) - zoom), -1};
+  SendMessageW(status_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
+  SendMessageW(status_, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(countsText_.c_str()));
+  SendMessageW(status_, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(zoomText_.c_str()));
+}
+
+void TMainWindow::Show(int showCommand, const std::string& fileToOpen) {
+  // Where the user left it last time, pulled back onto a screen that is there now; else the size it
+  // asks for at this screen's scale, at most the free area, centred.
+  WINDOWPLACEMENT place{};
+  place.length = sizeof place;
+  bool restored = false;
+  if (std::string file = MemoryFile(); !file.empty()) {
+    TIniFile ini(file);
+    RECT r{ini.ReadInteger("Window", "Left", 0), ini.ReadInteger("Window", "Top", 0),
+           ini.ReadInteger("Window", "Right", 0), ini.ReadInteger("Window", "Bottom", 0)};
+    if (r.right - r.left > 100 && r.bottom - r.top > 100) {
+      HMONITOR monitor = MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST);
+      MONITORINFO info{};
+      info.cbSize = sizeof info;
+      GetMonitorInfoW(monitor, &info);
+      const RECT& area = info.rcWork;
+      int w = std::min(r.right - r.left, area.right - area.left);
+      int h = std::min(r.bottom - r.top, area.bottom - area.top);
+      int left = std::clamp(static_cast<int>(r.left), static_cast<int>(area.left), static_cast<int>(area.right - w));
+      int top = std::clamp(static_cast<int>(r.top), static_cast<int>(area.top), static_cast<int>(area.bottom - h));
+      place.rcNormalPosition = RECT{left, top, left + w, top + h};
+      place.showCmd = ini.ReadInteger("Window", "Maximized", 0) ? SW_SHOWMAXIMIZED : showCommand;
+      restored = true;
+    }
+  }
+  if (!restored) {
+    HMONITOR monitor = MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(monitor, &info);
+    const RECT& area = info.rcWork;
+    int w = std::min(Scale(hwnd_, kOuterWidth), static_cast<int>(area.right - area.left));
+    int h = std::min(Scale(hwnd_, kOuterHeight), static_cast<int>(area.bottom - area.top));
+    int left = area.left + (area.right - area.left - w) / 2;
+    int top = area.top + (area.bottom - area.top - h) / 2;
+    place.rcNormalPosition = RECT{left, top, left + w, top + h};
+    place.showCmd = showCommand;
+  }
+  SetWindowPlacement(hwnd_, &place);
+  Layout();
+  UpdateWindow(hwnd_);
+  SetFocus(button_);
+  if (!fileToOpen.empty()) {
+    pendingOpen_ = fileToOpen;
+    PostMessageW(hwnd_, kOpenPending, 0, 0);
+  }
+}
+
+bool TMainWindow::PreTranslate(MSG& msg) {
+  if (findDialog_ && IsDialogMessageW(findDialog_, &msg)) return true;
+  if (accelerators_ && TranslateAcceleratorW(hwnd_, accelerators_, &msg)) return true;
+  // Tab and the access keys between the controls of the main window.
+  if (IsDialogMessageW(hwnd_, &msg)) return true;
+  return false;
+}
+
+void TMainWindow::ShowCounts() {
+  if (!logic_ || !status_) return;
+  std::wstring text;
+  auto count = [](size_t n, const char* one, const char* many) {
+    return WideFromUtf8(FillArgs(Tr("TMainStatusBar", n == 1 ? one : many), {std::to_string(n)}));
+  };
+  if (!logic_->JournalStream.Empty()) {
+    TJournalCounts counts = CountJournal(logic_->JournalStream.Bytes());
+    text = count(counts.Records, "%1 record", "%1 records") + L", " +
+           count(counts.Receipts, "%1 receipt", "%1 receipts");
+  } else if (view_->TextLength() > 0) {
+    text = count(view_->Store().LineCount(), "%1 line of text", "%1 lines of text");
+  } else {
+    text = TrW("TMainStatusBar", "No journal");
+  }
+  countsText_ = text;
+  ShowZoom();
+}
+
+void TMainWindow::ShowZoom() {
+  if (!status_ || !view_) return;
+  // The font's height in pixels against its normal one (13 at 96 dpi), as a percentage.
+  int percent = (13 + view_->Zoom()) * 100 / 13;
+  zoomText_ = WideFromUtf8(FillArgs(Tr("TMainStatusBar", "Zoom %1%"), {std::to_string(percent)}));
+  LayoutStatusParts();
+}
+
+// ---- Commands ----
+
+void TMainWindow::Command(int id, int notifyCode) {
+  if (window_ && window_->Rendering()) return;
+  switch (id) {
+    case kIdReadButton:
+      if (notifyCode == BN_CLICKED) window_->Read();
+      break;
+    case kIdPortList:
+      if (notifyCode == CBN_SELCHANGE) logic_->cbPortChange();
+      if (notifyCode == CBN_DROPDOWN) {
+        logic_->FillPortList();
+        logic_->ShowSettings();
+      }
+      break;
+    case kIdSpeedList:
+      if (notifyCode == CBN_SELCHANGE) logic_->cbSpeedChange();
+      break;
+    case kIdRead:
+      window_->Read();
+      break;
+    case kIdNew:
+      window_->New();
+      break;
+    case kIdOpen:
+      window_->Open();
+      break;
+    case kIdSave:
+      window_->Save();
+      break;
+    case kIdSaveAs:
+      window_->SaveAs();
+      break;
+    case kIdExport:
+      window_->Export();
+      break;
+    case kIdPrint:
+      window_->Print();
+      break;
+    case kIdPrintPdf:
+      window_->PrintPdf();
+      break;
+    case kIdClearRecent:
+      window_->ClearRecent();
+      break;
+    case kIdExit:
+      window_->Exit();
+      break;
+    case kIdCopy:
+      view_->CopyToClipboard();
+      break;
+    case kIdSelectAll:
+      view_->SelectAll();
+      break;
+    case kIdFind:
+      FindCommand(false, true);
+      break;
+    case kIdFindNext:
+      FindCommand(false, false);
+      break;
+    case kIdFindPrevious:
+      FindCommand(true, false);
+      break;
+    case kIdZoomIn:
+      window_->ZoomIn();
+      break;
+    case kIdZoomOut:
+      window_->ZoomOut();
+      break;
+    case kIdZoomReset:
+      window_->ZoomReset();
+      break;
+    case kIdOverview:
+      OverviewCommand();
+      break;
+    case kIdUserGuide:
+      try {
+        ShowUserGuide(hwnd_);
+      } catch (const std::exception& e) {
+        ShowError(UserMessage(e), ErrorHint(e));
+      }
+      break;
+    case kIdAbout:
+      MessageBoxW(hwnd_, WideFromUtf8(title_).c_str(), WideFromUtf8(title_).c_str(), MB_OK | MB_ICONINFORMATION);
+      break;
+    default:
+      if (id >= kIdRecentFirst && id <= kIdRecentLast) {
+        size_t i = static_cast<size_t>(id - kIdRecentFirst);
+        if (i < recent_.size()) window_->OpenFile(std::string(recent_[i]));
+      }
+      break;
+  }
+  ShowCounts();
+}
+
+void TMainWindow::OverviewCommand() {
+  std::string report;
+  try {
+    Busy(true);
+    report = logic_->JournalOverview([](const char* english) { return Tr("TOverview", english); });
+    Busy(false);
+  } catch (const std::exception& e) {
+    Busy(false);
+    ShowError(UserMessage(e), ErrorHint(e));
+    return;
+  }
+  ShowOverview(hwnd_, report, [this]() -> std::optional<std::string> {
+    TFileDialogRequest request;
+    request.Save = true;
+    request.Title = "Save journal overview to file";
+    request.DefaultExt = "txt";
+    request.Filter = kOverviewSaveFilter;
+    request.ConfirmOverwrite = true;
+    request.Kind = TFileDialogKind::SaveAs;
+    std::optional<std::string> name = PickFile(request);
+    if (name) *name = AddDefaultExt(*name, request.DefaultExt);
+    return name;
+  }, [this](const std::string& fileName, const std::string& text) {
+    try {
+      logic_->SaveOverview(fileName, text);
+    } catch (const std::exception& e) {
+      ShowError(UserMessage(e), ErrorHint(e));
+    }
+  });
+}
+
+void TMainWindow::FindCommand(bool backward, bool ask) {
+  if (ask || findText_.empty()) {
+    if (findDialog_) {
+      SetFocus(findDialog_);
+      return;
+    }
+    static UINT findMessage = RegisterWindowMessageW(FINDMSGSTRINGW);
+    findMessage_ = findMessage;
+    findBuffer_.assign(256, L'\0');
+    std::copy(findText_.begin(), findText_.begin() + static_cast<ptrdiff_t>(std::min<size_t>(findText_.size(), 255)),
+              findBuffer_.begin());
+    findReplace_ = FINDREPLACEW{};
+    findReplace_.lStructSize = sizeof findReplace_;
+    findReplace_.hwndOwner = hwnd_;
+    findReplace_.lpstrFindWhat = findBuffer_.data();
+    findReplace_.wFindWhatLen = static_cast<WORD>(findBuffer_.size());
+    findReplace_.Flags = FR_DOWN | FR_HIDEWHOLEWORD | FR_HIDEMATCHCASE;
+    findDialog_ = FindTextW(&findReplace_);
+    return;
+  }
+  if (!view_->Find(Utf8FromWide(findText_), backward)) {
+    std::wstring text = TrW("TFindBar", "Not found") + L": \"" + findText_ + L"\"";
+    MessageBoxW(findDialog_ ? findDialog_ : hwnd_, text.c_str(), WideFromUtf8(title_).c_str(),
+                MB_OK | MB_ICONINFORMATION);
+  }
+}
+
+// ---- The window's messages ----
+
+LRESULT CALLBACK TMainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
+    auto* self = static_cast<TMainWindow*>(cs->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<TMainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+  try {
+    return self->Handle(msg, wp, lp);
+  } catch (const std::exception& e) {
+    // A command's error that the logic did not take: shown, and the window goes on.
+    LogException("TMainWindow", e);
+    self->ShowError(UserMessage(e), ErrorHint(e));
+    return 0;
+  }
+}
+
+LRESULT TMainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+  if (findMessage_ && msg == findMessage_) {
+    auto* fr = reinterpret_cast<FINDREPLACEW*>(lp);
+    if (fr->Flags & FR_DIALOGTERM) {
+      findDialog_ = nullptr;
+    } else if (fr->Flags & FR_FINDNEXT) {
+      findText_ = fr->lpstrFindWhat;
+      FindCommand((fr->Flags & FR_DOWN) == 0, false);
+    }
+    return 0;
+  }
+  switch (msg) {
+    case WM_SIZE:
+      Layout();
+      return 0;
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another scale: the size the system suggests, fonts and layout anew.
+      const auto* suggested = reinterpret_cast<const RECT*>(lp);
+      HFONT oldFont = uiFont_;
+      uiFont_ = nullptr;
+      MakeUiFont();
+      for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (child != view_->Handle()) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_), FALSE);
+      if (oldFont) DeleteObject(oldFont);
+      view_->SetZoom(view_->Zoom());
+      SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      Layout();
+      return 0;
+    }
+    case WM_GETMINMAXINFO: {
+      auto* info = reinterpret_cast<MINMAXINFO*>(lp);
+      info->ptMinTrackSize.x = Scale(hwnd_, 420);
+      info->ptMinTrackSize.y = Scale(hwnd_, 240);
+      return 0;
+    }
+    case WM_COMMAND:
+      Command(LOWORD(wp), HIWORD(wp));
+      return 0;
+    case WM_INITMENUPOPUP:
+      // The recent files are read when the menu opens: a file deleted meanwhile is not offered.
+      if (reinterpret_cast<HMENU>(wp) == fileMenu_ && window_) window_->RefreshRecent();
+      if (reinterpret_cast<HMENU>(wp) == editMenu_) {
+        UINT copy = view_->HasSelection() ? MF_ENABLED : MF_GRAYED;
+        EnableMenuItem(editMenu_, kIdCopy, MF_BYCOMMAND | copy);
+      }
+      return 0;
+    case WM_MENUSELECT: {
+      // A disabled item tells why in the status bar.
+      UINT id = LOWORD(wp);
+      std::wstring text;
+      if (!(HIWORD(wp) & MF_POPUP) && window_) {
+        for (size_t i = 0; i < kWindowCommandCount; ++i)
+          if (CommandId(static_cast<TWindowCommand>(i)) == static_cast<int>(id) && !window_->Commands()[i].Enabled)
+            text = TrW(window_->Commands()[i].Reason);
+      }
+      SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
+      return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+      if (reinterpret_cast<HWND>(lp) == notice_) {
+        auto dc = reinterpret_cast<HDC>(wp);
+        SetBkColor(dc, kNoticeColor);
+        SetTextColor(dc, RGB(0, 0, 0));
+        return reinterpret_cast<LRESULT>(noticeBrush_);
+      }
+      break;
+    case WM_SETCURSOR:
+      if (busy_ > 0) {
+        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        return TRUE;
+      }
+      break;
+    case WM_TIMER:
+      if (wp == kStatusTimer) {
+        KillTimer(hwnd_, kStatusTimer);
+        SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L""));
+      }
+      return 0;
+    case WM_DROPFILES: {
+      auto drop = reinterpret_cast<HDROP>(wp);
+      UINT n = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+      std::wstring name;
+      if (n == 1) {
+        UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+        name.assign(length + 1, L'\0');
+        DragQueryFileW(drop, 0, name.data(), length + 1);
+        name.resize(length);
+      }
+      DragFinish(drop);
+      // The drag's source waits until the drop returns: the file is opened once it has.
+      if (!name.empty() && !(window_ && window_->Rendering())) {
+        pendingOpen_ = Utf8FromWide(name);
+        PostMessageW(hwnd_, kOpenPending, 0, 0);
+      }
+      return 0;
+    }
+    case kOpenPending:
+      if (!pendingOpen_.empty()) {
+        std::string file = std::move(pendingOpen_);
+        pendingOpen_.clear();
+        window_->OpenFile(file);
+        ShowCounts();
+      }
+      return 0;
+    case WM_SETFOCUS:
+      if (view_) SetFocus(lastFocus_ ? lastFocus_ : view_->Handle());
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wp) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
+      }
+      break;
+    case WM_CLOSE:
+      // Not in the middle of a render, nor with the journal lost unasked.
+      if (!window_ || !window_->CanClose()) return 0;
+      SavePlacement();
+      DestroyWindow(hwnd_);
+      return 0;
+    case WM_QUERYENDSESSION:
+      return window_ && window_->CanClose() ? TRUE : FALSE;
+    case WM_DESTROY:
+      hwnd_ = nullptr;
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+void TMainWindow::SavePlacement() {
+  std::string file = MemoryFile();
+  if (file.empty()) return;
+  WINDOWPLACEMENT place{};
+  place.length = sizeof place;
+  if (!GetWindowPlacement(hwnd_, &place)) return;
+  try {
+    TIniFile ini(file);
+    ini.WriteInteger("Window", "Left", place.rcNormalPosition.left);
+    ini.WriteInteger("Window", "Top", place.rcNormalPosition.top);
+    ini.WriteInteger("Window", "Right", place.rcNormalPosition.right);
+    ini.WriteInteger("Window", "Bottom", place.rcNormalPosition.bottom);
+    ini.WriteInteger("Window", "Maximized", place.showCmd == SW_SHOWMAXIMIZED ? 1 : 0);
+  } catch (const std::exception& e) {
+    // The place is a convenience: the window closes all the same.
+    LogException("TMainWindow", e);
+  }
+}
+
+int TMainWindow::CommandId(TWindowCommand command) {
+  switch (command) {
+    case TWindowCommand::Read:
+      return kIdRead;
+    case TWindowCommand::New:
+      return kIdNew;
+    case TWindowCommand::Open:
+      return kIdOpen;
+    case TWindowCommand::Save:
+      return kIdSave;
+    case TWindowCommand::SaveAs:
+      return kIdSaveAs;
+    case TWindowCommand::Export:
+      return kIdExport;
+    case TWindowCommand::Print:
+      return kIdPrint;
+    case TWindowCommand::PrintPdf:
+      return kIdPrintPdf;
+    case TWindowCommand::ClearRecent:
+      return kIdClearRecent;
+    case TWindowCommand::Exit:
+      return kIdExit;
+  }
+  return 0;
+}
+
+// ---- TMainHost ----
+
+void TMainWindow::SetTitle(const std::string& title) {
+  title_ = title;
+  SetCaption(title, false);
+}
+
+void TMainWindow::ShowError(const std::string& message) { ShowError(message, ErrorHint("", message)); }
+
+// ---- TWindowFace ----
+
+TAnswer TMainWindow::Ask(const TQuestion& question) {
+  std::wstring text = TrW(question.Text);
+  if (!question.Detail.Empty()) text += L"\n\n" + TrW(question.Detail);
+  auto has = [&question](TAnswer a) {
+    return std::find(question.Buttons.begin(), question.Buttons.end(), a) != question.Buttons.end();
+  };
+  // Windows asks Yes / No / Cancel: Yes saves, No discards.
+  UINT type = MB_ICONQUESTION;
+  std::vector<TAnswer> order;
+  if (has(TAnswer::Save) || has(TAnswer::Discard)) {
+    type |= has(TAnswer::Cancel) ? MB_YESNOCANCEL : MB_YESNO;
+    order = {TAnswer::Save, TAnswer::Discard, TAnswer::Cancel};
+  } else {
+    type |= has(TAnswer::Cancel) ? MB_YESNOCANCEL : MB_YESNO;
+    order = {TAnswer::Yes, TAnswer::No, TAnswer::Cancel};
+  }
+  auto at = std::find(order.begin(), order.end(), question.Default);
+  static const UINT kDefaults[] = {MB_DEFBUTTON1, MB_DEFBUTTON2, MB_DEFBUTTON3};
+  if (at != order.end()) type |= kDefaults[at - order.begin()];
+  int busy = busy_;
+  if (busy) SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+  int result = MessageBoxW(hwnd_, text.c_str(), WideFromUtf8(title_).c_str(), type);
+  switch (result) {
+    case IDYES:
+      return order[0];
+    case IDNO:
+      return order[1];
+    case IDCANCEL:
+      return has(TAnswer::Cancel) ? TAnswer::Cancel : question.Escape;
+    default:
+      return question.Escape;
+  }
+}
+
+std::optional<std::string> TMainWindow::PickFile(const TFileDialogRequest& request) {
+  std::wstring filter = DialogFilter(request.Filter);
+  std::wstring title = request.Title.empty() ? std::wstring() : TrW("TfmMain", request.Title);
+  std::wstring folder = WideFromUtf8(request.InitialDir);
+  std::wstring ext = WideFromUtf8(request.DefaultExt);
+  // Long paths: the buffer holds the longest name the system allows.
+  std::wstring name(32768, L'\0');
+  std::wstring offered = WideFromUtf8(request.FileName);
+  std::copy(offered.begin(), offered.begin() + static_cast<ptrdiff_t>(std::min<size_t>(offered.size(), 32767)),
+            name.begin());
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = hwnd_;
+  ofn.lpstrFilter = filter.c_str();
+  int preselected = std::max(0, FilterIndexOfExt(request.Filter, request.DefaultExt));
+  ofn.nFilterIndex = static_cast<DWORD>(preselected + 1);
+  ofn.lpstrFile = name.data();
+  ofn.nMaxFile = static_cast<DWORD>(name.size());
+  ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
+  ofn.lpstrDefExt = ext.empty() ? nullptr : ext.c_str();
+  ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING;
+  BOOL ok;
+  if (request.Save) {
+    if (request.ConfirmOverwrite) ofn.Flags |= OFN_OVERWRITEPROMPT;
+    ok = GetSaveFileNameW(&ofn);
+  } else {
+    ofn.Flags |= OFN_FILEMUSTEXIST;
+    ok = GetOpenFileNameW(&ofn);
+  }
+  pickedFilter_ = ok ? static_cast<int>(ofn.nFilterIndex) - 1 : -1;
+  if (!ok) {
+    DWORD error = CommDlgExtendedError();
+    if (error != 0) throw std::runtime_error("The file dialog failed (error " + std::to_string(error) + ")");
+    return std::nullopt;
+  }
+  name.resize(wcsnlen(name.c_str(), name.size()));
+  if (name.empty()) return std::nullopt;
+  // The dialog is gone and the window repainted before the file is read or written.
+  UpdateWindow(hwnd_);
+  return Utf8FromWide(name);
+}
+
+void TMainWindow::ShowError(const std::string& message, const TUserText& hint) {
+  std::wstring text = WideFromUtf8(message);
+  if (!hint.Empty()) text += L"\n\n" + TrW(hint);
+  HWND owner = hwnd_ && IsWindowEnabled(hwnd_) ? hwnd_ : GetActiveWindow();
+  MessageBoxW(owner, text.c_str(), WideFromUtf8(title_.empty() ? std::string("Talonex") : title_).c_str(),
+              MB_OK | MB_ICONSTOP);
+}
+
+void TMainWindow::SetCaption(const std::string& caption, bool unsaved) {
+  // The unsaved mark before the name, as Windows programs show it.
+  std::wstring text = WideFromUtf8(caption);
+  if (unsaved) text = L"*" + text;
+  if (hwnd_) SetWindowTextW(hwnd_, text.c_str());
+}
+
+void TMainWindow::SetCommands(const TCommandStates& states) {
+  for (size_t i = 0; i < states.size(); ++i) {
+    auto command = static_cast<TWindowCommand>(i);
+    bool enabled = states[i].Enabled;
+    if (command == TWindowCommand::Read) EnableWindow(button_, enabled);
+    EnableMenuItem(menu_, static_cast<UINT>(CommandId(command)), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+  }
+}
+
+void TMainWindow::SetNotice(const TUserText& notice) {
+  noticeText_ = notice.Empty() ? std::wstring() : L"\u26A0  " + TrW(notice);
+  SetWindowTextW(notice_, noticeText_.c_str());
+  ShowWindow(notice_, notice.Empty() ? SW_HIDE : SW_SHOW);
+  Layout();
+}
+
+void TMainWindow::SetRecentFiles(const std::vector<std::string>& files) {
+  recent_ = files;
+  while (GetMenuItemCount(recentMenu_) > 0) DeleteMenu(recentMenu_, 0, MF_BYPOSITION);
+  for (size_t i = 0; i < files.size() && kIdRecentFirst + i <= kIdRecentLast; ++i) {
+    std::wstring caption = WideFromUtf8(files[i]);
+    // An & in a name is shown, not taken for an access key; the number is the access key.
+    for (size_t at = caption.find(L'&'); at != std::wstring::npos; at = caption.find(L'&', at + 2))
+      caption.insert(at, 1, L'&');
+    if (i < 9) caption = L"&" + std::to_wstring(i + 1) + L" " + caption;
+    AppendMenuW(recentMenu_, MF_STRING, kIdRecentFirst + i, caption.c_str());
+  }
+  if (!files.empty()) AppendMenuW(recentMenu_, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(recentMenu_, MF_STRING, kIdClearRecent, TrMain("&Clear list").c_str());
+  // Open Recent is the fifth item of the File menu (after Read, a separator, New and Open).
+  EnableMenuItem(fileMenu_, 4, MF_BYPOSITION | (files.empty() ? MF_GRAYED : MF_ENABLED));
+}
+
+void TMainWindow::SetZoom(int steps) {
+  view_->SetZoom(steps);
+  ShowZoom();
+}
+
+void TMainWindow::ShowStatus(const TUserText& text) {
+  std::wstring shown = TrW(text);
+  SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+  SetTimer(hwnd_, kStatusTimer, kStatusMilliseconds, nullptr);
+}
+
+void TMainWindow::ShowProgress(int permille) {
+  if (permille < 0) {
+    ShowWindow(progress_, SW_HIDE);
+    ShowCounts();
+    return;
+  }
+  ShowWindow(progress_, SW_SHOW);
+  SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(permille), 0);
+  // The window repaints (and shows the bar); the user's input waits until the render is done.
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&msg);
+  UpdateWindow(hwnd_);
+}
+
+void TMainWindow::Busy(bool busy) {
+  if (busy) {
+    ++busy_;
+    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  } else if (busy_ > 0) {
+    if (--busy_ == 0) SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+  }
+}
+
+bool TMainWindow::PrintView() {
+  TPrintHeaderFields fields;
+  fields.Source = ExtractFileName(window_->ShownFile());
+  fields.EcrId = window_->ShownEcrId();
+  fields.Date = ShortDate();
+  return PrintWithDialog(hwnd_, *view_, fields);
+}
+
+void TMainWindow::PrintViewToPdf(const std::string&) {
+  // The Windows window offers no Print to PDF of its own: the system's print dialog has the PDF
+  // printer ("Microsoft Print to PDF").
+  throw std::runtime_error("Print to PDF: choose the printer \"Microsoft Print to PDF\" in the Print dialog.");
+}
+
+TWindowMemory TMainWindow::LoadMemory() {
+  TWindowMemory memory;
+  std::string file = MemoryFile();
+  if (file.empty()) return memory;
+  TIniFile ini(file);
+  for (size_t i = 0; i < TWindowLogic::kMaxRecentFiles; ++i) {
+    std::string name = ini.ReadString("Recent", "File" + std::to_string(i + 1), "");
+    if (!name.empty()) memory.RecentFiles.push_back(name);
+  }
+  memory.LastFolder = ini.ReadString("Folders", "Last", "");
+  memory.LastExport = ini.ReadString("Folders", "LastExport", "");
+  memory.Zoom = ini.ReadInteger("View", "Zoom", 0);
+  return memory;
+}
+
+void TMainWindow::SaveMemory(const TWindowMemory& memory) {
+  std::string file = MemoryFile();
+  if (file.empty()) return;
+  TIniFile ini(file);
+  for (size_t i = 0; i < TWindowLogic::kMaxRecentFiles; ++i)
+    ini.WriteString("Recent", "File" + std::to_string(i + 1), i < memory.RecentFiles.size() ? memory.RecentFiles[i] : "");
+  ini.WriteString("Folders", "Last", memory.LastFolder);
+  ini.WriteString("Folders", "LastExport", memory.LastExport);
+  ini.WriteInteger("View", "Zoom", memory.Zoom);
+}
+
+void TMainWindow::CloseWindow() {
+  if (hwnd_) SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
+
+}  // namespace talonex::win32

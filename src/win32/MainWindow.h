@@ -6,6 +6,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commdlg.h>
 
 #include <memory>
 #include <optional>
@@ -50,6 +51,9 @@ class TMainWindow : public TMainHost, public TWindowFace {
   TMainWindow& operator=(const TMainWindow&) = delete;
 
   HWND Handle() const { return hwnd_; }
+  TMainLogic& Logic() { return *logic_; }
+  TWindowLogic& Window() { return *window_; }
+  TJournalView& View() { return *view_; }
   bool Terminated() const { return terminated_; }
   // Shows the window at its remembered place, then opens the file when one is given.
   void Show(int showCommand, const std::string& fileToOpen);
@@ -84,12 +88,22 @@ class TMainWindow : public TMainHost, public TWindowFace {
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+  [[noreturn]] static void RaiseWin32Error(const char* call);
+  static int CommandId(TWindowCommand command);
+  void MakeUiFont();
+  HWND Child(const wchar_t* className, const std::wstring& text, DWORD style, int id, DWORD exStyle = 0);
   void CreateControls();
   void CreateMenus();
   void Layout();
   void Command(int id, int notifyCode);
+  // The status bar's parts: what the view shows (records and receipts, lines of text) and the zoom.
   void ShowCounts();
+  void ShowZoom();
+  void LayoutStatusParts();
+  // Find... (ask: the system's Find dialog), Find Next and Find Previous with the text last sought.
   void FindCommand(bool backward, bool ask);
+  void OverviewCommand();
+  void SavePlacement();
 
   HWND hwnd_ = nullptr;
   HWND button_ = nullptr, portLabel_ = nullptr, speedLabel_ = nullptr, notice_ = nullptr, status_ = nullptr;
@@ -97,6 +111,14 @@ class TMainWindow : public TMainHost, public TWindowFace {
   HMENU menu_ = nullptr, fileMenu_ = nullptr, recentMenu_ = nullptr, editMenu_ = nullptr, viewMenu_ = nullptr;
   HACCEL accelerators_ = nullptr;
   HFONT uiFont_ = nullptr;
+  int fontHeight_ = 16, fontWidth_ = 7;
+  HBRUSH noticeBrush_ = nullptr;
+  std::vector<std::wstring> tipTexts_;
+  HWND lastFocus_ = nullptr;
+  std::string pendingOpen_;
+  UINT findMessage_ = 0;
+  std::wstring findBuffer_;
+  FINDREPLACEW findReplace_{};
   std::unique_ptr<TJournalView> view_;
   TComboList cbPort_, cbSpeed_;
   TSystemPortList ports_;
@@ -105,6 +127,7 @@ class TMainWindow : public TMainHost, public TWindowFace {
   std::string title_;
   std::vector<std::string> recent_;
   std::wstring noticeText_;
+  std::wstring countsText_, zoomText_;
   std::wstring findText_;
   int pickedFilter_ = -1;
   int busy_ = 0;
