@@ -162,7 +162,8 @@ foreach(context IN LISTS contexts)
   endforeach()
 endforeach()
 
-set(rc "// Made by cmake/TsToRc.cmake from ${TS} when the program is built: edit that file, not this one.
+get_filename_component(ts_name "${TS}" NAME)
+set(rc "// Made by cmake/TsToRc.cmake from ${ts_name} when the program is built: edit that file, not this one.
 // ${count} translations; the ids count up from ${FIRST_ID}.
 #pragma code_page(65001)
 ")
