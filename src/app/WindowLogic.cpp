@@ -698,6 +698,22 @@ void TWindowLogic::Update() {
 
 namespace talonex {
 
+std::string TWindowLogic::ShownEcrId() {
+  TByteStream& journal = main_.JournalStream;
+  if (journal.Empty()) return {};
+  std::string ecrId;
+  try {
+    TDecodeJournalMainToRCP check;
+    check.InStream = &journal;
+    journal.Seek(0);
+    ecrId = std::to_string(check.GetEcrId());
+  } catch (const std::exception&) {
+    // No header to read it from (an incomplete download): the pages go without it.
+  }
+  journal.Seek(0);
+  return ecrId;
+}
+
 TJournalCounts CountJournal(std::span<const uint8_t> archive) {
   TJournalCounts counts;
   counts.Records = archive.size() / kRecordSize;

@@ -183,6 +183,9 @@ class TWindowLogic {
   std::string Caption() const;
   // The file the caption names (opened or last saved); empty after a download or New.
   const std::string& ShownFile() const { return shownFile_; }
+  // The register's ECR ID of the journal shown, for the printed pages' header; empty when no journal
+  // is shown or its header cannot be read (an incomplete download).
+  std::string ShownEcrId();
   const TCommandStates& Commands() const { return commands_; }
   const TCommandState& Command(TWindowCommand command) const {
     return commands_[static_cast<size_t>(command)];

@@ -28,7 +28,6 @@
 #include "UserGuide.h"
 #include "Application.h"
 #include "AtomicFile.h"
-#include "DecodeJournalMainToRCP.h"
 #include "DecodeJournalVer0.h"
 #include "Exception.h"
 #include "OverviewDialog.h"
@@ -612,18 +611,7 @@ void TfmMain::PrintPreview1Click() {
 }
 
 TPrintHeaderFields TfmMain::PrintHeader() {
-  std::string ecrId;
-  if (!logic_->JournalStream.Empty()) {
-    try {
-      TDecodeJournalMainToRCP check;
-      check.InStream = &logic_->JournalStream;
-      logic_->JournalStream.Seek(0);
-      ecrId = std::to_string(check.GetEcrId());
-    } catch (const std::exception&) {
-      // No header to read it from (an incomplete download): the header goes without it.
-    }
-    logic_->JournalStream.Seek(0);
-  }
+  std::string ecrId = window_->ShownEcrId();
   return PrintHeaderFields(ExtractFileName(window_->ShownFile()), ecrId);
 }
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "LineStore.h"
 #include "RichView.h"
@@ -32,6 +33,9 @@ class TJournalView : public TRichView {
   ~TJournalView() override;
   TJournalView(const TJournalView&) = delete;
   TJournalView& operator=(const TJournalView&) = delete;
+
+  // The space in pixels between the control's edge and the text (the first line's top, a column 0).
+  static constexpr int kMargin = 4;
 
   HWND Handle() const { return hwnd_; }
   const TLineStore& Store() const { return store_; }
@@ -89,9 +93,50 @@ class TJournalView : public TRichView {
   std::function<void()> OnSelectionChange;
 
  private:
+  // One line as it is painted: its UTF-16 text, the style of each unit, and the cell (column of the
+  // fixed font, tabs expanded) where each unit starts; Cells has one more entry, the line's end.
+  struct TLineLayout {
+    std::wstring Text;
+    std::vector<const TTextStyle*> Styles;
+    std::vector<int> Cells;
+  };
+
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
   void MakeFont();
+  void DeleteFonts();
+  HFONT StyledFont(const TCharStyle& style);
+  int Dpi() const;
+
+  void Paint(HDC dc, const RECT& area);
+  void LayOut(size_t line, TLineLayout& out) const;
+  std::wstring LineText(size_t line) const;
+  size_t LineLength(size_t line) const;
+  // The selection's text, UTF-16 with "\r\n" line breaks: its length, and written at `out` (room for
+  // that length) giving the end.
+  size_t SelectedLength() const;
+  wchar_t* WriteSelected(wchar_t* out) const;
+  std::wstring SelectedWide() const;
+
+  SIZE ClientSize() const;
+  size_t MaxTop() const;
+  int MaxLeft() const;
+  void SetTop(size_t line);
+  void SetLeft(int left);
+  void EnsureVisible(TTextPosition pos);
+  TTextPosition PosAt(int x, int y) const;
+  TTextPosition Clamped(TTextPosition pos) const;
+  void MoveCaret(TTextPosition pos, bool extend);
+  void SelectWordAt(TTextPosition pos);
+  void SelectionChanged();
+  void ZoomByUser(int steps);
+
+  void OnScroll(int bar, int code);
+  bool OnKey(WPARAM key);
+  void OnWheel(int delta, bool horizontal, bool control);
+  void OnMouseDown(int x, int y, bool shift);
+  void OnAutoScroll();
+  void OnContextMenu(int x, int y);
 
   HWND hwnd_ = nullptr;
   TLineStore store_;
@@ -99,13 +144,23 @@ class TJournalView : public TRichView {
   int suspended_ = 0;
   int zoom_ = 0;
   HFONT font_ = nullptr;
-  HFONT boldFont_ = nullptr;
+  // The font of each style (bold | italic << 1 | underline << 2), made when first needed; [0] is font_.
+  HFONT fonts_[8] = {};
+  int fontDpi_ = 96;  // the DPI the fonts are made for
   int lineHeight_ = 16;
   int charWidth_ = 8;
   size_t top_ = 0;
   int left_ = 0;  // horizontal scroll in pixels
+  // The vertical scroll bar counts lines divided by this (1 unless there are more than it can count).
+  size_t scrollScale_ = 1;
+  // The most cells of a line painted since the text or the font changed (a tab can make a line
+  // wider than its characters).
+  size_t widestCells_ = 0;
   TTextPosition anchor_;
   TTextPosition caret_;
+  bool selecting_ = false;  // the left button is down and drags the selection
+  bool focused_ = false;
+  int wheelRest_ = 0, hwheelRest_ = 0, zoomRest_ = 0;  // wheel deltas not yet a whole step
 };
 
 }  // namespace talonex::win32

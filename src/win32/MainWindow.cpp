@@ -9,16 +9,18 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "About.h"
 #include "CommandIds.h"
-#include "DecodeJournalMainToRCP.h"
 #include "Exception.h"
 #include "IniFile.h"
 #include "LogFile.h"
+#include "ModalWindow.h"
 #include "Platform.h"
 #include "OverviewWindow.h"
 #include "Printing.h"
 #include "StatusWindow.h"
 #include "Translate.h"
+#include "UserGuide.h"
 #include "Win32Text.h"
 
 namespace talonex::win32 {
@@ -44,20 +46,6 @@ std::wstring WindowText(HWND hwnd) {
   n = GetWindowTextW(hwnd, text.data(), n + 1);
   text.resize(static_cast<size_t>(std::max(n, 0)));
   return text;
-}
-
-// The dots per inch of the monitor the window is on (Windows 10 and later tell each monitor's; older
-// systems and Wine without it give the system's).
-UINT WindowDpi(HWND hwnd) {
-  using TGetDpiForWindow = UINT(WINAPI*)(HWND);
-  static const auto getDpiForWindow = reinterpret_cast<TGetDpiForWindow>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-  if (getDpiForWindow && hwnd)
-    if (UINT dpi = getDpiForWindow(hwnd); dpi > 0) return dpi;
-  HDC dc = GetDC(hwnd);
-  int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-  if (dc) ReleaseDC(hwnd, dc);
-  return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 
 // Pixels at the window's dots per inch.
@@ -193,32 +181,14 @@ void TMainWindow::RaiseWin32Error(const char* call) {
 
 void TMainWindow::MakeUiFont() {
   if (uiFont_) DeleteObject(uiFont_);
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-  // The system gives the font at the system's DPI; the window's monitor may have another.
-  HDC screen = GetDC(nullptr);
-  int systemDpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen) ReleaseDC(nullptr, screen);
-  metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, static_cast<int>(WindowDpi(hwnd_)),
-                                          systemDpi > 0 ? systemDpi : 96);
-  uiFont_ = CreateFontIndirectW(&metrics.lfMessageFont);
-  HDC dc = GetDC(hwnd_);
-  HGDIOBJ old = SelectObject(dc, uiFont_);
-  TEXTMETRICW tm{};
-  GetTextMetricsW(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd_, dc);
-  fontHeight_ = tm.tmHeight;
-  fontWidth_ = tm.tmAveCharWidth;
+  uiFont_ = CreateMessageFont(hwnd_);
+  TFontCell cell = MeasureFont(uiFont_);
+  fontHeight_ = cell.Height;
+  fontWidth_ = cell.Width;
 }
 
-HWND TMainWindow::Child(const wchar_t* className, const std::wstring& text, DWORD style, int id, DWORD exStyle) {
-  HWND child = CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, hwnd_,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-  if (!child) RaiseWin32Error("CreateWindowEx");
-  SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_), FALSE);
-  return child;
+HWND TMainWindow::Child(const wchar_t* className, const std::wstring& text, DWORD style, int id) {
+  return CreateChild(hwnd_, className, text, style, id, uiFont_, 0, 0, 10, 10);
 }
 
 void TMainWindow::CreateControls() {
@@ -231,7 +201,7 @@ void TMainWindow::CreateControls() {
   progress_ = Child(PROGRESS_CLASSW, L"", 0, 0);
   SendMessageW(progress_, PBM_SETRANGE32, 0, 1000);
   ShowWindow(progress_, SW_HIDE);
-  notice_ = Child(WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, kIdNoticeBar, 0);
+  notice_ = Child(WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, kIdNoticeBar);
   ShowWindow(notice_, SW_HIDE);
   noticeBrush_ = CreateSolidBrush(kNoticeColor);
   view_ = std::make_unique<TJournalView>(hwnd_, kIdView);
@@ -304,6 +274,7 @@ void TMainWindow::CreateMenus() {
   AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(viewMenu_), TrMain("&View").c_str());
 
   HMENU help = CreatePopupMenu();
+  item(help, kIdUserGuide, "TfmMain", "&User Guide", L"F1");
   item(help, kIdAbout, "TfmMain", "&About");
   AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(help), TrMain("&Help").c_str());
   SetMenu(hwnd_, menu_);
@@ -330,6 +301,7 @@ void TMainWindow::CreateMenus() {
       {FVIRTKEY | FCONTROL, '0', kIdZoomReset},
       {FVIRTKEY | FCONTROL, VK_NUMPAD0, kIdZoomReset},
       {FVIRTKEY | FCONTROL | FSHIFT, 'O', kIdOverview},
+      {FVIRTKEY, VK_F1, kIdUserGuide},
   };
   accelerators_ = CreateAcceleratorTableW(const_cast<ACCEL*>(keys), static_cast<int>(std::size(keys)));
 }
@@ -383,10 +355,33 @@ void TMainWindow::Layout() {
   RECT statusRect;
   GetWindowRect(status_, &statusRect);
   int statusHeight = statusRect.bottom - statusRect.top;
-  int parts[] = {std::max(0, width - 26 * fontWidth_), std::max(0, width - 10 * fontWidth_), -1};
-  SendMessageW(status_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
+  LayoutStatusParts();
   MoveWindow(view_->Handle(), 0, y, width, std::max(0, static_cast<int>(client.bottom) - statusHeight - y), FALSE);
   InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void TMainWindow::LayoutStatusParts() {
+  // The passing message takes what the counts and the zoom leave; those two are as wide as their
+  // texts (the zoom's at its widest), the size grip's corner beside them.
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  HDC dc = GetDC(status_);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(status_, WM_GETFONT, 0, 0)));
+  auto width = [dc](const std::wstring& text) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return static_cast<int>(size.cx);
+  };
+  int padding = 3 * fontWidth_;
+  int zoom = std::max(width(zoomText_), width(L"Zoom 1000%")) + padding + GetSystemMetrics(SM_CXVSCROLL);
+  int counts = width(countsText_) + padding;
+  SelectObject(dc, old);
+  ReleaseDC(status_, dc);
+  int parts[] = {std::max(0, static_cast<int>(client.right) - zoom - counts),
+                 std::max(0, static_cast<int>(client.right) - zoom), -1};
+  SendMessageW(status_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
+  SendMessageW(status_, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(countsText_.c_str()));
+  SendMessageW(status_, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(zoomText_.c_str()));
 }
 
 void TMainWindow::Show(int showCommand, const std::string& fileToOpen) {
@@ -460,7 +455,7 @@ void TMainWindow::ShowCounts() {
   } else {
     text = TrW("TMainStatusBar", "No journal");
   }
-  SendMessageW(status_, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(text.c_str()));
+  countsText_ = text;
   ShowZoom();
 }
 
@@ -468,8 +463,8 @@ void TMainWindow::ShowZoom() {
   if (!status_ || !view_) return;
   // The font's height in pixels against its normal one (13 at 96 dpi), as a percentage.
   int percent = (13 + view_->Zoom()) * 100 / 13;
-  std::wstring text = WideFromUtf8(FillArgs(Tr("TMainStatusBar", "Zoom %1%"), {std::to_string(percent)}));
-  SendMessageW(status_, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(text.c_str()));
+  zoomText_ = WideFromUtf8(FillArgs(Tr("TMainStatusBar", "Zoom %1%"), {std::to_string(percent)}));
+  LayoutStatusParts();
 }
 
 // ---- Commands ----
@@ -547,8 +542,15 @@ void TMainWindow::Command(int id, int notifyCode) {
     case kIdOverview:
       OverviewCommand();
       break;
+    case kIdUserGuide:
+      try {
+        ShowUserGuide(hwnd_);
+      } catch (const std::exception& e) {
+        ShowError(UserMessage(e), ErrorHint(e));
+      }
+      break;
     case kIdAbout:
-      MessageBoxW(hwnd_, WideFromUtf8(title_).c_str(), WideFromUtf8(title_).c_str(), MB_OK | MB_ICONINFORMATION);
+      ShowAbout(hwnd_, title_);
       break;
     default:
       if (id >= kIdRecentFirst && id <= kIdRecentLast) {
@@ -987,21 +989,9 @@ void TMainWindow::Busy(bool busy) {
 }
 
 bool TMainWindow::PrintView() {
-  std::string ecrId;
-  if (!logic_->JournalStream.Empty()) {
-    try {
-      TDecodeJournalMainToRCP check;
-      check.InStream = &logic_->JournalStream;
-      logic_->JournalStream.Seek(0);
-      ecrId = std::to_string(check.GetEcrId());
-    } catch (const std::exception&) {
-      // No header to read it from (an incomplete download): the header goes without it.
-    }
-    logic_->JournalStream.Seek(0);
-  }
   TPrintHeaderFields fields;
   fields.Source = ExtractFileName(window_->ShownFile());
-  fields.EcrId = ecrId;
+  fields.EcrId = window_->ShownEcrId();
   fields.Date = ShortDate();
   return PrintWithDialog(hwnd_, *view_, fields);
 }

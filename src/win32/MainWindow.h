@@ -91,7 +91,7 @@ class TMainWindow : public TMainHost, public TWindowFace {
   [[noreturn]] static void RaiseWin32Error(const char* call);
   static int CommandId(TWindowCommand command);
   void MakeUiFont();
-  HWND Child(const wchar_t* className, const std::wstring& text, DWORD style, int id, DWORD exStyle = 0);
+  HWND Child(const wchar_t* className, const std::wstring& text, DWORD style, int id);
   void CreateControls();
   void CreateMenus();
   void Layout();
@@ -99,6 +99,7 @@ class TMainWindow : public TMainHost, public TWindowFace {
   // The status bar's parts: what the view shows (records and receipts, lines of text) and the zoom.
   void ShowCounts();
   void ShowZoom();
+  void LayoutStatusParts();
   // Find... (ask: the system's Find dialog), Find Next and Find Previous with the text last sought.
   void FindCommand(bool backward, bool ask);
   void OverviewCommand();
@@ -126,6 +127,7 @@ class TMainWindow : public TMainHost, public TWindowFace {
   std::string title_;
   std::vector<std::string> recent_;
   std::wstring noticeText_;
+  std::wstring countsText_, zoomText_;
   std::wstring findText_;
   int pickedFilter_ = -1;
   int busy_ = 0;

@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, MenusOfferEveryCommandWithItsKeys) {
                          {kIdPrint, L"Ctrl+P"},     {kIdExit, L"Alt+F4"},         {kIdCopy, L"Ctrl+C"},
                          {kIdSelectAll, L"Ctrl+A"}, {kIdFind, L"Ctrl+F"},         {kIdFindNext, L"F3"},
                          {kIdFindPrevious, L"Shift+F3"}, {kIdZoomIn, L"Ctrl++"},  {kIdZoomOut, L"Ctrl+-"},
-                         {kIdZoomReset, L"Ctrl+0"}, {kIdOverview, L"Ctrl+Shift+O"}, {kIdAbout, nullptr}};
+                         {kIdZoomReset, L"Ctrl+0"}, {kIdOverview, L"Ctrl+Shift+O"}, {kIdUserGuide, L"F1"}, {kIdAbout, nullptr}};
   for (const TItem& item : items) {
     std::wstring text = MenuText(menu, static_cast<UINT>(item.Id));
     ASSERT_FALSE(text.empty()) << "no menu item " << item.Id;

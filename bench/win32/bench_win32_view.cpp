@@ -1,0 +1,158 @@
+// bench_win32_view: the Windows window's journal view with large journals, in a shown window of the
+// main window's size (the view 780 by 480 pixels). Goal: 500,000 records rendered into the view with
+// the first screen painted in under 1 s under Wine; for the record, also 100,000 and 2,000,000, the
+// jump to the end with its screen painted, a find that looks at every line, and the view's memory.
+//   bench_win32_view [records...] [--repeat=N] [--hold]
+// (default: 100000 500000 2000000, 3 runs each; --hold keeps the window open at the end, to look at).
+// Each figure is the best and the median of the runs, wall-clock (steady_clock).
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BenchJournal.h"
+#include "JournalView.h"
+
+namespace talonex::win32 {
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+double Ms(TClock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Best and median of `repeat` runs of `run`, `prepare` untimed before each.
+std::pair<double, double> Time(int repeat, const std::function<void()>& prepare, const std::function<void()>& run) {
+  std::vector<double> ms;
+  for (int i = 0; i < repeat; ++i) {
+    prepare();
+    TClock::time_point start = TClock::now();
+    run();
+    ms.push_back(Ms(TClock::now() - start));
+  }
+  std::sort(ms.begin(), ms.end());
+  return {ms.front(), ms[ms.size() / 2]};
+}
+
+// The messages waiting (the view's and the window's), handled now.
+void Pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+// Until the screen shows the view's content: its WM_PAINT runs now and the drawing reaches the screen.
+void FirstPaint(TJournalView& view) {
+  UpdateWindow(view.Handle());
+  GdiFlush();
+}
+
+int Run(const std::vector<int64_t>& sizes, int repeat, bool hold) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"TalonexViewBench";
+  RegisterClassW(&wc);
+  HWND host = CreateWindowExW(0, wc.lpszClassName, L"bench_win32_view", WS_OVERLAPPEDWINDOW, 0, 0, 800, 560,
+                              nullptr, nullptr, wc.hInstance, nullptr);
+  if (!host) {
+    std::fprintf(stderr, "bench_win32_view: no window can be made (no display?)\n");
+    return 1;
+  }
+  TJournalView view(host, 1006);
+  MoveWindow(view.Handle(), 0, 0, 780, 480, TRUE);
+  ShowWindow(host, SW_SHOWNOACTIVATE);
+  UpdateWindow(host);
+  Pump();
+
+  std::printf("%-34s %9s %10s %10s %12s\n", "", "records", "best ms", "median ms", "");
+  for (int64_t records : sizes) {
+    bench::Archive(records);  // built before the clock runs
+    auto [best, median] = Time(
+        repeat, [&] { view.Clear(); Pump(); },
+        [&] {
+          bench::Render(view, records);
+          FirstPaint(view);
+        });
+    Pump();
+    std::printf("%-34s %9lld %10.1f %10.1f   lines %zu, store %.1f B/record\n", "render + first paint",
+                static_cast<long long>(records), best, median, view.Store().LineCount(),
+                static_cast<double>(view.Store().MemoryBytes()) / static_cast<double>(records));
+
+    std::tie(best, median) = Time(
+        repeat, [&] { SendMessageW(view.Handle(), WM_VSCROLL, SB_TOP, 0); FirstPaint(view); },
+        [&] {
+          SendMessageW(view.Handle(), WM_VSCROLL, SB_BOTTOM, 0);
+          FirstPaint(view);
+        });
+    std::printf("%-34s %9lld %10.1f %10.1f   top line %zu\n", "jump to the end + paint", static_cast<long long>(records),
+                best, median, view.TopLine());
+
+    bool found = true;
+    std::tie(best, median) = Time(
+        repeat, [&] { view.CaretToStart(); }, [&] { found = view.Find("хляб бял", false); });
+    std::printf("%-34s %9lld %10.1f %10.1f   %s\n", "find over all lines (no hit)", static_cast<long long>(records),
+                best, median, found ? "found?!" : "not found");
+
+    size_t bytes = 0;
+    std::tie(best, median) = Time(
+        repeat, [&] { view.CaretToStart(); },
+        [&] {
+          view.SelectAll();
+          bytes = view.SelectedText().size();
+        });
+    std::printf("%-34s %9lld %10.1f %10.1f   %.1f MiB\n", "select all + selected text", static_cast<long long>(records),
+                best, median, static_cast<double>(bytes) / (1 << 20));
+    std::tie(best, median) = Time(
+        repeat, [&] { view.CaretToStart(); },
+        [&] {
+          view.SelectAll();
+          view.CopyToClipboard();
+        });
+    std::printf("%-34s %9lld %10.1f %10.1f\n", "select all + copy", static_cast<long long>(records), best, median);
+    std::fflush(stdout);
+  }
+  if (hold) {
+    view.CaretToStart();
+    view.Find("хляб", false);
+    SetFocus(view.Handle());
+    MSG msg;
+    while (IsWindow(host) && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace talonex::win32
+
+int main(int argc, char** argv) {
+  std::vector<int64_t> sizes;
+  int repeat = 3;
+  bool hold = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--repeat=", 9) == 0)
+      repeat = std::max(1, std::atoi(argv[i] + 9));
+    else if (std::strcmp(argv[i], "--hold") == 0)
+      hold = true;
+    else
+      sizes.push_back(std::atoll(argv[i]));
+  }
+  if (sizes.empty()) sizes = {100'000, 500'000, 2'000'000};
+  int rc = talonex::win32::Run(sizes, repeat, hold);
+  // The shown window is left to the end of the process: under Wine without a window manager, closing
+  // it first waits two seconds.
+  std::fflush(stdout);
+  ExitProcess(static_cast<UINT>(rc));
+}
