@@ -73,9 +73,14 @@ wineserver -w >/dev/null 2>&1 || true
 wineserver -p >/dev/null 2>&1
 trap 'wineserver -k >/dev/null 2>&1 || true; kill "$xvfb" 2>/dev/null || true' EXIT
 # Wine's services start with the first Wine process and live as long as the server: started here with
-# their output away, they hold open no pipe that ctest or a check below reads to its end. The desktop
-# among them draws on the X server.
+# their output away, they hold open no pipe that ctest or a check below reads to its end.
 on_display wineboot >/dev/null 2>&1
+# Wine's desktop draws on the display of the process that makes it, and goes a moment after its last
+# process: held from here on by a process on the X server, it is never made afresh by a batch job
+# without a display (whose desktop would show no window of the steps that need one).
+on_display wine "$BUILD/talonex/win32-drive.exe" desktop >"$BUILD/desktop.out" 2>&1 &
+for _ in $(seq 600); do grep -q ready "$BUILD/desktop.out" 2>/dev/null && break; sleep 0.1; done
+grep -q ready "$BUILD/desktop.out" || { echo "Windows: Wine's desktop did not start" >&2; cat "$BUILD/desktop.out" >&2; exit 1; }
 
 # Among them: the log shared by several batch jobs at once (LogFileWin32Test, processes of
 # talonex_log_job), names of 248 to 255 characters, device names and a save ended by force

@@ -25,6 +25,8 @@
 //   error PROGRAM PORT SPEED MESSAGE HINT
 //                                  Read fails: the message box says MESSAGE on its first line and HINT below
 //   screenshot PROGRAM ARCHIVE PNG the window with ARCHIVE opened, as a PNG picture
+//   desktop                        (no program) holds on to Wine's desktop until ended; says "ready"
+//                                  on standard output once it does
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -715,6 +717,19 @@ void ScreenshotScenario(const std::vector<std::wstring>& args) {
   window.Close();
 }
 
+// Holds on to Wine's desktop until ended. The desktop draws on the display of the process that made
+// it, and Wine closes it a moment after its last process: held by a process of the display's, it is
+// never made afresh by a process without one (a batch job), whose windows would have nowhere to show.
+int HoldDesktop() {
+  if (!GetDesktopWindow() || !IsWindowVisible(GetDesktopWindow())) {
+    WriteError("win32-drive desktop: no desktop\n");
+    return 1;
+  }
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), "ready\n", 6, &written, nullptr);
+  for (;;) Sleep(INFINITE);
+}
+
 // The arguments, with "@FILE" replaced by the lines of the UTF-8 file.
 std::vector<std::wstring> Expand(int argc, wchar_t** argv) {
   std::vector<std::wstring> args;
@@ -755,6 +770,7 @@ int wmain(int argc, wchar_t** argv) {
       {L"cancel", CancelScenario}, {L"error", ErrorScenario}, {L"screenshot", ScreenshotScenario}};
   std::vector<std::wstring> args = argc > 2 ? Expand(argc - 2, argv + 2) : std::vector<std::wstring>{};
   std::wstring name = argc > 1 ? argv[1] : L"";
+  if (name == L"desktop") return HoldDesktop();
   for (const auto& [scenario, run] : scenarios) {
     if (scenario != name) continue;
     try {
@@ -770,6 +786,6 @@ int wmain(int argc, wchar_t** argv) {
       return 1;
     }
   }
-  WriteError("usage: win32-drive window|files|download|cancel|error|screenshot PROGRAM [ARGS...]\n");
+  WriteError("usage: win32-drive window|files|download|cancel|error|screenshot PROGRAM [ARGS...] | desktop\n");
   return 2;
 }
