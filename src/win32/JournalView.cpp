@@ -92,8 +92,9 @@ TJournalView::TJournalView(HWND parent, int id) {
   store_.SetStyle(TTextStyle{kColorBlack, TCharStyle{}});
   // The control's own text stays empty: whatever reads the texts of a window's controls must not get
   // the whole journal.
-  CreateWindowExW(WS_EX_CLIENTEDGE, kJournalViewClass, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
-                  0, 0, 100, 100, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
+  CreateWindowExW(WS_EX_CLIENTEDGE, kJournalViewClass, L"",
+                  WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP, 0, 0, 100, 100, parent,
+                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
   MakeFont();
 }
 
@@ -324,7 +325,8 @@ std::string TJournalView::PlainText() const {
 }
 
 void TJournalView::ForEachPiece(const TPieceFn& f) const {
-  store_.ForEachPiece([&](std::string_view piece, const TTextStyle& style) { f(piece, style.Color, style.Style); });
+  store_.ForEachPiece(
+      [&](std::string_view piece, const TTextStyle& style) { f(piece, style.Color, style.Style); });
 }
 
 std::vector<TColor> TJournalView::Colors() const {
@@ -361,9 +363,10 @@ HFONT TJournalView::StyledFont(const TCharStyle& style) {
   if (!fonts_[index]) {
     if (index == 0) fontDpi_ = Dpi();
     int pixels = std::max(kMinPixels, MulDiv(975, fontDpi_, 7200) + zoom_);
-    fonts_[index] = CreateFontW(-pixels, 0, 0, 0, style.Bold ? FW_BOLD : FW_NORMAL, style.Italic, style.Underline,
-                                FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                FIXED_PITCH | FF_MODERN, L"Courier New");
+    fonts_[index] =
+        CreateFontW(-pixels, 0, 0, 0, style.Bold ? FW_BOLD : FW_NORMAL, style.Italic, style.Underline, FALSE,
+                    RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    FIXED_PITCH | FF_MODERN, L"Courier New");
     if (!fonts_[index]) fonts_[index] = fonts_[0];  // out of GDI objects: the regular font serves
   }
   return fonts_[index];
@@ -501,14 +504,15 @@ void TJournalView::Paint(HDC target, const RECT& area) {
         const TTextStyle* style = layout.Styles[i];
         bool selected = i >= selBegin && i < selEnd;
         size_t end = i + 1;
-        while (end < n && shows(end) && layout.Styles[end] == style && (end >= selBegin && end < selEnd) == selected)
+        while (end < n && shows(end) && layout.Styles[end] == style &&
+               (end >= selBegin && end < selEnd) == selected)
           ++end;
         // A surrogate pair stays in one run.
         if (end < n && IsLowSurrogate(layout.Text[end])) ++end;
         SelectObject(dc, StyledFont(style->Style));
         SetTextColor(dc, selected ? highlightText : ColorRef(style->Color));
-        ExtTextOutW(dc, xOf(layout.Cells[i]), y, 0, nullptr, layout.Text.data() + i, static_cast<UINT>(end - i),
-                    dx.data() + i);
+        ExtTextOutW(dc, xOf(layout.Cells[i]), y, 0, nullptr, layout.Text.data() + i,
+                    static_cast<UINT>(end - i), dx.data() + i);
         i = end;
       }
       // The caret, where the focus is.
@@ -645,7 +649,8 @@ void TJournalView::OnScroll(int bar, int code) {
       si.cbSize = sizeof si;
       si.fMask = SIF_TRACKPOS;
       GetScrollInfo(hwnd_, bar, &si);
-      pos = static_cast<long long>(std::max(si.nTrackPos, 0)) * (vertical ? static_cast<long long>(scrollScale_) : 1);
+      pos = static_cast<long long>(std::max(si.nTrackPos, 0)) *
+            (vertical ? static_cast<long long>(scrollScale_) : 1);
       break;
     }
     default:
@@ -921,10 +926,11 @@ bool TJournalView::OnKey(WPARAM key) {
 void TJournalView::OnContextMenu(int x, int y) {
   HMENU menu = CreatePopupMenu();
   if (!menu) return;
-  AppendMenuW(menu, MF_STRING | (HasSelection() ? 0u : MF_GRAYED), kMenuCopy, TrW("TQtRichView", "&Copy").c_str());
+  AppendMenuW(menu, MF_STRING | (HasSelection() ? 0u : MF_GRAYED), kMenuCopy,
+              (TrW("TQtRichView", "&Copy") + L"\tCtrl+C").c_str());
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(menu, MF_STRING | (store_.TextBytes() > 0 ? 0u : MF_GRAYED), kMenuSelectAll,
-              TrW("TQtRichView", "Select All").c_str());
+              (TrW("TQtRichView", "Select All") + L"\tCtrl+A").c_str());
   if (x == -1 && y == -1) {
     // From the keyboard: at the caret.
     POINT p{kMargin, kMargin};

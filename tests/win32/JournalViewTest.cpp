@@ -63,8 +63,9 @@ class JournalViewTest : public ::testing::Test {
   }
   // The point in the middle of a cell's left half: a click there puts the caret before the cell.
   POINT CellPoint(size_t row, int cell) {
-    return POINT{TJournalView::kMargin + cell * View().CharWidth() + 1,
-                 TJournalView::kMargin + static_cast<int>(row) * View().LineHeight() + View().LineHeight() / 2};
+    return POINT{
+        TJournalView::kMargin + cell * View().CharWidth() + 1,
+        TJournalView::kMargin + static_cast<int>(row) * View().LineHeight() + View().LineHeight() / 2};
   }
   void Mouse(UINT msg, POINT p, WPARAM keys = 0) { SendMessageW(Hwnd(), msg, keys, MAKELPARAM(p.x, p.y)); }
   void Click(size_t row, int cell, WPARAM keys = 0) {
@@ -86,7 +87,8 @@ class JournalViewTest : public ::testing::Test {
 
 // A wheel message's wParam: the keys held and the signed delta.
 WPARAM WheelParam(int delta, unsigned keys = 0) {
-  return static_cast<WPARAM>(keys | static_cast<unsigned>(static_cast<uint16_t>(static_cast<int16_t>(delta))) << 16);
+  return static_cast<WPARAM>(keys | static_cast<unsigned>(static_cast<uint16_t>(static_cast<int16_t>(delta)))
+                                        << 16);
 }
 
 std::wstring ClipboardText() {
@@ -132,7 +134,8 @@ TEST_F(JournalViewTest, TextColoursAndStylesComeBackAsAppended) {
   EXPECT_EQ(v.StyledRuns(), expected);
   EXPECT_EQ(v.TextLength(), 23u + 11u + 3u);
   std::vector<TColor> colors = v.Colors();
-  std::sort(colors.begin(), colors.end(), [](TColor a, TColor b) { return a.R * 65536 + a.G * 256 + a.B < b.R * 65536 + b.G * 256 + b.B; });
+  std::sort(colors.begin(), colors.end(),
+            [](TColor a, TColor b) { return a.R * 65536 + a.G * 256 + a.B < b.R * 65536 + b.G * 256 + b.B; });
   EXPECT_EQ(colors, (std::vector<TColor>{kColorBlack, kColorBlue, kColorMaroon}));
   EXPECT_TRUE(v.Modified());
   // Whatever reads the texts of the window's controls gets no journal.
