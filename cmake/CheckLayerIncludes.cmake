@@ -1,6 +1,8 @@
 # cmake -DROOT=<source folder> -P CheckLayerIncludes.cmake
 # Fails when a file of src/ includes a header of a layer above its own (docs/architecture.md): every
-# arrow of the layout points down. Headers are included by their bare name, which is unique in src/.
+# arrow of the layout points down. Headers are included by their bare name. A name may stand in two
+# layers that are never built together (the Qt face src/ui and the Windows one src/win32 each have an
+# About.h): an include is then of the header in the includer's own layer or in one below it.
 cmake_minimum_required(VERSION 3.22)
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT not set")
@@ -11,7 +13,7 @@ file(GLOB_RECURSE headers RELATIVE ${ROOT}/src ${ROOT}/src/*.h)
 foreach(h ${headers})
   string(REGEX MATCH "^[^/]+" layer "${h}")
   get_filename_component(name "${h}" NAME)
-  set(layer_of_${name} ${layer})
+  list(APPEND layers_of_${name} ${layer})
 endforeach()
 
 file(GLOB_RECURSE files RELATIVE ${ROOT}/src ${ROOT}/src/*.h ${ROOT}/src/*.cpp)
@@ -26,11 +28,21 @@ foreach(f ${files})
   foreach(line ${lines})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" included "${line}")
     get_filename_component(name "${included}" NAME)
-    set(target_layer "${layer_of_${name}}")
-    if(NOT target_layer OR target_layer STREQUAL layer OR target_layer IN_LIST TALONEX_BELOW_${layer})
+    set(target_layers "${layers_of_${name}}")
+    if(NOT target_layers OR layer IN_LIST target_layers)
       continue()
     endif()
-    list(APPEND bad "src/${f} (src/${layer}) includes ${included} of src/${target_layer}")
+    set(down FALSE)
+    foreach(target_layer ${target_layers})
+      if(target_layer IN_LIST TALONEX_BELOW_${layer})
+        set(down TRUE)
+      endif()
+    endforeach()
+    if(down)
+      continue()
+    endif()
+    list(JOIN target_layers " and src/" where)
+    list(APPEND bad "src/${f} (src/${layer}) includes ${included} of src/${where}")
   endforeach()
 endforeach()
 if(bad)

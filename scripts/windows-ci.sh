@@ -72,21 +72,38 @@ check() {  # check NAME COMMAND...: runs the command, records a failure
   if "$@"; then echo "ok   $name"; else echo "FAIL $name"; failed+=("$name"); fi
 }
 
-echo "=== Windows: talonex.exe under Wine ==="
+echo "=== Windows: talonex.exe and talonex.com under Wine ==="
+# talonex.exe is the window's program (graphical subsystem: no console flashes up); talonex.com, its
+# console twin, is what a prompt, a script or a scheduler runs for "talonex". Batch jobs below use the
+# twin; the window's program must run them just the same.
 work="$BUILD/work"
 rm -rf "$work" && mkdir -p "$work"
-cp "$BUILD/talonex/talonex.exe" "$work/"
-no_job() {
-  local rc=0
-  wine "$work/talonex.exe" >"$work/no-job.out" 2>&1 || rc=$?
-  [ $rc -eq 2 ] && grep -q "built without windows" "$work/no-job.out"
+cp "$BUILD/talonex/talonex.exe" "$BUILD/talonex/talonex.com" "$work/"
+subsystem() {
+  x86_64-w64-mingw32-objdump -p "$work/$1" | grep "^Subsystem" | grep -q "($2)"
 }
-check "without a job it says the window is not built, exit 2 (usage error)" no_job
+check "talonex.exe is a program of the graphical subsystem" subsystem talonex.exe "Windows GUI"
+check "talonex.com is a console program" subsystem talonex.com "Windows CUI"
+version() {
+  [[ "$(cd "$work" && wine "$1" --version | tr -d '\r')" =~ ^Talonex\ [0-9]+\.[0-9]+\.[0-9]+$ ]]
+}
+check "talonex.com --version" version talonex.com
+check "talonex.exe --version" version talonex.exe
 sample() {
-  (cd "$work" && wine talonex.exe LOADFROM:"$(winepath -w "$ROOT/examples/sample.bin")" SAVETO:sample.rcp) &&
-    cmp "$work/sample.rcp" "$ROOT/examples/sample.rcp"
+  (cd "$work" && wine "$1" LOADFROM:"$(winepath -w "$ROOT/examples/sample.bin")" SAVETO:"sample-$1.rcp") &&
+    cmp "$work/sample-$1.rcp" "$ROOT/examples/sample.rcp"
 }
-check "the sample archive converts to examples/sample.rcp" sample
+check "the sample archive converts to examples/sample.rcp (talonex.com)" sample talonex.com
+check "the sample archive converts to examples/sample.rcp (talonex.exe)" sample talonex.exe
+# A failed job's status reaches a script: errorlevel 1 for a missing archive, 2 for a missing SAVETO.
+status() {
+  printf '@talonex LOADFROM:nothere.bin SAVETO:x.rcp\r\n@echo status %%ERRORLEVEL%%\r\n@talonex.exe LOADFROM:x.bin\r\n@echo status %%ERRORLEVEL%%\r\n' \
+    >"$work/status.cmd"
+  local out
+  out="$(cd "$work" && wine cmd /c status.cmd 2>"$work/status.err" | tr -d '\r')"
+  [ "$out" = $'status 1\nstatus 2' ] && grep -q 'Cannot open file "nothere.bin"' "$work/status.err"
+}
+check "a script gets a job's exit status and its message on standard error" status
 
 echo "=== Windows: downloads through Wine's COM ports ==="
 LINUX_BUILD="${TALONEX_BUILD_DIR:-$ROOT/build}"
@@ -108,7 +125,7 @@ fi
 # locale whose decimal separator is ".").
 format() {
   local f="$1"
-  (cd "$work" && LC_ALL=C wine talonex.exe LOADFROM:"$(winepath -w "$ROOT/examples/sample.bin")" \
+  (cd "$work" && LC_ALL=C wine talonex.com LOADFROM:"$(winepath -w "$ROOT/examples/sample.bin")" \
     SAVETO:"sample-$f.out" FORMAT:"$f") &&
     LC_ALL=C "$LINUX_BUILD/talonex" LOADFROM:"$ROOT/examples/sample.bin" SAVETO:"$work/sample-$f.linux" \
       FORMAT:"$f" </dev/null >/dev/null 2>&1 &&
@@ -119,19 +136,19 @@ for f in CSV JSONL OVERVIEW; do
 done
 
 # download NAME PORT SPEED ARCHIVE [ecr-sim options...]: the register sends ARCHIVE into a fresh
-# pseudo-terminal behind PORT while talonex.exe reads it in batch mode in a folder of its own
+# pseudo-terminal behind PORT while talonex.com reads it in batch mode in a folder of its own
 # ($work/NAME: out.rcp, talonex.log, talonex.out, rc).
 download() {
   local name="$1" port="$2" speed="$3" archive="$4"; shift 4
   local dir="$work/$name"
   rm -rf "$dir" && mkdir -p "$dir"
-  cp "$BUILD/talonex/talonex.exe" "$dir/"
+  cp "$BUILD/talonex/talonex.com" "$dir/"
   "$LINUX_BUILD/ecr-sim" --wait 60 "$@" "$archive" >"$dir/sim.out" 2>"$dir/sim.err" &
   local sim=$!
   for _ in $(seq 100); do [ -s "$dir/sim.out" ] && break; sleep 0.1; done
   ln -sfn "$(head -1 "$dir/sim.out")" "$link"
   local rc=0
-  (cd "$dir" && timeout 180 wine talonex.exe SAVETO:out.rcp COMPORTNAME:"$port" SPEED:"$speed") \
+  (cd "$dir" && timeout 180 wine talonex.com SAVETO:out.rcp COMPORTNAME:"$port" SPEED:"$speed") \
     >"$dir/talonex.out" 2>&1 </dev/null || rc=$?
   echo "$rc" >"$dir/rc"
   kill "$sim" 2>/dev/null || true

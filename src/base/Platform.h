@@ -45,6 +45,14 @@ std::string UpperCaseText(const std::string& text);
 // file the program opens: nothing to do there.
 void ReserveStandardDescriptors() noexcept;
 
+// A batch job's messages on the console it was started from. A Windows program of the window (built
+// for the graphical subsystem, so that no console flashes up when it is started from the desktop) has
+// no console of its own: it attaches to the console of the program that started it (a command prompt)
+// and opens there the standard output and error that it was not given; what it was given (a file, a
+// pipe) stays. Started without a console (the desktop, a scheduler) it writes nowhere but its log.
+// POSIX systems give every program its standard streams: nothing to do there. Call before any output.
+void UseParentConsole() noexcept;
+
 // The program's arguments (without its own name) as UTF-8: argv as given on POSIX systems; on
 // Windows the wide command line, since argv there is in the ANSI code page.
 std::vector<std::string> SystemProgramArguments(int argc, char** argv);

@@ -40,6 +40,8 @@ void ReserveStandardDescriptors() noexcept {
   }
 }
 
+void UseParentConsole() noexcept {}
+
 std::string SystemProgramFileName() {
   std::string buf(256, '\0');
   for (;;) {

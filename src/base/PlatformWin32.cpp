@@ -4,12 +4,64 @@
 // after windows.h
 #include <shellapi.h>
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+
 #include "Platform.h"
 #include "Win32Text.h"
 
 namespace talonex {
+namespace {
+
+// Whether the C runtime's stream writes somewhere: the process was given a console, a file or a pipe
+// for it. A program of the graphical subsystem started without one has none (its descriptor is -2).
+bool Given(FILE* stream) {
+  int fd = _fileno(stream);
+  if (fd < 0) return false;
+  intptr_t handle = _get_osfhandle(fd);
+  if (handle == 0 || handle == -1 || handle == -2) return false;
+  SetLastError(NO_ERROR);
+  return GetFileType(reinterpret_cast<HANDLE>(handle)) != FILE_TYPE_UNKNOWN || GetLastError() == NO_ERROR;
+}
+
+// The stream, and the standard handle under it, opened on the console. The runtime's stream cannot
+// be reopened (freopen) where it never had a file to close: a stream opened on the console takes its
+// place, as the runtime's documentation of consoles for windowed programs shows.
+void OpenOnConsole(DWORD which, FILE* stream) {
+  HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+  if (console == INVALID_HANDLE_VALUE) return;
+  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(console), _O_TEXT);
+  if (fd < 0) {
+    CloseHandle(console);
+    return;
+  }
+  FILE* opened = _fdopen(fd, "w");
+  if (!opened) {
+    _close(fd);
+    return;
+  }
+  *stream = *opened;
+  // Error lines appear as they are written, as on a console program's standard error.
+  if (stream == stderr) std::setvbuf(stream, nullptr, _IONBF, 0);
+  SetStdHandle(which, console);
+}
+
+}  // namespace
 
 void ReserveStandardDescriptors() noexcept {}
+
+void UseParentConsole() noexcept {
+  // A console program, or one given both streams (redirected, piped): they stay as they are. The
+  // streams are looked at before attaching, which sets the standard handles but not the runtime's.
+  bool output = Given(stdout), error = Given(stderr);
+  if (output && error) return;
+  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  if (!output) OpenOnConsole(STD_OUTPUT_HANDLE, stdout);
+  if (!error) OpenOnConsole(STD_ERROR_HANDLE, stderr);
+}
 
 bool IsPathDelimiter(char c) {
   return c == '\\' || c == '/' || c == ':';

@@ -63,6 +63,11 @@ int main(int argc, char** argv) {
   using namespace talonex;
   ReserveStandardDescriptors();
   std::vector<std::string> args = SystemProgramArguments(argc, argv);
+  // A file given alone (the file manager's "Open with") is opened in the window.
+  std::string fileToOpen = FileToOpen(args);
+  // Anything else on the command line is a job, or asks for the help or the version: its messages go
+  // to the console it was typed in, where the window's program (Windows) has none of its own.
+  if (!args.empty() && fileToOpen.empty()) UseParentConsole();
   // The help and the version come before the log is opened: they write no file.
   switch (InfoRequest(args)) {
     case TInfoRequest::Help:
@@ -83,8 +88,6 @@ int main(int argc, char** argv) {
     case TInfoRequest::None:
       break;
   }
-  // A file given alone (the file manager's "Open with") is opened in the window.
-  std::string fileToOpen = FileToOpen(args);
   if (!fileToOpen.empty()) args.clear();
   // Status and error texts to a standard error that is gone are dropped; the job goes on.
   IgnoreBrokenPipe();

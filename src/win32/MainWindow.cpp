@@ -9,10 +9,12 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "About.h"
 #include "CommandIds.h"
 #include "Exception.h"
 #include "IniFile.h"
 #include "LogFile.h"
+#include "ModalWindow.h"
 #include "Platform.h"
 #include "OverviewWindow.h"
 #include "Printing.h"
@@ -44,20 +46,6 @@ std::wstring WindowText(HWND hwnd) {
   n = GetWindowTextW(hwnd, text.data(), n + 1);
   text.resize(static_cast<size_t>(std::max(n, 0)));
   return text;
-}
-
-// The dots per inch of the monitor the window is on (Windows 10 and later tell each monitor's; older
-// systems and Wine without it give the system's).
-UINT WindowDpi(HWND hwnd) {
-  using TGetDpiForWindow = UINT(WINAPI*)(HWND);
-  static const auto getDpiForWindow = reinterpret_cast<TGetDpiForWindow>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-  if (getDpiForWindow && hwnd)
-    if (UINT dpi = getDpiForWindow(hwnd); dpi > 0) return dpi;
-  HDC dc = GetDC(hwnd);
-  int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-  if (dc) ReleaseDC(hwnd, dc);
-  return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 
 // Pixels at the window's dots per inch.
@@ -193,32 +181,14 @@ void TMainWindow::RaiseWin32Error(const char* call) {
 
 void TMainWindow::MakeUiFont() {
   if (uiFont_) DeleteObject(uiFont_);
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-  // The system gives the font at the system's DPI; the window's monitor may have another.
-  HDC screen = GetDC(nullptr);
-  int systemDpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen) ReleaseDC(nullptr, screen);
-  metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, static_cast<int>(WindowDpi(hwnd_)),
-                                          systemDpi > 0 ? systemDpi : 96);
-  uiFont_ = CreateFontIndirectW(&metrics.lfMessageFont);
-  HDC dc = GetDC(hwnd_);
-  HGDIOBJ old = SelectObject(dc, uiFont_);
-  TEXTMETRICW tm{};
-  GetTextMetricsW(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd_, dc);
-  fontHeight_ = tm.tmHeight;
-  fontWidth_ = tm.tmAveCharWidth;
+  uiFont_ = CreateMessageFont(hwnd_);
+  TFontCell cell = MeasureFont(uiFont_);
+  fontHeight_ = cell.Height;
+  fontWidth_ = cell.Width;
 }
 
-HWND TMainWindow::Child(const wchar_t* className, const std::wstring& text, DWORD style, int id, DWORD exStyle) {
-  HWND child = CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, hwnd_,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-  if (!child) RaiseWin32Error("CreateWindowEx");
-  SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_), FALSE);
-  return child;
+HWND TMainWindow::Child(const wchar_t* className, const std::wstring& text, DWORD style, int id) {
+  return CreateChild(hwnd_, className, text, style, id, uiFont_, 0, 0, 10, 10);
 }
 
 void TMainWindow::CreateControls() {
@@ -231,7 +201,7 @@ void TMainWindow::CreateControls() {
   progress_ = Child(PROGRESS_CLASSW, L"", 0, 0);
   SendMessageW(progress_, PBM_SETRANGE32, 0, 1000);
   ShowWindow(progress_, SW_HIDE);
-  notice_ = Child(WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, kIdNoticeBar, 0);
+  notice_ = Child(WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, kIdNoticeBar);
   ShowWindow(notice_, SW_HIDE);
   noticeBrush_ = CreateSolidBrush(kNoticeColor);
   view_ = std::make_unique<TJournalView>(hwnd_, kIdView);
@@ -580,7 +550,7 @@ void TMainWindow::Command(int id, int notifyCode) {
       }
       break;
     case kIdAbout:
-      MessageBoxW(hwnd_, WideFromUtf8(title_).c_str(), WideFromUtf8(title_).c_str(), MB_OK | MB_ICONINFORMATION);
+      ShowAbout(hwnd_, title_);
       break;
     default:
       if (id >= kIdRecentFirst && id <= kIdRecentLast) {

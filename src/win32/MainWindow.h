@@ -91,7 +91,7 @@ class TMainWindow : public TMainHost, public TWindowFace {
   [[noreturn]] static void RaiseWin32Error(const char* call);
   static int CommandId(TWindowCommand command);
   void MakeUiFont();
-  HWND Child(const wchar_t* className, const std::wstring& text, DWORD style, int id, DWORD exStyle = 0);
+  HWND Child(const wchar_t* className, const std::wstring& text, DWORD style, int id);
   void CreateControls();
   void CreateMenus();
   void Layout();

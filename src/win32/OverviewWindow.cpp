@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ModalWindow.h"
 #include "Translate.h"
 #include "Win32Text.h"
 
@@ -61,33 +62,23 @@ void CopyText(HWND owner, const std::wstring& text) {
 void LayoutOverview(TOverviewState& s) {
   RECT client;
   GetClientRect(s.Window, &client);
-  HDC dc = GetDC(s.Window);
-  HGDIOBJ old = SelectObject(dc, s.UiFont);
-  TEXTMETRICW tm{};
-  GetTextMetricsW(dc, &tm);
-  int margin = tm.tmHeight / 2;
-  int buttonHeight = tm.tmHeight + tm.tmHeight / 2 + 2;
+  TFontCell cell = MeasureFont(s.UiFont);
+  int margin = cell.X(7);
+  int buttonHeight = cell.Y(14);
   int x = client.right - margin;
   for (int i = 2; i >= 0; --i) {
     wchar_t text[128];
-    int n = GetWindowTextW(s.Buttons[i], text, 128);
-    RECT r{0, 0, 0, 0};
-    DrawTextW(dc, text, n, &r, DT_CALCRECT | DT_SINGLELINE);
-    int w = std::max<int>(r.right + 4 * tm.tmAveCharWidth, 12 * tm.tmAveCharWidth);
+    GetWindowTextW(s.Buttons[i], text, 128);
+    int w = std::max(TextWidth(s.UiFont, text) + cell.X(16), cell.X(50));
     x -= w;
     MoveWindow(s.Buttons[i], x, client.bottom - margin - buttonHeight, w, buttonHeight, TRUE);
-    x -= margin;
+    x -= cell.X(4);
   }
-  SelectObject(dc, old);
-  ReleaseDC(s.Window, dc);
   MoveWindow(s.Text, margin, margin, client.right - 2 * margin, client.bottom - 3 * margin - buttonHeight, TRUE);
 }
 
 LRESULT CALLBACK OverviewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE)
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-  auto* s = reinterpret_cast<TOverviewState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* s = WindowObject<TOverviewState>(hwnd, msg, lp);
   if (!s) return DefWindowProcW(hwnd, msg, wp, lp);
   switch (msg) {
     case WM_SIZE:
@@ -124,85 +115,63 @@ LRESULT CALLBACK OverviewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 void ShowOverview(HWND owner, const std::string& report, const std::function<std::optional<std::string>()>& askName,
                   const std::function<void(const std::string&, const std::string&)>& save) {
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &OverviewProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kOverviewClass;
-    RegisterClassExW(&wc);
-    registered = true;
-  }
+  RegisterOwnClass(kOverviewClass, &OverviewProc);
   TOverviewState s;
   s.Owner = owner;
   s.Report = &report;
   s.AskName = &askName;
   s.Save = &save;
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-  s.UiFont = CreateFontIndirectW(&metrics.lfMessageFont);
-  LOGFONTW fixed = metrics.lfMessageFont;
+  s.UiFont = CreateMessageFont(owner);
+  // The report's columns line up in the fixed font of the journal view.
+  LOGFONTW fixed{};
+  GetObjectW(s.UiFont, sizeof fixed, &fixed);
   fixed.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
   fixed.lfCharSet = RUSSIAN_CHARSET;
+  fixed.lfWeight = FW_NORMAL;
   wcscpy(fixed.lfFaceName, L"Courier New");
   s.FixedFont = CreateFontIndirectW(&fixed);
 
-  // Centred over the owner, two thirds of its size.
+  // Most of the owner's size, centred over it.
   RECT ownerRect{0, 0, 800, 600};
   if (owner) GetWindowRect(owner, &ownerRect);
-  int w = std::max<int>((ownerRect.right - ownerRect.left) * 5 / 6, 480);
-  int h = std::max<int>((ownerRect.bottom - ownerRect.top) * 5 / 6, 320);
-  int x = ownerRect.left + (ownerRect.right - ownerRect.left - w) / 2;
-  int y = ownerRect.top + (ownerRect.bottom - ownerRect.top - h) / 2;
+  TFontCell cell = MeasureFont(s.UiFont);
+  int w = std::max<int>((ownerRect.right - ownerRect.left) * 5 / 6, cell.X(300));
+  int h = std::max<int>((ownerRect.bottom - ownerRect.top) * 5 / 6, cell.Y(180));
   s.Window = CreateWindowExW(WS_EX_DLGMODALFRAME, kOverviewClass, TrOverview("Journal overview").c_str(),
-                             WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX & ~WS_MINIMIZEBOX, x, y, w, h, owner, nullptr,
-                             instance, &s);
+                             WS_OVERLAPPEDWINDOW & ~WS_MAXIMIZEBOX & ~WS_MINIMIZEBOX, 0, 0, w, h, owner, nullptr,
+                             GetModuleHandleW(nullptr), &s);
   if (!s.Window) {
     DeleteObject(s.UiFont);
     DeleteObject(s.FixedFont);
     return;
   }
-  auto child = [&](const wchar_t* cls, const std::wstring& text, DWORD style, int id, HFONT font) {
-    HWND c = CreateWindowExW(0, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, s.Window,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-    SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return c;
-  };
-  s.Text = child(WC_EDITW, WindowsLines(report),
-                 WS_BORDER | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL |
-                     ES_AUTOHSCROLL,
-                 kIdText, s.FixedFont);
-  s.Buttons[0] = child(WC_BUTTONW, TrOverview("&Copy"), WS_TABSTOP | BS_PUSHBUTTON, kIdCopyButton, s.UiFont);
-  s.Buttons[1] = child(WC_BUTTONW, TrOverview("&Save as..."), WS_TABSTOP | BS_PUSHBUTTON, kIdSaveButton, s.UiFont);
-  s.Buttons[2] = child(WC_BUTTONW, TrOverview("Close"), WS_TABSTOP | BS_DEFPUSHBUTTON, IDCANCEL, s.UiFont);
+  CentreOver(s.Window, owner);
+  s.Text = CreateChild(s.Window, WC_EDITW, WindowsLines(report),
+                       WS_BORDER | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL |
+                           ES_AUTOHSCROLL,
+                       kIdText, s.FixedFont, 0, 0, 10, 10);
+  s.Buttons[0] = CreateChild(s.Window, WC_BUTTONW, TrOverview("&Copy"), WS_TABSTOP | BS_PUSHBUTTON, kIdCopyButton,
+                             s.UiFont, 0, 0, 10, 10);
+  s.Buttons[1] = CreateChild(s.Window, WC_BUTTONW, TrOverview("&Save as..."), WS_TABSTOP | BS_PUSHBUTTON,
+                             kIdSaveButton, s.UiFont, 0, 0, 10, 10);
+  s.Buttons[2] = CreateChild(s.Window, WC_BUTTONW, TrOverview("Close"), WS_TABSTOP | BS_DEFPUSHBUTTON, IDCANCEL,
+                             s.UiFont, 0, 0, 10, 10);
   LayoutOverview(s);
 
-  // Modal: the owner takes no input until the window closes.
-  if (owner) EnableWindow(owner, FALSE);
-  ShowWindow(s.Window, SW_SHOW);
-  SetFocus(s.Buttons[2]);
-  MSG msg;
-  while (!s.Done && GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
-      SendMessageW(s.Window, WM_CLOSE, 0, 0);
-      continue;
-    }
-    if (IsDialogMessageW(s.Window, &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+  // Modal: the owner takes no input until the window closes; Esc closes it.
+  int quitCode = 0;
+  bool quit = false;
+  {
+    TModalScope modal(owner);
+    ShowWindow(s.Window, SW_SHOW);
+    SetFocus(s.Buttons[2]);
+    quit = !RunModalLoop(s.Window, [&s] { return s.Done; }, &quitCode);
+    if (!s.Done) DestroyWindow(s.Window);
   }
-  if (owner) {
-    EnableWindow(owner, TRUE);
-    SetActiveWindow(owner);
-  }
-  if (!s.Done && s.Window) DestroyWindow(s.Window);
+  if (owner) SetActiveWindow(owner);
   DeleteObject(s.UiFont);
   DeleteObject(s.FixedFont);
+  if (quit) PostQuitMessage(quitCode);
 }
 
 }  // namespace talonex::win32

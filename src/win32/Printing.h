@@ -5,6 +5,13 @@
 
 #include <windows.h>
 
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "LineStore.h"
 #include "PageLayout.h"
 
 namespace talonex::win32 {
@@ -14,5 +21,70 @@ class TJournalView;
 // Shows the print dialog and prints; false when the user cancelled the dialog or the printing.
 // The system's errors are raised.
 bool PrintWithDialog(HWND owner, const TJournalView& view, const TPrintHeaderFields& fields);
+
+// The size the view shows its text in, in points: the size the text is printed at where it fits (the
+// normal size 9.75 pt, one pixel of a 96-dpi screen more or less for each zoom step).
+double ViewPoints(int zoomSteps);
+
+// Where the pages go: a printer, or any other device context (a test paints each page into a
+// metafile). Sizes are in the pixels of Device().
+class TPageTarget {
+ public:
+  virtual ~TPageTarget() = default;
+  // The device the text is measured on; the same for every page.
+  virtual HDC Device() = 0;
+  // The printable area of a page as the page is turned now.
+  virtual SIZE PageSize() = 0;
+  // Whether the page is landscape now (the user may have chosen so).
+  virtual bool Landscape() = 0;
+  // Turns the pages to landscape before the first one; false where the target cannot.
+  virtual bool TurnToLandscape() = 0;
+  // The device context to paint the next page on, and the end of that page.
+  virtual HDC StartPage() = 0;
+  virtual void EndPage() = 0;
+  // After the last page; or, when the printing stopped halfway, Abort (a printer drops the job).
+  virtual void Finish() = 0;
+  virtual void Abort() noexcept = 0;
+};
+
+// Called before each page is painted (pages counted from 0); false stops the printing there.
+using TPrintProgressFn = std::function<bool(size_t page, size_t pages)>;
+
+// The page and the fixed font of the view (Courier New, Cyrillic character set) measured on the
+// target's device, in its pixels.
+TPageGeometry MeasurePage(TPageTarget& target, double preferredPoints, bool landscapeAllowed);
+
+// The plan of the pages on the target as it is turned now. The font's advance and line spacing are
+// measured again at the size chosen, and the plan made again while the device rounds them larger
+// than assumed, so that no row runs over the page's edge.
+std::unique_ptr<TPageLayout> PlanPages(const TLineStore& lines, TPageTarget& target, double preferredPoints,
+                                       bool landscapeAllowed);
+
+// Paints one page of the plan onto `dc` (whose pixels and resolution are those the plan was made
+// for), a page of `size`: the header with the user's words for it, its rule, then the page's rows in
+// their colours and styles, every character in its column.
+void PaintPage(HDC dc, SIZE size, const TLineStore& lines, const TPageLayout& layout,
+               const TPrintHeaderFields& fields, size_t page);
+
+struct TPrintResult {
+  size_t Pages = 0;  // pages painted
+  bool Completed = false;
+};
+
+// The whole text onto the target: plans the pages (turning the target to landscape where the plan
+// says so; a target the user turned already stays so), then paints them. Stops when `progress` says
+// so (the target is aborted); an error aborts the target too and is raised.
+TPrintResult PrintPages(TPageTarget& target, const TLineStore& lines, double preferredPoints,
+                        const TPrintHeaderFields& fields, const TPrintProgressFn& progress = {});
+
+// The class of the progress window of a print job.
+inline constexpr wchar_t kPrintProgressClass[] = L"TalonexPrintProgress";
+
+// PrintPages with a progress window modal over `owner`, shown once the job has taken `showAfter`:
+// the page being printed and Cancel, which stops the job before the next page (the target is
+// aborted). The window's messages run between pages.
+TPrintResult PrintPagesWithProgress(HWND owner, TPageTarget& target, const TLineStore& lines, double preferredPoints,
+                                    const TPrintHeaderFields& fields,
+                                    std::chrono::milliseconds showAfter = std::chrono::milliseconds(500));
 
 }  // namespace talonex::win32

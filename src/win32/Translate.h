@@ -24,4 +24,9 @@ std::wstring TrW(const char* context, std::string_view source);
 // A text of the window logic (context "TWindowLogic") with its values in place.
 std::wstring TrW(const TUserText& text);
 
+// A menu or button text without its access-key marks, for a place that shows none (a window title,
+// a tooltip): Qt and Windows mark the key the same way, "&" before the letter and "&&" for an "&" of
+// the text, so a text keeps its marks where the system underlines them (menus, buttons, labels).
+std::wstring WithoutAccessKey(std::wstring_view text);
+
 }  // namespace talonex::win32

@@ -1,0 +1,139 @@
+#include "About.h"
+
+#include <algorithm>
+
+#include "Exception.h"
+#include "ModalWindow.h"
+#include "Platform.h"
+#include "ProgramFiles.h"
+#include "Translate.h"
+#include "Win32Text.h"
+#include "uFileVersion.h"
+
+namespace talonex::win32 {
+
+namespace {
+
+std::wstring T(std::string_view source) {
+  return TrW("TAboutBox", source);
+}
+
+// The program's icon at `size` pixels: the first icon group of the program file (the one Explorer
+// shows), else the system's application icon. Shared: the system keeps it.
+HICON ProgramIcon(int size) {
+  HMODULE module = GetModuleHandleW(nullptr);
+  LPWSTR first = nullptr;
+  EnumResourceNamesW(
+      module, MAKEINTRESOURCEW(14),  // RT_GROUP_ICON
+      [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) -> BOOL {
+        *reinterpret_cast<LPWSTR*>(found) = name;
+        return FALSE;
+      },
+      reinterpret_cast<LONG_PTR>(&first));
+  auto load = [size](HMODULE from, LPCWSTR name) {
+    return static_cast<HICON>(LoadImageW(from, name, IMAGE_ICON, size, size, LR_SHARED));
+  };
+  HICON icon = first ? load(module, first) : nullptr;
+  return icon ? icon : load(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
+}
+
+class TAboutWindow {
+ public:
+  explicit TAboutWindow(HWND owner) : owner_(owner && IsWindow(owner) ? owner : nullptr) {}
+  ~TAboutWindow() {
+    if (hwnd_) DestroyWindow(hwnd_);
+    for (HFONT font : {font_, titleFont_})
+      if (font) DeleteObject(font);
+  }
+  TAboutWindow(const TAboutWindow&) = delete;
+  TAboutWindow& operator=(const TAboutWindow&) = delete;
+
+  void Show(const std::string& title);
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  void Create(const std::string& title);
+
+  HWND owner_;
+  HWND hwnd_ = nullptr;
+  HWND ok_ = nullptr;
+  HFONT font_ = nullptr;
+  HFONT titleFont_ = nullptr;
+  bool closed_ = false;
+};
+
+LRESULT CALLBACK TAboutWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* self = WindowObject<TAboutWindow>(hwnd, msg, lp);
+  if (self && ((msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) || msg == WM_CLOSE)) {
+    self->closed_ = true;
+    return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+void TAboutWindow::Create(const std::string& title) {
+  RegisterOwnClass(kAboutWindowClass, &TAboutWindow::WindowProc);
+  font_ = CreateMessageFont(owner_);
+  titleFont_ = CreateMessageFont(owner_, true, 1.25);
+  hwnd_ = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kAboutWindowClass, T("About").c_str(),
+                          WS_POPUP | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, owner_,
+                          nullptr, GetModuleHandleW(nullptr), this);
+  if (!hwnd_) throw Exception("The About window could not be created: " + Win32ErrorText(GetLastError()));
+
+  // The icon at the left, the texts beside it, wrapped some forty-five characters wide.
+  const TFontCell cell = MeasureFont(font_);
+  const int margin = cell.X(7), top = cell.Y(7);
+  const int iconSize = MulDiv(GetSystemMetrics(SM_CXICON), static_cast<int>(WindowDpi(owner_)),
+                                   static_cast<int>(WindowDpi(nullptr)));
+  const int x = margin + iconSize + cell.X(7);
+  const int width = cell.Width * 45;
+  HWND icon = CreateChild(hwnd_, L"STATIC", L"", SS_ICON, 100, font_, margin, top, iconSize, iconSize);
+  SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(ProgramIcon(iconSize)), 0);
+
+  const TProgramFiles files = ProgramFiles();
+  const std::wstring texts[] = {
+      WideFromUtf8(title),
+      T("Receives the electronic journal of a fiscal cash register over a serial line, shows its receipts, and "
+        "keeps them as an archive (.bin), text (.rtf, .txt) or receipt text export (.rcp)."),
+      WideFromUtf8(FillArgs(Tr("TAboutBox", "Version %1"), {GetVersionString(ProgramFileName())})),
+      T("Copyright © 2026 the Talonex developers. All rights reserved."),
+      WideFromUtf8(FillArgs(Tr("TAboutBox", "Settings: %1\nLog: %2"), {files.Settings, files.Log})),
+  };
+  int y = top;
+  int id = 101;
+  for (const std::wstring& text : texts) {
+    HFONT font = id == 101 ? titleFont_ : font_;
+    const int height = WrappedTextHeight(font, text, width);
+    // SS_EDITCONTROL: a long path breaks where the room ends, not only at blanks.
+    CreateChild(hwnd_, L"STATIC", text, SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, id++, font, x, y, width, height);
+    y += height + cell.Y(4);
+  }
+  y = std::max(y, top + iconSize + cell.Y(4)) + cell.Y(3);
+  const std::wstring okText = T("OK");
+  const int buttonWidth = std::max(cell.X(50), TextWidth(font_, okText) + cell.X(8));
+  ok_ = CreateChild(hwnd_, L"BUTTON", okText, BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, font_,
+                    x + width - buttonWidth, y, buttonWidth, cell.Y(14));
+  y += cell.Y(14) + top;
+  SetClientSize(hwnd_, x + width + margin, y);
+  CentreOver(hwnd_, owner_, true);
+}
+
+void TAboutWindow::Show(const std::string& title) {
+  TModalScope modal(owner_);
+  Create(title);
+  ShowWindow(hwnd_, SW_SHOW);
+  SetForegroundWindow(hwnd_);
+  SetFocus(ok_);
+  int quitCode = 0;
+  if (!RunModalLoop(hwnd_, [this] { return closed_; }, &quitCode)) PostQuitMessage(quitCode);
+  // The owner is enabled (TModalScope) before the window goes, so that it is active again after.
+}
+
+}  // namespace
+
+void ShowAbout(HWND owner, const std::string& title) {
+  TAboutWindow window(owner);
+  window.Show(title);
+}
+
+}  // namespace talonex::win32
