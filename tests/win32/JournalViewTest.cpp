@@ -10,12 +10,10 @@
 #include <vector>
 
 #include "JournalView.h"
-#include "Win32Text.h"
+#include "WindowProbe.h"
 
 namespace talonex::win32 {
 namespace {
-
-constexpr wchar_t kHostClass[] = L"TalonexViewTestHost";
 
 class JournalViewTest : public ::testing::Test {
  protected:
@@ -24,7 +22,7 @@ class JournalViewTest : public ::testing::Test {
     if (!host_) GTEST_SKIP() << "no window can be made here (no display for Wine?): " << GetLastError();
     view_ = std::make_unique<TJournalView>(host_, 1006);
     ASSERT_NE(view_->Handle(), nullptr);
-    MoveWindow(view_->Handle(), 0, 0, 640, 400, TRUE);
+    MoveWindow(view_->Handle(), 0, 0, 600, 400, TRUE);
     UpdateWindow(host_);
   }
   void TearDown() override { view_.reset(); }
@@ -32,17 +30,7 @@ class JournalViewTest : public ::testing::Test {
   // One shown top-level window for all the cases, left to the end of the process: under Wine without
   // a window manager, hiding or destroying a shown top-level window waits two seconds.
   static HWND Host() {
-    static HWND host = [] {
-      WNDCLASSW wc{};
-      wc.lpfnWndProc = DefWindowProcW;
-      wc.hInstance = GetModuleHandleW(nullptr);
-      wc.lpszClassName = kHostClass;
-      RegisterClassW(&wc);
-      HWND hwnd = CreateWindowExW(0, kHostClass, L"View test", WS_OVERLAPPEDWINDOW, 0, 0, 660, 440, nullptr,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr);
-      if (hwnd) ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-      return hwnd;
-    }();
+    static HWND host = (new test::TOwnerWindow)->Handle();
     return host;
   }
 
@@ -305,7 +293,9 @@ TEST_F(JournalViewTest, FindScrollsTheHitIntoView) {
   // Scrolled right so that the hit shows.
   int left = Scroll(SB_HORZ).nPos;
   EXPECT_LE(left, 300 * v.CharWidth());
-  EXPECT_GE(left + 640, 309 * v.CharWidth());
+  RECT client;
+  GetClientRect(Hwnd(), &client);
+  EXPECT_GE(left + client.right, 309 * v.CharWidth());
   ASSERT_TRUE(v.Find("line 3", true));
   EXPECT_EQ(v.Anchor(), (TTextPosition{399, 0}));
   EXPECT_EQ(Scroll(SB_HORZ).nPos, 0);
