@@ -231,7 +231,10 @@ void TJournalView::Clear() {
 }
 
 void TJournalView::SuspendPainting() {
-  ++suspended_;
+  if (suspended_++ > 0) return;
+  fillStart_ = std::chrono::steady_clock::now();
+  lastBusy_ = fillStart_;
+  appendsSinceCheck_ = 0;
 }
 
 void TJournalView::ResumePainting() {
@@ -260,7 +263,20 @@ void TJournalView::AppendText(std::string_view utf8) {
   store_.Append(utf8);
   modified_ = true;
   // While a fill runs nothing else happens: the scroll bars and the screen follow once at its end.
-  if (suspended_ > 0) return;
+  if (suspended_ > 0) {
+    // A long fill lets the window show its progress now and then: after half a second, then about
+    // ten times a second (the clock is read every few thousand appends).
+    if (OnBusy && ++appendsSinceCheck_ >= 4096) {
+      appendsSinceCheck_ = 0;
+      auto now = std::chrono::steady_clock::now();
+      if (now - fillStart_ >= std::chrono::milliseconds(500) &&
+          now - lastBusy_ >= std::chrono::milliseconds(100)) {
+        lastBusy_ = now;
+        OnBusy();
+      }
+    }
+    return;
+  }
   RenewScrollBars();
   Repaint();
 }
@@ -455,7 +471,9 @@ void TJournalView::Paint(HDC target, const RECT& area) {
   HBITMAP bitmap = CreateCompatibleBitmap(target, client.cx, client.cy);
   HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
   RECT all{0, 0, client.cx, client.cy};
-  FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
+  // White paper whatever the desktop's colours: the journal's text colours are its own (black among
+  // them).
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 
   // While a fill runs the text is incomplete: only the background is painted.
   if (suspended_ == 0) {
@@ -519,7 +537,7 @@ void TJournalView::Paint(HDC target, const RECT& area) {
       if (focused_ && line == caret_.Line) {
         int x = xOf(layout.Cells[std::min(caret_.Column, n)]);
         RECT bar{x, y, x + std::max(1, charWidth_ / 8), y + lineHeight_};
-        FillRect(dc, &bar, GetSysColorBrush(COLOR_WINDOWTEXT));
+        FillRect(dc, &bar, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
       }
     }
     SelectObject(dc, oldFont);

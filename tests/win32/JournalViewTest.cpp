@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -154,6 +155,28 @@ TEST_F(JournalViewTest, SuspendedFillTouchesNeitherScreenNorScrollBars) {
   EXPECT_TRUE(GetUpdateRect(Hwnd(), nullptr, FALSE));
   EXPECT_EQ(Scroll(SB_VERT).nMax, 500);
   EXPECT_EQ(Scroll(SB_VERT).nPage, v.VisibleLines());
+}
+
+// A long fill tells the window now and then, with painting still off, so that it can show progress.
+TEST_F(JournalViewTest, LongFillCallsTheBusyHookWhilePaintingIsOff) {
+  TJournalView& v = View();
+  int calls = 0;
+  int nMaxSeen = -1;
+  v.OnBusy = [&] {
+    ++calls;
+    nMaxSeen = Scroll(SB_VERT).nMax;
+  };
+  v.SuspendPainting();
+  for (int i = 0; i < 1000; ++i) v.AppendText("a short fill\n");
+  EXPECT_EQ(calls, 0);
+  // Until the hook is called (half a second into the fill), ten seconds at the most.
+  auto start = std::chrono::steady_clock::now();
+  while (calls == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+    v.AppendText("[Sell] line of a long fill\n");
+  v.ResumePainting();
+  EXPECT_GE(calls, 1);
+  EXPECT_EQ(nMaxSeen, 0);  // the scroll bars were not touched during the fill
+  EXPECT_GT(Scroll(SB_VERT).nMax, 1000);
 }
 
 // ---- Selection and the clipboard ----
@@ -527,7 +550,7 @@ TEST_P(JournalViewPaintTest, EachLineInItsColourTabsToTheirStopAndTheSelectionHi
   EXPECT_EQ(p.At(0, p.Height / 2), highlight);
   SetFocus(nullptr);
   p = Painted(Hwnd(), GetParam());
-  EXPECT_EQ(p.At(p.Width / 2, 0), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(p.At(p.Width / 2, 0), RGB(255, 255, 255));
 
   // Scrolled: the blue line shows at the top.
   v.ScrollToLine(1);
