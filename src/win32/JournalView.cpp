@@ -446,6 +446,11 @@ void TJournalView::LayOut(size_t line, TLineLayout& out) const {
     AppendWide(out.Text, piece);
     out.Styles.resize(out.Text.size(), &style);
   });
+  // Spaces of other kinds (the no-break space, the narrow one some locales put into dates) are painted
+  // as a space: on the grid each takes one cell anyway, and the fixed font may have no glyph for them.
+  for (wchar_t& c : out.Text)
+    if (c == 0x00A0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000)
+      c = L' ';
   int cell = 0;
   out.Cells.reserve(out.Text.size() + 1);
   for (wchar_t c : out.Text) {

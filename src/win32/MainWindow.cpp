@@ -205,6 +205,10 @@ void TMainWindow::CreateControls() {
   ShowWindow(notice_, SW_HIDE);
   noticeBrush_ = CreateSolidBrush(kNoticeColor);
   view_ = std::make_unique<TJournalView>(hwnd_, kIdView);
+  // A long render lets the window show its progress and repaint.
+  view_->OnBusy = [this] {
+    if (window_) window_->RenderBusy();
+  };
   view_->OnZoom = [this](int steps) {
     if (window_) window_->ZoomChanged(steps);
     ShowZoom();

@@ -562,6 +562,20 @@ TEST_P(JournalViewPaintTest, EachLineInItsColourTabsToTheirStopAndTheSelectionHi
   EXPECT_EQ(p.Count(band(1).first, band(1).second, Blue), 0);
 }
 
+// A date in a locale that writes a narrow no-break space before its "г." (Wine's Bulgarian does):
+// painted as a plain space, never as the fixed font's box for a glyph it lacks; copied as it is.
+TEST_F(JournalViewTest, OtherSpacesArePaintedAsSpacesAndCopiedAsTheyAre) {
+  TJournalView& v = View();
+  v.AppendText("3.06.2024\u202F\u0433. 7:42\n3.06.2024 \u0433. 7:42");
+  TPixels p = Painted(Hwnd(), true);
+  const int h = v.LineHeight(), m = TJournalView::kMargin;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < p.Width - 30; ++x)
+      ASSERT_EQ(p.At(x, m + y), p.At(x, m + h + y)) << "the two lines differ at " << x << "," << y;
+  v.Select({0, 0}, {0, 12});
+  EXPECT_EQ(v.SelectedText(), "3.06.2024\u202F\u0433.");
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, JournalViewPaintTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& path) {
                            return path.param ? "PrintClient" : "Paint";
