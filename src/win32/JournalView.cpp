@@ -246,17 +246,9 @@ void TJournalView::ResumePainting() {
   Repaint();
 }
 
-void TJournalView::SetColor(TColor color) {
-  TTextStyle s = store_.Style();
-  s.Color = color;
-  store_.SetStyle(s);
-}
+void TJournalView::SetColor(TColor color) { store_.SetColor(color); }
 
-void TJournalView::SetStyle(TCharStyle style) {
-  TTextStyle s = store_.Style();
-  s.Style = style;
-  store_.SetStyle(s);
-}
+void TJournalView::SetStyle(TCharStyle style) { store_.SetCharStyle(style); }
 
 void TJournalView::AppendText(std::string_view utf8) {
   if (utf8.empty()) return;

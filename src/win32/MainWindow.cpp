@@ -578,13 +578,7 @@ void TMainWindow::OverviewCommand() {
     return;
   }
   ShowOverview(hwnd_, report, [this]() -> std::optional<std::string> {
-    TFileDialogRequest request;
-    request.Save = true;
-    request.Title = "Save journal overview to file";
-    request.DefaultExt = "txt";
-    request.Filter = kOverviewSaveFilter;
-    request.ConfirmOverwrite = true;
-    request.Kind = TFileDialogKind::SaveAs;
+    TFileDialogRequest request = OverviewSaveRequest();
     std::optional<std::string> name = PickFile(request);
     if (name) *name = AddDefaultExt(*name, request.DefaultExt);
     return name;
