@@ -29,7 +29,8 @@ double Ms(TClock::duration d) {
 }
 
 // Best and median of `repeat` runs of `run`, `prepare` untimed before each.
-std::pair<double, double> Time(int repeat, const std::function<void()>& prepare, const std::function<void()>& run) {
+std::pair<double, double> Time(int repeat, const std::function<void()>& prepare,
+                               const std::function<void()>& run) {
   std::vector<double> ms;
   for (int i = 0; i < repeat; ++i) {
     prepare();
@@ -78,7 +79,11 @@ int Run(const std::vector<int64_t>& sizes, int repeat, bool hold) {
   for (int64_t records : sizes) {
     bench::Archive(records);  // built before the clock runs
     auto [best, median] = Time(
-        repeat, [&] { view.Clear(); Pump(); },
+        repeat,
+        [&] {
+          view.Clear();
+          Pump();
+        },
         [&] {
           bench::Render(view, records);
           FirstPaint(view);
@@ -89,19 +94,23 @@ int Run(const std::vector<int64_t>& sizes, int repeat, bool hold) {
                 static_cast<double>(view.Store().MemoryBytes()) / static_cast<double>(records));
 
     std::tie(best, median) = Time(
-        repeat, [&] { SendMessageW(view.Handle(), WM_VSCROLL, SB_TOP, 0); FirstPaint(view); },
+        repeat,
+        [&] {
+          SendMessageW(view.Handle(), WM_VSCROLL, SB_TOP, 0);
+          FirstPaint(view);
+        },
         [&] {
           SendMessageW(view.Handle(), WM_VSCROLL, SB_BOTTOM, 0);
           FirstPaint(view);
         });
-    std::printf("%-34s %9lld %10.1f %10.1f   top line %zu\n", "jump to the end + paint", static_cast<long long>(records),
-                best, median, view.TopLine());
+    std::printf("%-34s %9lld %10.1f %10.1f   top line %zu\n", "jump to the end + paint",
+                static_cast<long long>(records), best, median, view.TopLine());
 
     bool found = true;
     std::tie(best, median) = Time(
         repeat, [&] { view.CaretToStart(); }, [&] { found = view.Find("хляб бял", false); });
-    std::printf("%-34s %9lld %10.1f %10.1f   %s\n", "find over all lines (no hit)", static_cast<long long>(records),
-                best, median, found ? "found?!" : "not found");
+    std::printf("%-34s %9lld %10.1f %10.1f   %s\n", "find over all lines (no hit)",
+                static_cast<long long>(records), best, median, found ? "found?!" : "not found");
 
     size_t bytes = 0;
     std::tie(best, median) = Time(
@@ -110,15 +119,16 @@ int Run(const std::vector<int64_t>& sizes, int repeat, bool hold) {
           view.SelectAll();
           bytes = view.SelectedText().size();
         });
-    std::printf("%-34s %9lld %10.1f %10.1f   %.1f MiB\n", "select all + selected text", static_cast<long long>(records),
-                best, median, static_cast<double>(bytes) / (1 << 20));
+    std::printf("%-34s %9lld %10.1f %10.1f   %.1f MiB\n", "select all + selected text",
+                static_cast<long long>(records), best, median, static_cast<double>(bytes) / (1 << 20));
     std::tie(best, median) = Time(
         repeat, [&] { view.CaretToStart(); },
         [&] {
           view.SelectAll();
           view.CopyToClipboard();
         });
-    std::printf("%-34s %9lld %10.1f %10.1f\n", "select all + copy", static_cast<long long>(records), best, median);
+    std::printf("%-34s %9lld %10.1f %10.1f\n", "select all + copy", static_cast<long long>(records), best,
+                median);
     std::fflush(stdout);
   }
   if (hold) {

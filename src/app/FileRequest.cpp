@@ -4,6 +4,17 @@
 
 namespace talonex {
 
+TFileDialogRequest OverviewSaveRequest() {
+  TFileDialogRequest request;
+  request.Save = true;
+  request.Title = "Save journal overview to file";
+  request.DefaultExt = "txt";
+  request.Filter = kOverviewSaveFilter;
+  request.ConfirmOverwrite = true;
+  request.Kind = TFileDialogKind::SaveAs;
+  return request;
+}
+
 std::vector<std::pair<std::string, std::string>> SplitFilter(const std::string& filter) {
   std::vector<std::string> parts;
   size_t start = 0;

@@ -40,6 +40,9 @@ inline const std::string kExportFilter = ExportFilterText();
 inline constexpr char kOverviewSaveFilter[] = "Text files (*.txt)|*.txt";
 inline constexpr char kPdfFilter[] = "PDF files (*.pdf)|*.pdf";
 
+// The overview's Save as...: a .txt file, the replace question asked by the dialog.
+TFileDialogRequest OverviewSaveRequest();
+
 // The description and pattern pairs of a filter.
 std::vector<std::pair<std::string, std::string>> SplitFilter(const std::string& filter);
 // A name without extension gets the default one ("a" + "bin" gives "a.bin").

@@ -57,6 +57,8 @@ class TLineStore {
 
   // The style of the text appended next.
   void SetStyle(const TTextStyle& style) { style_ = style; }
+  void SetColor(TColor color) { style_.Color = color; }
+  void SetCharStyle(TCharStyle style) { style_.Style = style; }
   const TTextStyle& Style() const noexcept { return style_; }
 
   // Appends UTF-8 text in the current style; "\r\n", "\n" and a lone "\r" each end a line.

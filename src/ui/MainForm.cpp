@@ -386,12 +386,7 @@ void TfmMain::JournalOverview1Click() {
     report = logic_->JournalOverview(&TOverviewDialog::Translate);
   }
   auto askName = [this]() -> std::optional<std::string> {
-    TFileDialogRequest request;
-    request.Save = true;
-    request.Title = "Save journal overview to file";
-    request.DefaultExt = "txt";
-    request.Filter = kOverviewSaveFilter;
-    request.ConfirmOverwrite = true;
+    TFileDialogRequest request = OverviewSaveRequest();
     std::string fileName;
     if (!ExecuteFileDialog(*dlgSave, request, fileName)) return std::nullopt;
     return fileName;

@@ -120,17 +120,9 @@ void TQtRichView::ResumePainting() {
   }
 }
 
-void TQtRichView::SetColor(TColor color) {
-  TTextStyle s = store_.Style();
-  s.Color = color;
-  store_.SetStyle(s);
-}
+void TQtRichView::SetColor(TColor color) { store_.SetColor(color); }
 
-void TQtRichView::SetStyle(TCharStyle style) {
-  TTextStyle s = store_.Style();
-  s.Style = style;
-  store_.SetStyle(s);
-}
+void TQtRichView::SetStyle(TCharStyle style) { store_.SetCharStyle(style); }
 
 void TQtRichView::AppendText(std::string_view utf8) {
   if (utf8.empty()) return;

@@ -92,8 +92,9 @@ TJournalView::TJournalView(HWND parent, int id) {
   store_.SetStyle(TTextStyle{kColorBlack, TCharStyle{}});
   // The control's own text stays empty: whatever reads the texts of a window's controls must not get
   // the whole journal.
-  CreateWindowExW(WS_EX_CLIENTEDGE, kJournalViewClass, L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP,
-                  0, 0, 100, 100, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
+  CreateWindowExW(WS_EX_CLIENTEDGE, kJournalViewClass, L"",
+                  WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP, 0, 0, 100, 100, parent,
+                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, this);
   MakeFont();
 }
 
@@ -230,7 +231,10 @@ void TJournalView::Clear() {
 }
 
 void TJournalView::SuspendPainting() {
-  ++suspended_;
+  if (suspended_++ > 0) return;
+  fillStart_ = std::chrono::steady_clock::now();
+  lastBusy_ = fillStart_;
+  appendsSinceCheck_ = 0;
 }
 
 void TJournalView::ResumePainting() {
@@ -242,24 +246,29 @@ void TJournalView::ResumePainting() {
   Repaint();
 }
 
-void TJournalView::SetColor(TColor color) {
-  TTextStyle s = store_.Style();
-  s.Color = color;
-  store_.SetStyle(s);
-}
+void TJournalView::SetColor(TColor color) { store_.SetColor(color); }
 
-void TJournalView::SetStyle(TCharStyle style) {
-  TTextStyle s = store_.Style();
-  s.Style = style;
-  store_.SetStyle(s);
-}
+void TJournalView::SetStyle(TCharStyle style) { store_.SetCharStyle(style); }
 
 void TJournalView::AppendText(std::string_view utf8) {
   if (utf8.empty()) return;
   store_.Append(utf8);
   modified_ = true;
   // While a fill runs nothing else happens: the scroll bars and the screen follow once at its end.
-  if (suspended_ > 0) return;
+  if (suspended_ > 0) {
+    // A long fill lets the window show its progress now and then: after half a second, then about
+    // ten times a second (the clock is read every few thousand appends).
+    if (OnBusy && ++appendsSinceCheck_ >= 4096) {
+      appendsSinceCheck_ = 0;
+      auto now = std::chrono::steady_clock::now();
+      if (now - fillStart_ >= std::chrono::milliseconds(500) &&
+          now - lastBusy_ >= std::chrono::milliseconds(100)) {
+        lastBusy_ = now;
+        OnBusy();
+      }
+    }
+    return;
+  }
   RenewScrollBars();
   Repaint();
 }
@@ -324,7 +333,8 @@ std::string TJournalView::PlainText() const {
 }
 
 void TJournalView::ForEachPiece(const TPieceFn& f) const {
-  store_.ForEachPiece([&](std::string_view piece, const TTextStyle& style) { f(piece, style.Color, style.Style); });
+  store_.ForEachPiece(
+      [&](std::string_view piece, const TTextStyle& style) { f(piece, style.Color, style.Style); });
 }
 
 std::vector<TColor> TJournalView::Colors() const {
@@ -361,9 +371,10 @@ HFONT TJournalView::StyledFont(const TCharStyle& style) {
   if (!fonts_[index]) {
     if (index == 0) fontDpi_ = Dpi();
     int pixels = std::max(kMinPixels, MulDiv(975, fontDpi_, 7200) + zoom_);
-    fonts_[index] = CreateFontW(-pixels, 0, 0, 0, style.Bold ? FW_BOLD : FW_NORMAL, style.Italic, style.Underline,
-                                FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                FIXED_PITCH | FF_MODERN, L"Courier New");
+    fonts_[index] =
+        CreateFontW(-pixels, 0, 0, 0, style.Bold ? FW_BOLD : FW_NORMAL, style.Italic, style.Underline, FALSE,
+                    RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    FIXED_PITCH | FF_MODERN, L"Courier New");
     if (!fonts_[index]) fonts_[index] = fonts_[0];  // out of GDI objects: the regular font serves
   }
   return fonts_[index];
@@ -427,6 +438,11 @@ void TJournalView::LayOut(size_t line, TLineLayout& out) const {
     AppendWide(out.Text, piece);
     out.Styles.resize(out.Text.size(), &style);
   });
+  // Spaces of other kinds (the no-break space, the narrow one some locales put into dates) are painted
+  // as a space: on the grid each takes one cell anyway, and the fixed font may have no glyph for them.
+  for (wchar_t& c : out.Text)
+    if (c == 0x00A0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000)
+      c = L' ';
   int cell = 0;
   out.Cells.reserve(out.Text.size() + 1);
   for (wchar_t c : out.Text) {
@@ -452,7 +468,9 @@ void TJournalView::Paint(HDC target, const RECT& area) {
   HBITMAP bitmap = CreateCompatibleBitmap(target, client.cx, client.cy);
   HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
   RECT all{0, 0, client.cx, client.cy};
-  FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
+  // White paper whatever the desktop's colours: the journal's text colours are its own (black among
+  // them).
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 
   // While a fill runs the text is incomplete: only the background is painted.
   if (suspended_ == 0) {
@@ -501,21 +519,22 @@ void TJournalView::Paint(HDC target, const RECT& area) {
         const TTextStyle* style = layout.Styles[i];
         bool selected = i >= selBegin && i < selEnd;
         size_t end = i + 1;
-        while (end < n && shows(end) && layout.Styles[end] == style && (end >= selBegin && end < selEnd) == selected)
+        while (end < n && shows(end) && layout.Styles[end] == style &&
+               (end >= selBegin && end < selEnd) == selected)
           ++end;
         // A surrogate pair stays in one run.
         if (end < n && IsLowSurrogate(layout.Text[end])) ++end;
         SelectObject(dc, StyledFont(style->Style));
         SetTextColor(dc, selected ? highlightText : ColorRef(style->Color));
-        ExtTextOutW(dc, xOf(layout.Cells[i]), y, 0, nullptr, layout.Text.data() + i, static_cast<UINT>(end - i),
-                    dx.data() + i);
+        ExtTextOutW(dc, xOf(layout.Cells[i]), y, 0, nullptr, layout.Text.data() + i,
+                    static_cast<UINT>(end - i), dx.data() + i);
         i = end;
       }
       // The caret, where the focus is.
       if (focused_ && line == caret_.Line) {
         int x = xOf(layout.Cells[std::min(caret_.Column, n)]);
         RECT bar{x, y, x + std::max(1, charWidth_ / 8), y + lineHeight_};
-        FillRect(dc, &bar, GetSysColorBrush(COLOR_WINDOWTEXT));
+        FillRect(dc, &bar, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
       }
     }
     SelectObject(dc, oldFont);
@@ -645,7 +664,8 @@ void TJournalView::OnScroll(int bar, int code) {
       si.cbSize = sizeof si;
       si.fMask = SIF_TRACKPOS;
       GetScrollInfo(hwnd_, bar, &si);
-      pos = static_cast<long long>(std::max(si.nTrackPos, 0)) * (vertical ? static_cast<long long>(scrollScale_) : 1);
+      pos = static_cast<long long>(std::max(si.nTrackPos, 0)) *
+            (vertical ? static_cast<long long>(scrollScale_) : 1);
       break;
     }
     default:
@@ -921,10 +941,11 @@ bool TJournalView::OnKey(WPARAM key) {
 void TJournalView::OnContextMenu(int x, int y) {
   HMENU menu = CreatePopupMenu();
   if (!menu) return;
-  AppendMenuW(menu, MF_STRING | (HasSelection() ? 0u : MF_GRAYED), kMenuCopy, TrW("TQtRichView", "&Copy").c_str());
+  AppendMenuW(menu, MF_STRING | (HasSelection() ? 0u : MF_GRAYED), kMenuCopy,
+              (TrW("TQtRichView", "&Copy") + L"\tCtrl+C").c_str());
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
   AppendMenuW(menu, MF_STRING | (store_.TextBytes() > 0 ? 0u : MF_GRAYED), kMenuSelectAll,
-              TrW("TQtRichView", "Select All").c_str());
+              (TrW("TQtRichView", "Select All") + L"\tCtrl+A").c_str());
   if (x == -1 && y == -1) {
     // From the keyboard: at the caret.
     POINT p{kMargin, kMargin};

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -91,6 +92,9 @@ class TJournalView : public TRichView {
 
   // Called when the selection changes (the window enables Copy).
   std::function<void()> OnSelectionChange;
+  // Called now and then during a long fill with painting suspended (after half a second, then about
+  // ten times a second), so that the window can show its progress and repaint.
+  std::function<void()> OnBusy;
 
  private:
   // One line as it is painted: its UTF-16 text, the style of each unit, and the cell (column of the
@@ -161,6 +165,9 @@ class TJournalView : public TRichView {
   bool selecting_ = false;  // the left button is down and drags the selection
   bool focused_ = false;
   int wheelRest_ = 0, hwheelRest_ = 0, zoomRest_ = 0;  // wheel deltas not yet a whole step
+  // The fill under way: when it began, when OnBusy was last called, appends since the clock was read.
+  std::chrono::steady_clock::time_point fillStart_, lastBusy_;
+  size_t appendsSinceCheck_ = 0;
 };
 
 }  // namespace talonex::win32

@@ -205,6 +205,10 @@ void TMainWindow::CreateControls() {
   ShowWindow(notice_, SW_HIDE);
   noticeBrush_ = CreateSolidBrush(kNoticeColor);
   view_ = std::make_unique<TJournalView>(hwnd_, kIdView);
+  // A long render lets the window show its progress and repaint.
+  view_->OnBusy = [this] {
+    if (window_) window_->RenderBusy();
+  };
   view_->OnZoom = [this](int steps) {
     if (window_) window_->ZoomChanged(steps);
     ShowZoom();
@@ -574,13 +578,7 @@ void TMainWindow::OverviewCommand() {
     return;
   }
   ShowOverview(hwnd_, report, [this]() -> std::optional<std::string> {
-    TFileDialogRequest request;
-    request.Save = true;
-    request.Title = "Save journal overview to file";
-    request.DefaultExt = "txt";
-    request.Filter = kOverviewSaveFilter;
-    request.ConfirmOverwrite = true;
-    request.Kind = TFileDialogKind::SaveAs;
+    TFileDialogRequest request = OverviewSaveRequest();
     std::optional<std::string> name = PickFile(request);
     if (name) *name = AddDefaultExt(*name, request.DefaultExt);
     return name;

@@ -4,18 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "JournalView.h"
-#include "Win32Text.h"
+#include "WindowProbe.h"
 
 namespace talonex::win32 {
 namespace {
-
-constexpr wchar_t kHostClass[] = L"TalonexViewTestHost";
 
 class JournalViewTest : public ::testing::Test {
  protected:
@@ -24,7 +23,7 @@ class JournalViewTest : public ::testing::Test {
     if (!host_) GTEST_SKIP() << "no window can be made here (no display for Wine?): " << GetLastError();
     view_ = std::make_unique<TJournalView>(host_, 1006);
     ASSERT_NE(view_->Handle(), nullptr);
-    MoveWindow(view_->Handle(), 0, 0, 640, 400, TRUE);
+    MoveWindow(view_->Handle(), 0, 0, 600, 400, TRUE);
     UpdateWindow(host_);
   }
   void TearDown() override { view_.reset(); }
@@ -32,17 +31,7 @@ class JournalViewTest : public ::testing::Test {
   // One shown top-level window for all the cases, left to the end of the process: under Wine without
   // a window manager, hiding or destroying a shown top-level window waits two seconds.
   static HWND Host() {
-    static HWND host = [] {
-      WNDCLASSW wc{};
-      wc.lpfnWndProc = DefWindowProcW;
-      wc.hInstance = GetModuleHandleW(nullptr);
-      wc.lpszClassName = kHostClass;
-      RegisterClassW(&wc);
-      HWND hwnd = CreateWindowExW(0, kHostClass, L"View test", WS_OVERLAPPEDWINDOW, 0, 0, 660, 440, nullptr,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr);
-      if (hwnd) ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-      return hwnd;
-    }();
+    static HWND host = (new test::TOwnerWindow)->Handle();
     return host;
   }
 
@@ -63,8 +52,9 @@ class JournalViewTest : public ::testing::Test {
   }
   // The point in the middle of a cell's left half: a click there puts the caret before the cell.
   POINT CellPoint(size_t row, int cell) {
-    return POINT{TJournalView::kMargin + cell * View().CharWidth() + 1,
-                 TJournalView::kMargin + static_cast<int>(row) * View().LineHeight() + View().LineHeight() / 2};
+    return POINT{
+        TJournalView::kMargin + cell * View().CharWidth() + 1,
+        TJournalView::kMargin + static_cast<int>(row) * View().LineHeight() + View().LineHeight() / 2};
   }
   void Mouse(UINT msg, POINT p, WPARAM keys = 0) { SendMessageW(Hwnd(), msg, keys, MAKELPARAM(p.x, p.y)); }
   void Click(size_t row, int cell, WPARAM keys = 0) {
@@ -86,7 +76,8 @@ class JournalViewTest : public ::testing::Test {
 
 // A wheel message's wParam: the keys held and the signed delta.
 WPARAM WheelParam(int delta, unsigned keys = 0) {
-  return static_cast<WPARAM>(keys | static_cast<unsigned>(static_cast<uint16_t>(static_cast<int16_t>(delta))) << 16);
+  return static_cast<WPARAM>(keys | static_cast<unsigned>(static_cast<uint16_t>(static_cast<int16_t>(delta)))
+                                        << 16);
 }
 
 std::wstring ClipboardText() {
@@ -132,7 +123,8 @@ TEST_F(JournalViewTest, TextColoursAndStylesComeBackAsAppended) {
   EXPECT_EQ(v.StyledRuns(), expected);
   EXPECT_EQ(v.TextLength(), 23u + 11u + 3u);
   std::vector<TColor> colors = v.Colors();
-  std::sort(colors.begin(), colors.end(), [](TColor a, TColor b) { return a.R * 65536 + a.G * 256 + a.B < b.R * 65536 + b.G * 256 + b.B; });
+  std::sort(colors.begin(), colors.end(),
+            [](TColor a, TColor b) { return a.R * 65536 + a.G * 256 + a.B < b.R * 65536 + b.G * 256 + b.B; });
   EXPECT_EQ(colors, (std::vector<TColor>{kColorBlack, kColorBlue, kColorMaroon}));
   EXPECT_TRUE(v.Modified());
   // Whatever reads the texts of the window's controls gets no journal.
@@ -163,6 +155,28 @@ TEST_F(JournalViewTest, SuspendedFillTouchesNeitherScreenNorScrollBars) {
   EXPECT_TRUE(GetUpdateRect(Hwnd(), nullptr, FALSE));
   EXPECT_EQ(Scroll(SB_VERT).nMax, 500);
   EXPECT_EQ(Scroll(SB_VERT).nPage, v.VisibleLines());
+}
+
+// A long fill tells the window now and then, with painting still off, so that it can show progress.
+TEST_F(JournalViewTest, LongFillCallsTheBusyHookWhilePaintingIsOff) {
+  TJournalView& v = View();
+  int calls = 0;
+  int nMaxSeen = -1;
+  v.OnBusy = [&] {
+    ++calls;
+    nMaxSeen = Scroll(SB_VERT).nMax;
+  };
+  v.SuspendPainting();
+  for (int i = 0; i < 1000; ++i) v.AppendText("a short fill\n");
+  EXPECT_EQ(calls, 0);
+  // Until the hook is called (half a second into the fill), ten seconds at the most.
+  auto start = std::chrono::steady_clock::now();
+  while (calls == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+    v.AppendText("[Sell] line of a long fill\n");
+  v.ResumePainting();
+  EXPECT_GE(calls, 1);
+  EXPECT_EQ(nMaxSeen, 0);  // the scroll bars were not touched during the fill
+  EXPECT_GT(Scroll(SB_VERT).nMax, 1000);
 }
 
 // ---- Selection and the clipboard ----
@@ -302,7 +316,9 @@ TEST_F(JournalViewTest, FindScrollsTheHitIntoView) {
   // Scrolled right so that the hit shows.
   int left = Scroll(SB_HORZ).nPos;
   EXPECT_LE(left, 300 * v.CharWidth());
-  EXPECT_GE(left + 640, 309 * v.CharWidth());
+  RECT client;
+  GetClientRect(Hwnd(), &client);
+  EXPECT_GE(left + client.right, 309 * v.CharWidth());
   ASSERT_TRUE(v.Find("line 3", true));
   EXPECT_EQ(v.Anchor(), (TTextPosition{399, 0}));
   EXPECT_EQ(Scroll(SB_HORZ).nPos, 0);
@@ -534,7 +550,7 @@ TEST_P(JournalViewPaintTest, EachLineInItsColourTabsToTheirStopAndTheSelectionHi
   EXPECT_EQ(p.At(0, p.Height / 2), highlight);
   SetFocus(nullptr);
   p = Painted(Hwnd(), GetParam());
-  EXPECT_EQ(p.At(p.Width / 2, 0), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(p.At(p.Width / 2, 0), RGB(255, 255, 255));
 
   // Scrolled: the blue line shows at the top.
   v.ScrollToLine(1);
@@ -544,6 +560,20 @@ TEST_P(JournalViewPaintTest, EachLineInItsColourTabsToTheirStopAndTheSelectionHi
   p = Painted(Hwnd(), GetParam());
   EXPECT_GT(p.Count(band(0).first, band(0).second, Blue), 20);
   EXPECT_EQ(p.Count(band(1).first, band(1).second, Blue), 0);
+}
+
+// A date in a locale that writes a narrow no-break space before its "г." (Wine's Bulgarian does):
+// painted as a plain space, never as the fixed font's box for a glyph it lacks; copied as it is.
+TEST_F(JournalViewTest, OtherSpacesArePaintedAsSpacesAndCopiedAsTheyAre) {
+  TJournalView& v = View();
+  v.AppendText("3.06.2024\u202F\u0433. 7:42\n3.06.2024 \u0433. 7:42");
+  TPixels p = Painted(Hwnd(), true);
+  const int h = v.LineHeight(), m = TJournalView::kMargin;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < p.Width - 30; ++x)
+      ASSERT_EQ(p.At(x, m + y), p.At(x, m + h + y)) << "the two lines differ at " << x << "," << y;
+  v.Select({0, 0}, {0, 12});
+  EXPECT_EQ(v.SelectedText(), "3.06.2024\u202F\u0433.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, JournalViewPaintTest, ::testing::Bool(),
