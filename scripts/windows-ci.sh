@@ -246,7 +246,8 @@ fi
 linux_window_file() {  # FILE OPTIONS...: the Linux window opens FILE (offscreen)
   QT_QPA_PLATFORM=offscreen timeout 60 "$LINUX_BUILD/talonex-window-file" "$@" </dev/null >/dev/null 2>&1
 }
-french linux_window_file "$ROOT/examples/sample.bin" --save "$linux_window/sample.txt" --runs "$linux_window/sample.runs"
+check "the Linux window's .txt and coloured text of the sample, to compare with" \
+  french linux_window_file "$ROOT/examples/sample.bin" --save "$linux_window/sample.txt" --runs "$linux_window/sample.runs"
 # same_file WINDOWS LINUX: the files are equal; else the first lines that differ.
 same_file() {
   cmp -s "$1" "$2" || { diff "$1" "$2" | head -8 >&2; false; }
