@@ -28,11 +28,10 @@
 //   desktop                        (no program) holds on to Wine's desktop until ended; says "ready"
 //                                  on standard output once it does
 #include <windows.h>
+// After windows.h, which it needs.
 #include <tlhelp32.h>
 
-#include <cstdio>
-#include <cstring>
-#include <functional>
+#include <cwchar>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -59,14 +58,22 @@ struct TFailed : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string U8(const std::wstring& text) { return Utf8FromWide(text); }
-std::wstring W(const std::string& text) { return WideFromUtf8(text); }
+std::string U8(const std::wstring& text) {
+  return Utf8FromWide(text);
+}
+std::wstring W(const std::string& text) {
+  return WideFromUtf8(text);
+}
 
 // The steps done so far: told when the scenario fails.
 std::vector<std::string> g_steps;
-void Step(const std::wstring& what) { g_steps.push_back(U8(what)); }
+void Step(const std::wstring& what) {
+  g_steps.push_back(U8(what));
+}
 
-[[noreturn]] void Fail(const std::wstring& why) { throw TFailed(U8(why)); }
+[[noreturn]] void Fail(const std::wstring& why) {
+  throw TFailed(U8(why));
+}
 
 void WriteError(const std::string& text) {
   DWORD written = 0;
@@ -80,7 +87,8 @@ auto WaitFor(const std::wstring& what, DWORD timeout, F ready) -> decltype(ready
   ULONGLONG end = GetTickCount64() + timeout;
   for (;;) {
     if (auto result = ready()) return result;
-    if (GetTickCount64() >= end) Fail(L"timed out after " + std::to_wstring(timeout / 1000) + L" s waiting for " + what);
+    if (GetTickCount64() >= end)
+      Fail(L"timed out after " + std::to_wstring(timeout / 1000) + L" s waiting for " + what);
     Sleep(50);
   }
 }
@@ -168,7 +176,9 @@ std::wstring FileNameOf(const std::wstring& path) {
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool FileExists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 // The program under test, started in its own folder with the user's folders there too, so that no
 // settings, recent files or window place of another run come in. Ended by force if a scenario fails
@@ -206,7 +216,8 @@ class TProgram {
     DWORD status = 0;
     GetExitCodeProcess(pi_.hProcess, &status);
     if (status != expectedStatus)
-      Fail(L"the program ended with status " + std::to_wstring(status) + L", not " + std::to_wstring(expectedStatus));
+      Fail(L"the program ended with status " + std::to_wstring(status) + L", not " +
+           std::to_wstring(expectedStatus));
     Step(L"the program ended, status " + std::to_wstring(status));
   }
 
@@ -239,7 +250,9 @@ class TProgram {
 };
 
 // The program's dialogs ("#32770": the file dialogs and the message boxes) on screen.
-std::vector<HWND> Dialogs(const TProgram& program) { return TopWindows(program.Id(), kDialogClass); }
+std::vector<HWND> Dialogs(const TProgram& program) {
+  return TopWindows(program.Id(), kDialogClass);
+}
 
 // What a message box says: its text control, or (a task dialog) all its static texts one per line.
 std::wstring BoxText(HWND box) {
@@ -325,12 +338,14 @@ class TMainWindowDriver {
   // The dialog titled `title`; with no title, the file dialog (its title is the system's, in the
   // system's language).
   HWND WaitDialog(const std::wstring& title) {
-    return WaitFor(title.empty() ? L"a file dialog" : L"the dialog \"" + title + L"\"", kStepTimeout, [&]() -> HWND {
-      for (HWND d : Dialogs(program_))
-        if (title.empty() ? GetDlgItem(d, kFileNameCombo) || GetDlgItem(d, kFileNameEdit) : TextOf(d) == title)
-          return d;
-      return nullptr;
-    });
+    return WaitFor(title.empty() ? L"a file dialog" : L"the dialog \"" + title + L"\"", kStepTimeout,
+                   [&]() -> HWND {
+                     for (HWND d : Dialogs(program_))
+                       if (title.empty() ? GetDlgItem(d, kFileNameCombo) || GetDlgItem(d, kFileNameEdit)
+                                         : TextOf(d) == title)
+                         return d;
+                     return nullptr;
+                   });
   }
 
   // Any message box (a dialog with the message box's text control).
@@ -378,7 +393,8 @@ class TMainWindowDriver {
   }
 
   // Writes the file through the dialog of a menu command and waits for it.
-  void SaveThrough(int command, const std::wstring& menu, const std::wstring& title, const std::wstring& file) {
+  void SaveThrough(int command, const std::wstring& menu, const std::wstring& title,
+                   const std::wstring& file) {
     std::wstring full = FullPath(file);
     DeleteFileW(full.c_str());
     Command(command, menu);
@@ -470,7 +486,8 @@ DWORD RunRemote(HANDLE process, LPTHREAD_START_ROUTINE routine, void* argument) 
   HANDLE thread = CreateRemoteThread(process, nullptr, 0, routine, argument, 0, nullptr);
   if (!thread) Fail(L"cannot run the menu probe in the program: " + W(Win32ErrorText(GetLastError())));
   DWORD result = 0;
-  bool ended = WaitForSingleObject(thread, kStepTimeout) == WAIT_OBJECT_0 && GetExitCodeThread(thread, &result);
+  bool ended =
+      WaitForSingleObject(thread, kStepTimeout) == WAIT_OBJECT_0 && GetExitCodeThread(thread, &result);
   CloseHandle(thread);
   if (!ended) Fail(L"the menu probe did not end in the program");
   return result;
@@ -494,7 +511,8 @@ std::vector<std::wstring> TMainWindowDriver::MenuBar() {
     wchar_t Names[4096];
   } probe{hwnd_, -1, {}};
   const size_t pathBytes = (probePath.size() + 1) * sizeof(wchar_t);
-  void* block = VirtualAllocEx(process, nullptr, sizeof probe + pathBytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  void* block =
+      VirtualAllocEx(process, nullptr, sizeof probe + pathBytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
   if (!block) Fail(L"cannot reach the program's memory");
   auto* remotePath = static_cast<char*>(block) + sizeof probe;
   WriteProcessMemory(process, remotePath, probePath.c_str(), pathBytes, nullptr);
@@ -512,8 +530,8 @@ std::vector<std::wstring> TMainWindowDriver::MenuBar() {
   CloseHandle(snapshot);
   if (!remoteBase) Fail(L"the program did not load " + probePath);
   WriteProcessMemory(process, block, &probe, sizeof probe, nullptr);
-  auto routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<void*>(
-      const_cast<char*>(remoteBase + offset)));
+  auto routine = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+      reinterpret_cast<void*>(const_cast<char*>(remoteBase + offset)));
   RunRemote(process, routine, block);
   ReadProcessMemory(process, block, &probe, sizeof probe, nullptr);
   VirtualFreeEx(process, block, 0, MEM_RELEASE);
@@ -549,12 +567,14 @@ void WindowScenario(const std::vector<std::wstring>& args) {
   std::vector<std::wstring> menus = window.MenuBar();
   if (menus != expected) Fail(L"the menu bar reads " + Joined(menus) + L", not " + Joined(expected));
   Step(L"the menu bar reads " + Joined(menus));
-  for (auto [id, name] : {std::pair{kIdReadButton, L"read button"}, {kIdPortList, L"Port list"},
+  for (auto [id, name] : {std::pair{kIdReadButton, L"read button"},
+                          {kIdPortList, L"Port list"},
                           {kIdSpeedList, L"Speed list"}}) {
     HWND control = window.Control(id);
     if (!IsWindowVisible(control)) Fail(L"the " + std::wstring(name) + L" is hidden");
   }
-  if (ClassOf(window.Control(kIdPortList)) != L"ComboBox" || ClassOf(window.Control(kIdSpeedList)) != L"ComboBox")
+  if (ClassOf(window.Control(kIdPortList)) != L"ComboBox" ||
+      ClassOf(window.Control(kIdSpeedList)) != L"ComboBox")
     Fail(L"the Port and Speed lists are no drop-down lists");
   if (SendMessageW(window.Control(kIdSpeedList), CB_GETCOUNT, 0, 0) <= 0) Fail(L"the Speed list is empty");
   if (TextOf(window.Control(kIdReadButton)).empty()) Fail(L"the read button has no text");
@@ -596,8 +616,9 @@ void DownloadScenario(const std::vector<std::wstring>& args) {
   });
   window.Settle();
   NoMessageBox(program, L"after the download");
-  Step(std::wstring(seen ? L"the status window showed; " : L"") + L"the download ended: the caption reads \"" +
-       TextOf(window.Handle()) + L"\", the status bar \"" + TextOf(statusBar) + L"\"");
+  Step(std::wstring(seen ? L"the status window showed; " : L"") +
+       L"the download ended: the caption reads \"" + TextOf(window.Handle()) + L"\", the status bar \"" +
+       TextOf(statusBar) + L"\"");
   window.SaveThrough(kIdSaveAs, L"File > Save As", kSaveTitle, args[3]);
   window.Command(kIdExit, L"File > Exit");
   HWND box = window.WaitMessageBox(kStepTimeout);
@@ -651,7 +672,8 @@ void ErrorScenario(const std::vector<std::wstring>& args) {
   size_t message = text.find(args[3]);
   if (message == std::wstring::npos) Fail(L"the message box lacks the message \"" + args[3] + L"\"");
   size_t hint = text.find(args[4], message + args[3].size());
-  if (hint == std::wstring::npos) Fail(L"the message box lacks the hint \"" + args[4] + L"\" below the message");
+  if (hint == std::wstring::npos)
+    Fail(L"the message box lacks the hint \"" + args[4] + L"\" below the message");
   if (text.find(L'\n', message) > hint) Fail(L"the hint is not on a line below the message");
   Click(Button(box, IDOK, {L"OK"}));
   WaitGone(box, L"the message box");
@@ -710,7 +732,8 @@ void ScreenshotScenario(const std::vector<std::wstring>& args) {
   // In the screen's corner, on top, painted.
   SetWindowPos(window.Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
   window.Settle();
-  RedrawWindow(window.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RedrawWindow(window.Handle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   window.Settle();
   Sleep(500);  // the X server shows what the window painted
   SaveWindowPicture(window.Handle(), args[2]);
@@ -739,7 +762,8 @@ std::vector<std::wstring> Expand(int argc, wchar_t** argv) {
       args.push_back(arg);
       continue;
     }
-    HANDLE file = CreateFileW(arg.c_str() + 1, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file =
+        CreateFileW(arg.c_str() + 1, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) throw std::invalid_argument("cannot read " + U8(arg.substr(1)));
     std::string bytes(static_cast<size_t>(GetFileSize(file, nullptr)), '\0');
     DWORD read = 0;
@@ -766,7 +790,7 @@ std::vector<std::wstring> Expand(int argc, wchar_t** argv) {
 int wmain(int argc, wchar_t** argv) {
   using namespace talonex::win32;
   const std::vector<std::pair<std::wstring, void (*)(const std::vector<std::wstring>&)>> scenarios = {
-      {L"window", WindowScenario}, {L"files", FilesScenario},   {L"download", DownloadScenario},
+      {L"window", WindowScenario}, {L"files", FilesScenario}, {L"download", DownloadScenario},
       {L"cancel", CancelScenario}, {L"error", ErrorScenario}, {L"screenshot", ScreenshotScenario}};
   std::vector<std::wstring> args = argc > 2 ? Expand(argc - 2, argv + 2) : std::vector<std::wstring>{};
   std::wstring name = argc > 1 ? argv[1] : L"";
@@ -786,6 +810,7 @@ int wmain(int argc, wchar_t** argv) {
       return 1;
     }
   }
-  WriteError("usage: win32-drive window|files|download|cancel|error|screenshot PROGRAM [ARGS...] | desktop\n");
+  WriteError(
+      "usage: win32-drive window|files|download|cancel|error|screenshot PROGRAM [ARGS...] | desktop\n");
   return 2;
 }

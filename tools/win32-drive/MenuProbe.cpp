@@ -7,8 +7,8 @@ namespace {
 // What the driver hands over and gets back, in the program's memory.
 struct TMenuProbe {
   HWND Window;
-  int Count;              // the menu bar's items, -1 when the window has no menu
-  wchar_t Names[4096];    // their texts, each ending in '\n'
+  int Count;            // the menu bar's items, -1 when the window has no menu
+  wchar_t Names[4096];  // their texts, each ending in '\n'
 };
 
 }  // namespace

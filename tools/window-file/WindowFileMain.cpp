@@ -79,7 +79,8 @@ int Run(int argc, char** argv) {
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      std::fprintf(stderr, "talonex-window-file: %s\n", qPrintable(box->text() + " " + box->informativeText()));
+      std::fprintf(stderr, "talonex-window-file: %s\n",
+                   qPrintable(box->text() + " " + box->informativeText()));
       std::_Exit(1);
     }
   });
