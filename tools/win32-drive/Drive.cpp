@@ -697,31 +697,62 @@ int WINAPI GdipSaveImageToFile(void* image, const WCHAR* file, const CLSID* enco
 int WINAPI GdipDisposeImage(void* image);
 }
 
-void SaveWindowPicture(HWND hwnd, const std::wstring& file) {
+// The window as the screen shows it, as 32-bit pixels of a bitmap.
+struct TPicture {
+  HBITMAP Bitmap = nullptr;
+  std::vector<unsigned char> Pixels;
+};
+TPicture CaptureWindow(HWND hwnd) {
   RECT r{};
   GetWindowRect(hwnd, &r);
   int width = r.right - r.left, height = r.bottom - r.top;
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
+  TPicture picture;
+  picture.Bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ old = SelectObject(memory, picture.Bitmap);
   BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY | CAPTUREBLT);
   SelectObject(memory, old);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  picture.Pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  GetDIBits(memory, picture.Bitmap, 0, static_cast<UINT>(height), picture.Pixels.data(), &info,
+            DIB_RGB_COLORS);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
+  return picture;
+}
+
+// Writes the window as the screen shows it once it has settled (two looks a moment apart agree) as a
+// PNG picture (GDI+).
+void SaveWindowPicture(HWND hwnd, const std::wstring& file) {
+  TPicture picture = CaptureWindow(hwnd);
+  WaitFor(L"the window to be painted", kStepTimeout, [&] {
+    Sleep(200);
+    TPicture next = CaptureWindow(hwnd);
+    bool same = next.Pixels == picture.Pixels;
+    DeleteObject(picture.Bitmap);
+    picture = std::move(next);
+    return same;
+  });
   ULONG_PTR token = 0;
   TGdiplusStartupInput input;
   if (GdiplusStartup(&token, &input, nullptr) != 0) Fail(L"GDI+ does not start");
   void* image = nullptr;
   // The PNG encoder of GDI+.
   const CLSID png{0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
-  int status = GdipCreateBitmapFromHBITMAP(bitmap, nullptr, &image);
+  int status = GdipCreateBitmapFromHBITMAP(picture.Bitmap, nullptr, &image);
   if (status == 0) status = GdipSaveImageToFile(image, FullPath(file).c_str(), &png, nullptr);
   if (image) GdipDisposeImage(image);
   GdiplusShutdown(token);
-  DeleteObject(bitmap);
+  DeleteObject(picture.Bitmap);
   if (status != 0) Fail(L"cannot write " + file + L" (GDI+ status " + std::to_wstring(status) + L")");
-  Step(L"wrote " + file + L" (" + std::to_wstring(width) + L"x" + std::to_wstring(height) + L")");
+  Step(L"wrote " + file);
 }
 
 void ScreenshotScenario(const std::vector<std::wstring>& args) {
@@ -735,7 +766,6 @@ void ScreenshotScenario(const std::vector<std::wstring>& args) {
   RedrawWindow(window.Handle(), nullptr, nullptr,
                RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   window.Settle();
-  Sleep(500);  // the X server shows what the window painted
   SaveWindowPicture(window.Handle(), args[2]);
   window.Close();
 }
