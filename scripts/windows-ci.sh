@@ -65,6 +65,9 @@ cp -n /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/
 link="$BUILD/ports/register"
 mkdir -p "$BUILD/ports"
 ln -sfn /dev/null "$link"
+# No window manager runs on the step's X server: Wine is told so, else it waits two seconds for one
+# each time a window of the window tests is hidden or destroyed.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 for port in COM1 COM12; do
   wine reg add 'HKLM\Software\Wine\Ports' /v "$port" /d "$link" /f >/dev/null 2>&1
 done
@@ -241,6 +244,7 @@ french() { in_locale fr_FR "$@"; }
 linux_window="$work/window-linux"
 rm -rf "$linux_window" && mkdir -p "$linux_window"
 if [ ! -x "$LINUX_BUILD/talonex-window-file" ]; then
+  cmake -S "$ROOT" -B "$LINUX_BUILD" >/dev/null
   cmake --build "$LINUX_BUILD" --parallel "$JOBS" --target talonex-window-file
 fi
 linux_window_file() {  # FILE OPTIONS...: the Linux window opens FILE (offscreen)
