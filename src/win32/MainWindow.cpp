@@ -65,9 +65,13 @@ std::string MemoryFolder() {
   return folder;
 }
 
-std::string MemoryFile() {
-  std::string folder = MemoryFolder();
-  return folder.empty() ? std::string() : folder + "\\window.ini";
+// Found (and its folder made) once: the memory is written at every change of it.
+const std::string& MemoryFile() {
+  static const std::string file = [] {
+    std::string folder = MemoryFolder();
+    return folder.empty() ? std::string() : folder + "\\window.ini";
+  }();
+  return file;
 }
 
 // The filter of a request as the system's dialogs take it: pairs of zero-ended texts, two zeros at
@@ -563,7 +567,11 @@ void TMainWindow::Command(int id, int notifyCode) {
       }
       break;
   }
-  ShowCounts();
+  // The counts walk the whole archive: only the commands that read, open or empty the journal change
+  // them (a long render also shows them when it ends).
+  bool loads = id == kIdReadButton || id == kIdRead || id == kIdNew || id == kIdOpen ||
+               (id >= kIdRecentFirst && id <= kIdRecentLast);
+  if (loads) ShowCounts();
 }
 
 void TMainWindow::OverviewCommand() {
