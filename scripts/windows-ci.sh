@@ -9,6 +9,9 @@
 #   TALONEX_BUILD_DIR       the Linux build with ecr-sim and talonex (default build; built if missing)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# A fresh Wine prefix maps COM1, COM2, ... to the machine's /dev/ttyS*: the step runs where those are
+# all /dev/null, so that only the pseudo-terminals set up below are ever opened as ports.
+[ "${TALONEX_PORTS_SHIELDED:-0}" = 1 ] || exec "$ROOT/scripts/shielded" "$0" "$@"
 export TALONEX_ROOT="$ROOT"
 # shellcheck source=setup.sh
 source "$ROOT/scripts/setup.sh"
