@@ -8,6 +8,7 @@ talonex_add_test(test_view
     ${CMAKE_CURRENT_LIST_DIR}/view/RtfTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/view/ViewFilesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/view/LineStoreTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/view/JournalLineSourceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/view/PageLayoutTest.cpp
   LIBS talonex_output talonex_archive_builder)
 target_include_directories(test_view PRIVATE ${CMAKE_CURRENT_LIST_DIR}/view)
