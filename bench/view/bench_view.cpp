@@ -73,7 +73,7 @@ void BM_RenderAndFirstPaint(benchmark::State& state) {
   }
   auto records = static_cast<double>(state.range(0));
   state.counters["lines"] = static_cast<double>(view.LineCount());
-  state.counters["store_B_per_record"] = static_cast<double>(view.Store().MemoryBytes()) / records;
+  state.counters["store_B_per_record"] = static_cast<double>(view.Source().MemoryBytes()) / records;
   state.counters["peak_growth_B_per_record"] = static_cast<double>(PeakRss() - peakBefore) / records;
   state.counters["scroll_max"] = view.verticalScrollBar()->maximum();
 }
@@ -173,7 +173,7 @@ void BM_OpenCraftedRtf(benchmark::State& state) {
     FirstPaint(view);
   }
   state.counters["lines"] = static_cast<double>(view.LineCount());
-  state.counters["store_MiB"] = static_cast<double>(view.Store().MemoryBytes()) / (1 << 20);
+  state.counters["store_MiB"] = static_cast<double>(view.Source().MemoryBytes()) / (1 << 20);
   state.counters["peak_growth_MiB"] = static_cast<double>(PeakRss() - peakBefore) / (1 << 20);
   std::filesystem::remove_all(dir);
 }

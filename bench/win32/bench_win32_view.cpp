@@ -90,8 +90,8 @@ int Run(const std::vector<int64_t>& sizes, int repeat, bool hold) {
         });
     Pump();
     std::printf("%-34s %9lld %10.1f %10.1f   lines %zu, store %.1f B/record\n", "render + first paint",
-                static_cast<long long>(records), best, median, view.Store().LineCount(),
-                static_cast<double>(view.Store().MemoryBytes()) / static_cast<double>(records));
+                static_cast<long long>(records), best, median, view.LineCount(),
+                static_cast<double>(view.Source().MemoryBytes()) / static_cast<double>(records));
 
     std::tie(best, median) = Time(
         repeat,

@@ -462,13 +462,12 @@ TViewModel::TFindResult TViewModel::Find(std::string_view needleUtf8, bool backw
   TViewPos from = backward ? std::min(caret_, anchor_) : std::max(caret_, anchor_);
   const size_t startLine = std::min(from.Line, lines - 1);
   const size_t startByte = ByteOfColumn(source_->Line(startLine), from.Column);
-  TBusyThrottle throttle;
-  throttle.Start();
   std::string folded;
   // Every line once, the start line twice: its part after (forward) or before (backward) the start
   // first, its other part last, after going round.
   for (size_t n = 0; n <= lines; ++n) {
-    if (step && throttle.Step() && !step(n, lines)) return TFindResult::Cancelled;
+    // The face's progress decides when it shows; it is asked every few thousand lines.
+    if (step && n > 0 && n % TBusyThrottle::kStepsPerLook == 0 && !step(n, lines)) return TFindResult::Cancelled;
     size_t l = backward ? (startLine + lines - n % lines) % lines : (startLine + n) % lines;
     std::string_view text = source_->Line(l);
     if (text.size() < needle.size()) continue;

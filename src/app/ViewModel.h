@@ -146,6 +146,8 @@ class TViewModel : public TRichView {
   // Nothing shown (and no fill under way): the face shows the hint (EmptyViewHint) instead.
   bool ShowsHint() const { return suspended_ == 0 && source_->Empty(); }
   TViewCounts Counts() const;
+  // A fill is under way (SuspendPainting): nothing is painted until it ends.
+  bool PaintingSuspended() const noexcept { return suspended_ > 0; }
 
   // ---- Scrolling ----
   size_t Top() const noexcept { return top_; }
@@ -193,7 +195,8 @@ class TViewModel : public TRichView {
   // Finds the text without regard to case (Latin, Cyrillic and Greek letters), forward from the end
   // of the selection or backward from its start, going round the end once; selects the hit and
   // scrolls so that it has lines of context around it. Without a hit the selection stays. `step`
-  // (lines looked at, lines) is called now and then during a long search and may cancel it.
+  // (lines looked at, lines) is called every few thousand lines and may cancel the search; it decides
+  // itself when to show (a face's progress shows after a moment).
   TFindResult Find(std::string_view needleUtf8, bool backward, const TLineSource::TStepFn& step = {});
 
   // ---- Zoom ----

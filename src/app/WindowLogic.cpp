@@ -714,6 +714,10 @@ std::string TWindowLogic::ShownEcrId() {
   return ecrId;
 }
 
+TUserText EmptyViewHint() {
+  return {"Read the journal from the register (F5) or open a journal file (Ctrl+O)"};
+}
+
 TJournalCounts CountJournal(std::span<const uint8_t> archive) {
   TJournalCounts counts;
   counts.Records = archive.size() / kRecordSize;

@@ -40,6 +40,12 @@ size_t TJournalLineSource::IndexBytes() const noexcept {
   return blocks_.capacity() * sizeof(TBlock) + colors_.capacity() * sizeof(TColor);
 }
 
+size_t TJournalLineSource::MemoryBytes() const {
+  size_t bytes = IndexBytes() + made_.capacity() * sizeof(TMade);
+  for (const TMade& made : made_) bytes += made.Lines->MemoryBytes();
+  return bytes;
+}
+
 void TJournalLineSource::Index() {
   const uint8_t* const data = archive_.Data();
   const size_t size = size_;

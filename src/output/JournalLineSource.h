@@ -48,6 +48,8 @@ class TJournalLineSource : public TLineSource {
   std::string_view Line(size_t line) const override;
   void ForEachPieceOfLine(size_t line, const TLinePieceFn& f) const override;
   size_t LongestLine() const override;
+  // The index and the blocks made.
+  size_t MemoryBytes() const override;
   void ForEachPiece(const TRichView::TPieceFn& f) const override;
   std::vector<TColor> Colors() const override { return colors_; }
 

@@ -37,6 +37,8 @@ class TLineSource {
   // The most UTF-16 units of any line the source knows of: a text knows all of its lines, a journal
   // those it has made so far (a view widens its scroll range as it meets wider ones).
   virtual size_t LongestLine() const = 0;
+  // The memory the source holds beside what it shows from (an archive's bytes are not counted).
+  virtual size_t MemoryBytes() const = 0;
   // Whether the source holds no text at all.
   virtual bool Empty() const { return LineCount() == 1 && Line(0).empty(); }
 
@@ -69,6 +71,7 @@ class TTextLineSource : public TLineSource, public TRichView {
   std::string_view Line(size_t line) const override { return store_.Line(line); }
   void ForEachPieceOfLine(size_t line, const TLinePieceFn& f) const override;
   size_t LongestLine() const override { return store_.LongestLine(); }
+  size_t MemoryBytes() const override { return store_.MemoryBytes(); }
   bool Empty() const override { return store_.TextBytes() == 0; }
   void ForEachPiece(const TRichView::TPieceFn& f) const override;
   std::vector<TColor> Colors() const override { return store_.Colors(); }

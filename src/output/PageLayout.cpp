@@ -76,7 +76,7 @@ std::vector<std::pair<size_t, size_t>> WrapLine(std::string_view utf8, size_t co
   return rows;
 }
 
-TPageLayout::TPageLayout(const TLineStore& lines, const TPageGeometry& g) : lines_(lines) {
+TPageLayout::TPageLayout(const TLineSource& lines, const TPageGeometry& g) : lines_(lines) {
   const size_t count = lines.LineCount();
   for (size_t i = 0; i < count; ++i) longest_ = std::max(longest_, LineColumns(lines.Line(i)));
 

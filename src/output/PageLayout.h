@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "LineStore.h"
+#include "LineSource.h"
 
 namespace talonex {
 
@@ -64,7 +64,7 @@ struct TPrintRow {
 class TPageLayout {
  public:
   // Plans the pages of all the lines (one walk over them; more only when lines wrap).
-  TPageLayout(const TLineStore& lines, const TPageGeometry& geometry);
+  TPageLayout(const TLineSource& lines, const TPageGeometry& geometry);
 
   bool Landscape() const noexcept { return landscape_; }
   // The size of the text in points.
@@ -80,7 +80,7 @@ class TPageLayout {
   std::vector<TPrintRow> PageRows(size_t page) const;
 
  private:
-  const TLineStore& lines_;
+  const TLineSource& lines_;
   bool landscape_ = false;
   double points_ = 0;
   size_t wrapColumns_ = 0;

@@ -158,16 +158,21 @@ void TfmMain::CreateControls() {
   layout->addWidget(FindBar);
   StatusBar = new TMainStatusBar(this);
   setStatusBar(StatusBar);
-  auto showZoom = [this](int pixels) {
-    StatusBar->ShowZoom((pixels * 100 + TQtRichView::kDefaultPixelSize / 2) / TQtRichView::kDefaultPixelSize);
-  };
+  auto showZoom = [this](int pixels) { StatusBar->ShowZoom(ZoomPercent(pixels - kViewBasePixels)); };
   showZoom(RichEdit->ZoomPixelSize());
   // The zoom the user sets in the view (Ctrl+wheel) is remembered by the logic.
   connect(RichEdit, &TQtRichView::zoomChanged, this, [this, showZoom](int pixels) {
-    if (window_) window_->ZoomChanged(pixels - TQtRichView::kDefaultPixelSize);
+    if (window_) window_->ZoomChanged(pixels - kViewBasePixels);
     showZoom(pixels);
   });
   connect(RichEdit, &TQtRichView::textChanged, this, [this] { ShowCounts(); });
+  RichEdit->SetHint(TranslateUserText(EmptyViewHint()));
+  // A long search shows its progress with Cancel in the panel.
+  RichEdit->SetFindProgress([this]() -> std::unique_ptr<TLineSource::TStepFn> {
+    auto progress = std::make_shared<TPanelProgress>(pbRender, loading_);
+    return std::make_unique<TLineSource::TStepFn>(
+        [progress](size_t done, size_t lines) { return (*progress)(done, lines); });
+  });
   setCentralWidget(client);
 
   dlgOpen = new QFileDialog(this);
@@ -290,13 +295,7 @@ void TfmMain::showEvent(QShowEvent* e) {
 }
 
 void TfmMain::ShowCounts() {
-  if (!logic_) return;
-  if (!logic_->JournalStream.Empty())
-    StatusBar->ShowJournal(CountJournal(logic_->JournalStream.Bytes()));
-  else if (RichEdit->TextLength() > 0)
-    StatusBar->ShowTextLines(RichEdit->LineCount());
-  else
-    StatusBar->ShowNothing();
+  StatusBar->ShowCounts(RichEdit->Counts());
 }
 
 void TfmMain::ShowSavedMessage(const std::string& fileName) {

@@ -51,6 +51,50 @@ QFont HeaderFont() {
   return font;
 }
 
+QTextCharFormat CharFormat(const TTextStyle& s) {
+  QTextCharFormat f;
+  // The colour is always explicit, black too (not the palette's text colour).
+  f.setForeground(QColor(s.Color.R, s.Color.G, s.Color.B));
+  f.setFontWeight(s.Style.Bold ? QFont::Bold : QFont::Normal);
+  f.setFontItalic(s.Style.Italic);
+  f.setFontUnderline(s.Style.Underline);
+  return f;
+}
+
+// The bytes [begin, end) of a line laid out in one row with its colours and styles, in the font on
+// the device, tabs every eight blanks; the row starts at (0, 0).
+std::unique_ptr<QTextLayout> LayoutLine(const TLineSource& lines, size_t line, const QFont& font,
+                                        QPaintDevice* device, size_t begin, size_t end) {
+  QString text;
+  QList<QTextLayout::FormatRange> formats;
+  const std::string whole(lines.Line(line));
+  size_t at = 0;
+  lines.ForEachPieceOfLine(line, [&](std::string_view piece, const TTextStyle& s) {
+    // The piece's part inside [begin, end) of the line.
+    size_t from = std::max(at, begin), to = std::min(at + piece.size(), end);
+    at += piece.size();
+    if (to <= from) return;
+    QString part = FromUtf8(std::string_view(whole).substr(from, to - from));
+    QTextLayout::FormatRange range;
+    range.start = static_cast<int>(text.size());
+    range.length = static_cast<int>(part.size());
+    range.format = CharFormat(s);
+    formats.push_back(range);
+    text += part;
+  });
+  auto layout = std::make_unique<QTextLayout>(text, font, device);
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  option.setTabStopDistance(QFontMetricsF(font, device).horizontalAdvance(QLatin1Char(' ')) * kTabColumns);
+  layout->setTextOption(option);
+  layout->setFormats(formats);
+  layout->beginLayout();
+  QTextLine row = layout->createLine();
+  if (row.isValid()) row.setPosition(QPointF(0, 0));
+  layout->endLayout();
+  return layout;
+}
+
 qreal HeaderHeight(QPaintDevice& device) {
   return QFontMetricsF(HeaderFont(), &device).lineSpacing() * 2;
 }
@@ -117,14 +161,14 @@ TPageGeometry MeasurePage(const TQtRichView& view, QPaintDevice& device, bool la
   g.AdvancePerPoint = metrics.horizontalAdvance(QLatin1Char('0')) / kMeasurePoints;
   g.LineSpacingPerPoint = metrics.lineSpacing() / kMeasurePoints;
   g.HeaderHeight = HeaderHeight(device);
-  g.PreferredPoints = view.ZoomPixelSize() * 72.0 / 96.0;
+  g.PreferredPoints = ZoomPoints(view.Zoom());
   g.LandscapeAllowed = landscapeAllowed;
   return g;
 }
 
 std::unique_ptr<TPageLayout> PlanPages(const TQtRichView& view, QPaintDevice& device, bool landscapeAllowed) {
   TPageGeometry g = MeasurePage(view, device, landscapeAllowed);
-  auto layout = std::make_unique<TPageLayout>(view.Store(), g);
+  auto layout = std::make_unique<TPageLayout>(view.Source(), g);
   for (int attempt = 0; attempt < 4; ++attempt) {
     const qreal points = layout->PointSize();
     QFontMetricsF metrics(TextFont(points), &device);
@@ -133,7 +177,7 @@ std::unique_ptr<TPageLayout> PlanPages(const TQtRichView& view, QPaintDevice& de
     if (advance <= g.AdvancePerPoint && spacing <= g.LineSpacingPerPoint) break;
     g.AdvancePerPoint = std::max(g.AdvancePerPoint, advance);
     g.LineSpacingPerPoint = std::max(g.LineSpacingPerPoint, spacing);
-    layout = std::make_unique<TPageLayout>(view.Store(), g);
+    layout = std::make_unique<TPageLayout>(view.Source(), g);
   }
   return layout;
 }
@@ -175,7 +219,7 @@ void PaintPage(QPainter& painter, const TQtRichView& view, const TPageLayout& la
   for (const TPrintRow& row : layout.PageRows(page)) {
     qreal x = row.Continuation ? advance * static_cast<qreal>(kWrapIndent) : 0;
     if (row.End > row.Begin)
-      view.LayoutLine(row.Line, font, device, row.Begin, row.End)->draw(&painter, QPointF(x, y));
+      LayoutLine(view.Source(), row.Line, font, device, row.Begin, row.End)->draw(&painter, QPointF(x, y));
     y += lineHeight;
   }
   painter.restore();

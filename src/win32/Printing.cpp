@@ -394,7 +394,7 @@ TPageGeometry MeasurePage(TPageTarget& target, double preferredPoints, bool land
   return g;
 }
 
-std::unique_ptr<TPageLayout> PlanPages(const TLineStore& lines, TPageTarget& target, double preferredPoints,
+std::unique_ptr<TPageLayout> PlanPages(const TLineSource& lines, TPageTarget& target, double preferredPoints,
                                        bool landscapeAllowed) {
   TPageGeometry g = MeasurePage(target, preferredPoints, landscapeAllowed);
   auto layout = std::make_unique<TPageLayout>(lines, g);
@@ -412,7 +412,7 @@ std::unique_ptr<TPageLayout> PlanPages(const TLineStore& lines, TPageTarget& tar
   return layout;
 }
 
-void PaintPage(HDC dc, SIZE size, const TLineStore& lines, const TPageLayout& layout,
+void PaintPage(HDC dc, SIZE size, const TLineSource& lines, const TPageLayout& layout,
                const TPrintHeaderFields& fields, size_t page) {
   const int saved = SaveDC(dc);
   PaintHeader(dc, size, fields, page, layout.PageCount());
@@ -441,7 +441,7 @@ void PaintPage(HDC dc, SIZE size, const TLineStore& lines, const TPageLayout& la
   RestoreDC(dc, saved);
 }
 
-TPrintResult PrintPages(TPageTarget& target, const TLineStore& lines, double preferredPoints,
+TPrintResult PrintPages(TPageTarget& target, const TLineSource& lines, double preferredPoints,
                         const TPrintHeaderFields& fields, const TPrintProgressFn& progress) {
   TPrintResult result;
   try {
@@ -472,7 +472,7 @@ TPrintResult PrintPages(TPageTarget& target, const TLineStore& lines, double pre
   return result;
 }
 
-TPrintResult PrintPagesWithProgress(HWND owner, TPageTarget& target, const TLineStore& lines, double preferredPoints,
+TPrintResult PrintPagesWithProgress(HWND owner, TPageTarget& target, const TLineSource& lines, double preferredPoints,
                                     const TPrintHeaderFields& fields, std::chrono::milliseconds showAfter) {
   TPrintProgress progress(owner, showAfter);
   return PrintPages(target, lines, preferredPoints, fields, std::ref(progress));

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "LineStore.h"
+#include "LineSource.h"
 #include "PageLayout.h"
 
 namespace talonex::win32 {
@@ -57,13 +57,13 @@ TPageGeometry MeasurePage(TPageTarget& target, double preferredPoints, bool land
 // The plan of the pages on the target as it is turned now. The font's advance and line spacing are
 // measured again at the size chosen, and the plan made again while the device rounds them larger
 // than assumed, so that no row runs over the page's edge.
-std::unique_ptr<TPageLayout> PlanPages(const TLineStore& lines, TPageTarget& target, double preferredPoints,
+std::unique_ptr<TPageLayout> PlanPages(const TLineSource& lines, TPageTarget& target, double preferredPoints,
                                        bool landscapeAllowed);
 
 // Paints one page of the plan onto `dc` (whose pixels and resolution are those the plan was made
 // for), a page of `size`: the header with the user's words for it, its rule, then the page's rows in
 // their colours and styles, every character in its column.
-void PaintPage(HDC dc, SIZE size, const TLineStore& lines, const TPageLayout& layout,
+void PaintPage(HDC dc, SIZE size, const TLineSource& lines, const TPageLayout& layout,
                const TPrintHeaderFields& fields, size_t page);
 
 struct TPrintResult {
@@ -74,7 +74,7 @@ struct TPrintResult {
 // The whole text onto the target: plans the pages (turning the target to landscape where the plan
 // says so; a target the user turned already stays so), then paints them. Stops when `progress` says
 // so (the target is aborted); an error aborts the target too and is raised.
-TPrintResult PrintPages(TPageTarget& target, const TLineStore& lines, double preferredPoints,
+TPrintResult PrintPages(TPageTarget& target, const TLineSource& lines, double preferredPoints,
                         const TPrintHeaderFields& fields, const TPrintProgressFn& progress = {});
 
 // The class of the progress window of a print job.
@@ -83,7 +83,7 @@ inline constexpr wchar_t kPrintProgressClass[] = L"TalonexPrintProgress";
 // PrintPages with a progress window modal over `owner`, shown once the job has taken `showAfter`:
 // the page being printed and Cancel, which stops the job before the next page (the target is
 // aborted). The window's messages run between pages.
-TPrintResult PrintPagesWithProgress(HWND owner, TPageTarget& target, const TLineStore& lines, double preferredPoints,
+TPrintResult PrintPagesWithProgress(HWND owner, TPageTarget& target, const TLineSource& lines, double preferredPoints,
                                     const TPrintHeaderFields& fields,
                                     std::chrono::milliseconds showAfter = std::chrono::milliseconds(500));
 

@@ -179,7 +179,7 @@ TEST_P(PrintingTest, EveryLineIsPaintedWholeInsideThePage) {
   }
   // Put together, the rows give every line of the view whole.
   for (size_t line = 0; line < view_.LineCount(); ++line)
-    EXPECT_EQ(rebuilt[line], std::string(view_.Store().Line(line))) << "line " << line;
+    EXPECT_EQ(rebuilt[line], std::string(view_.Source().Line(line))) << "line " << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(

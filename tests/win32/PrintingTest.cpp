@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "LineStore.h"
+#include "LineSource.h"
 #include "Printing.h"
 #include "Win32Text.h"
 #include "WindowProbe.h"
@@ -189,11 +189,12 @@ class PrintingTest : public ::testing::Test {
     DeleteEnhMetaFile(CloseEnhMetaFile(probe));
   }
   void Append(const std::string& text, TColor color = kColorBlack, bool bold = false) {
-    store_.SetStyle({color, TCharStyle{bold, false, false}});
-    store_.Append(text);
+    store_.SetColor(color);
+    store_.SetStyle(TCharStyle{bold, false, false});
+    store_.AppendText(text);
   }
   TMetafileTarget target_;
-  TLineStore store_;
+  TTextLineSource store_;
   TPrintHeaderFields fields_{"", "12345678", "16.12.2026"};
 };
 

@@ -2,7 +2,7 @@
 // rows of each page, and the header.
 #include <gtest/gtest.h>
 
-#include "LineStore.h"
+#include "LineSource.h"
 #include "PageLayout.h"
 
 namespace talonex::testing {
@@ -20,8 +20,8 @@ TPageGeometry A4() {
   return g;
 }
 
-void Fill(TLineStore& store, const std::vector<std::string>& lines) {
-  for (size_t i = 0; i < lines.size(); ++i) store.Append(lines[i] + (i + 1 < lines.size() ? "\n" : ""));
+void Fill(TTextLineSource& store, const std::vector<std::string>& lines) {
+  for (size_t i = 0; i < lines.size(); ++i) store.AppendText(lines[i] + (i + 1 < lines.size() ? "\n" : ""));
 }
 
 TEST(PageLayout, LineColumnsCountCharactersAndTabStops) {
@@ -83,7 +83,7 @@ class PageLayoutPlan : public ::testing::TestWithParam<TPlanCase> {};
 
 TEST_P(PageLayoutPlan, FitsTheLongestLine) {
   const TPlanCase& c = GetParam();
-  TLineStore store;
+  TTextLineSource store;
   Fill(store, {"[Header] Archive No: 7", std::string(c.Longest, 'x'), "[Sell] 12"});
   TPageGeometry g = A4();
   g.LandscapeAllowed = c.LandscapeAllowed;
@@ -118,7 +118,7 @@ TEST(PageLayout, PagesHoldEveryRowOnceInOrder) {
   for (size_t longest : {60, 400}) {
     SCOPED_TRACE(longest);
     // A long line every seventh: a blank early on, then one long word.
-    TLineStore store;
+    TTextLineSource store;
     std::vector<std::string> lines;
     for (int i = 0; i < 300; ++i)
       lines.push_back(i % 7 == 3 ? std::string(longest / 8, 'y') + " " + std::string(longest, 'z')
@@ -144,7 +144,7 @@ TEST(PageLayout, PagesHoldEveryRowOnceInOrder) {
     // (770 - 20) / (1.2 x 9.75) upright; (523 - 20) / (1.2 x 6) in landscape, wrapped
     EXPECT_EQ(layout.RowsPerPage(), longest == 60 ? 64u : 69u);
   }
-  TLineStore empty;
+  TTextLineSource empty;
   EXPECT_EQ(TPageLayout(empty, A4()).PageCount(), 1u);
 }
 
