@@ -85,6 +85,19 @@ void AppendUtf16(std::u16string& out, std::string_view utf8) {
   }
 }
 
+// The text as it is shown: a byte of no valid sequence as U+FFFD.
+void AppendValidUtf8(std::string& out, std::string_view utf8) {
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    // Runs of ASCII whole.
+    size_t ascii = pos;
+    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+    out.append(utf8.substr(pos, ascii - pos));
+    pos = ascii;
+    if (pos < utf8.size()) AppendUtf8(out, DecodeUtf8(utf8, pos));
+  }
+}
+
 // The byte of the UTF-8 text where the UTF-16 column starts (the text's end past it).
 size_t ByteOfColumn(std::string_view utf8, size_t column) {
   size_t units = 0, pos = 0;
@@ -338,18 +351,20 @@ TViewPos TViewModel::PosAt(double x, double y) const {
   return Clamped(TViewPos{static_cast<size_t>(line), column});
 }
 
-void TViewModel::Press(double x, double y, bool shift, std::chrono::milliseconds time) {
+void TViewModel::Press(double x, double y, bool shift, bool doubleClick, std::chrono::milliseconds time) {
   TViewPos pos = PosAt(x, y);
-  bool again = !shift && clicks_ > 0 && time - lastPress_ <= doubleClick_ && pos.Line == lastPressPos_.Line;
-  clicks_ = again ? clicks_ % 3 + 1 : 1;
-  lastPress_ = time;
-  lastPressPos_ = pos;
-  if (clicks_ == 1) {
+  const bool triple = !doubleClick && !shift && lastDouble_ && time - *lastDouble_ <= doubleClick_ &&
+                      pos.Line == lastDoubleLine_;
+  lastDouble_.reset();
+  if (doubleClick) {
+    lastDouble_ = time;
+    lastDoubleLine_ = pos.Line;
+  } else if (!triple) {
     MoveCaret(pos, shift);
     return;
   }
   std::u16string text = LineUtf16(pos.Line);
-  if (clicks_ == 3) {
+  if (triple) {
     // The line, its break included where there is a next line.
     TViewPos end = pos.Line + 1 < LineCount() ? TViewPos{pos.Line + 1, 0} : TViewPos{pos.Line, text.size()};
     Select(TViewPos{pos.Line, 0}, end);
@@ -432,7 +447,7 @@ std::string TViewModel::SelectedText(std::string_view lineBreak) const {
     std::string_view l = source_->Line(line);
     size_t begin = line == from.Line ? ByteOfColumn(l, from.Column) : 0;
     size_t end = line == to.Line ? ByteOfColumn(l, to.Column) : l.size();
-    text.append(l.substr(begin, end - begin));
+    AppendValidUtf8(text, l.substr(begin, end - begin));
     if (line != to.Line) text.append(lineBreak);
   }
   return text;

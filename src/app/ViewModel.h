@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -175,9 +176,10 @@ class TViewModel : public TRichView {
   // The place nearest to a point of the viewport (a point above or below the lines shown gives a line
   // there).
   TViewPos PosAt(double x, double y) const;
-  // The left button pressed at a point at `time`: once the caret (with Shift the selection to it),
-  // twice the word there, three times the line.
-  void Press(double x, double y, bool shift, std::chrono::milliseconds time);
+  // The left button pressed at a point at `time`: the caret there (with Shift the selection to it);
+  // a double click (as the toolkit tells it) the word there; a press soon after a double click on the
+  // same line the line.
+  void Press(double x, double y, bool shift, bool doubleClick, std::chrono::milliseconds time);
   // The pointer moved with the button down (also beyond the viewport: the text scrolls towards it).
   void Drag(double x, double y);
   // A key for the caret; false for a key that is not the view's.
@@ -260,11 +262,10 @@ class TViewModel : public TRichView {
   bool modified_ = false;
   mutable size_t widest_ = 0;  // the most cells of a line painted
   mutable bool widened_ = false;
-  // Click counting: the last press, where and how many in a row.
+  // The last double click, for the press that makes it a triple one.
   std::chrono::milliseconds doubleClick_{500};
-  std::chrono::milliseconds lastPress_{-1000000};
-  TViewPos lastPressPos_;
-  int clicks_ = 0;
+  std::optional<std::chrono::milliseconds> lastDouble_;
+  size_t lastDoubleLine_ = 0;
   int wheelRest_ = 0, hwheelRest_ = 0, zoomRest_ = 0;
   TBusyThrottle busy_;
 };

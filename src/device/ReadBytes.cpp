@@ -61,7 +61,25 @@ void TReadBytes::ClosePort() noexcept {
   port_.Close();
 }
 
+TDownloadProgress TReadBytes::Progress() const noexcept {
+  TDownloadProgress progress;
+  progress.State = static_cast<TDownloadProgress::TState>(state_.load());
+  progress.Bytes = received_.load();
+  auto began = began_.load();
+  if (began != 0)
+    progress.Waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+        Clock::now().time_since_epoch() - Clock::duration(began));
+  progress.Allowed = timings_;
+  return progress;
+}
+
 void TReadBytes::DoWork() {
+  began_.store(Clock::now().time_since_epoch().count());
+  // However the work ends, the download has ended.
+  struct TEnded {
+    std::atomic<int>& State;
+    ~TEnded() { State.store(static_cast<int>(TDownloadProgress::TState::Ended)); }
+  } ended{state_};
   if (!stream_) throw std::logic_error("download without a target stream");
   // Cancelled before it began: the port is never opened and the stream keeps what it held.
   if (Terminated()) throw ECommError("Operation was interupted by user !");
@@ -124,6 +142,8 @@ void TReadBytes::Download() {
                                 timings_.MaxBytes));
       sum.Add(chunk.data(), static_cast<size_t>(n));
       stream.Write(chunk.data(), static_cast<size_t>(n));
+      received_.store(stream.Size());
+      state_.store(static_cast<int>(TDownloadProgress::TState::Receiving));
       SetStatus(Format("Read bytes %zu", stream.Size()));
       deadline = Clock::now() + timings_.EndSilence;
     }

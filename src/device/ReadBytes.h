@@ -5,6 +5,7 @@
 // the archive.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -49,6 +50,16 @@ class TCheckSum {
   uint32_t sum_ = 0;
 };
 
+// Where a download stands, as the status windows tell it: waiting for the register's first byte,
+// receiving, or ended; the bytes received; the time since the download began; the waits it keeps.
+struct TDownloadProgress {
+  enum class TState { Waiting, Receiving, Ended };
+  TState State = TState::Waiting;
+  size_t Bytes = 0;
+  std::chrono::milliseconds Waited{0};
+  TReadBytesTimings Allowed;
+};
+
 class TReadBytes : public TSmProgressThread {
  public:
   // Bytes asked for by one read of the line.
@@ -81,6 +92,9 @@ class TReadBytes : public TSmProgressThread {
   bool CheckSumMismatch() const noexcept { return checkSumMismatch_; }
   // The waits this download keeps (the status window tells them).
   const TReadBytesTimings& Timings() const noexcept { return timings_; }
+  // Where the download stands now; read on any thread. The worker's status texts ("Wait for
+  // electronic journal transmission", "Read bytes N") are what a batch job prints and the log keeps.
+  TDownloadProgress Progress() const noexcept;
 
  protected:
   void DoWork() override;
@@ -97,6 +111,9 @@ class TReadBytes : public TSmProgressThread {
   TReadBytesTimings timings_;
   bool verified_ = false;
   bool checkSumMismatch_ = false;
+  std::atomic<size_t> received_{0};
+  std::atomic<int> state_{0};  // a TDownloadProgress::TState
+  std::atomic<std::chrono::steady_clock::rep> began_{0};
 };
 
 }  // namespace talonex

@@ -213,18 +213,19 @@ void TQtRichView::scrollContentsBy(int, int) {
 
 // ---- Input ----
 
-void TQtRichView::PressAt(QMouseEvent* e) {
-  TViewModel::Press(e->position().x(), e->position().y(), e->modifiers() & Qt::ShiftModifier, EventTime(e));
+void TQtRichView::PressAt(QMouseEvent* e, bool doubleClick) {
+  TViewModel::Press(e->position().x(), e->position().y(), e->modifiers() & Qt::ShiftModifier, doubleClick,
+                    EventTime(e));
 }
 
 void TQtRichView::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(e);
-  PressAt(e);
+  PressAt(e, false);
 }
 
 void TQtRichView::mouseDoubleClickEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
-  PressAt(e);
+  PressAt(e, true);
 }
 
 void TQtRichView::mouseMoveEvent(QMouseEvent* e) {
@@ -252,7 +253,8 @@ void TQtRichView::wheelEvent(QWheelEvent* e) {
   const bool control = e->modifiers() & Qt::ControlModifier;
   const int lines = QApplication::wheelScrollLines();
   if (e->angleDelta().y() != 0) Wheel(e->angleDelta().y(), control, false, lines);
-  if (e->angleDelta().x() != 0) Wheel(e->angleDelta().x(), false, true, lines, lines);
+  // A wheel turned left (positive) shows what is further left.
+  if (e->angleDelta().x() != 0) Wheel(-e->angleDelta().x(), false, true, lines, lines);
   e->accept();
 }
 

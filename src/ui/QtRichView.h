@@ -80,7 +80,7 @@ class TQtRichView : public QAbstractScrollArea, public TViewModel {
   void ModelChanged(unsigned changes);
   void UpdateMetrics();
   void UpdateScrollBars();
-  void PressAt(QMouseEvent* e);
+  void PressAt(QMouseEvent* e, bool doubleClick);
 
   QFont font_;
   QFont styled_[8];  // font_ in each style: bold | italic << 1 | underline << 2

@@ -18,6 +18,7 @@
 #include "Platform.h"
 #include "OverviewWindow.h"
 #include "Printing.h"
+#include "RegionalSettings.h"
 #include "StatusWindow.h"
 #include "Translate.h"
 #include "UserGuide.h"
@@ -216,6 +217,23 @@ void TMainWindow::CreateControls() {
   view_->OnZoom = [this](int steps) {
     if (window_) window_->ZoomChanged(steps);
     ShowZoom();
+  };
+  // The counts are made anew only when the text shown changed.
+  view_->OnTextChange = [this] { ShowCounts(); };
+  view_->SetHint(TrW(EmptyViewHint()));
+  // A long search shows its progress in the panel; Esc stops it.
+  view_->FindProgress = [this]() -> TLineSource::TStepFn {
+    return [this, shown = false](size_t done, size_t lines) mutable {
+      if (!shown) {
+        ShowWindow(progress_, SW_SHOW);
+        shown = true;
+      }
+      SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(lines ? done * 1000 / lines : 0), 0);
+      UpdateWindow(progress_);
+      bool go = (GetAsyncKeyState(VK_ESCAPE) & 0x8000) == 0;
+      if (!go || done + TBusyThrottle::kStepsPerLook >= lines) ShowWindow(progress_, SW_HIDE);
+      return go;
+    };
   };
   status_ = Child(STATUSCLASSNAMEW, L"", SBARS_SIZEGRIP, kIdStatusBar);
 
@@ -450,28 +468,15 @@ bool TMainWindow::PreTranslate(MSG& msg) {
 
 void TMainWindow::ShowCounts() {
   if (!logic_ || !status_) return;
-  std::wstring text;
-  auto count = [](size_t n, const char* one, const char* many) {
-    return WideFromUtf8(FillArgs(Tr("TMainStatusBar", n == 1 ? one : many), {std::to_string(n)}));
-  };
-  if (!logic_->JournalStream.Empty()) {
-    TJournalCounts counts = CountJournal(logic_->JournalStream.Bytes());
-    text = count(counts.Records, "%1 record", "%1 records") + L", " +
-           count(counts.Receipts, "%1 receipt", "%1 receipts");
-  } else if (view_->TextLength() > 0) {
-    text = count(view_->Store().LineCount(), "%1 line of text", "%1 lines of text");
-  } else {
-    text = TrW("TMainStatusBar", "No journal");
-  }
-  countsText_ = text;
+  countsText_ = WideFromUtf8(CountsText(
+      view_->Counts(), [](const char* english) { return Tr("TMainStatusBar", english); },
+      TRegionalSettings::User().ThousandSeparator));
   ShowZoom();
 }
 
 void TMainWindow::ShowZoom() {
   if (!status_ || !view_) return;
-  // The font's height in pixels against its normal one (13 at 96 dpi), as a percentage.
-  int percent = (13 + view_->Zoom()) * 100 / 13;
-  zoomText_ = WideFromUtf8(FillArgs(Tr("TMainStatusBar", "Zoom %1%"), {std::to_string(percent)}));
+  zoomText_ = WideFromUtf8(FillArgs(Tr("TMainStatusBar", "Zoom %1%"), {std::to_string(ZoomPercent(view_->Zoom()))}));
   LayoutStatusParts();
 }
 
@@ -567,11 +572,6 @@ void TMainWindow::Command(int id, int notifyCode) {
       }
       break;
   }
-  // The counts walk the whole archive: only the commands that read, open or empty the journal change
-  // them (a long render also shows them when it ends).
-  bool loads = id == kIdReadButton || id == kIdRead || id == kIdNew || id == kIdOpen ||
-               (id >= kIdRecentFirst && id <= kIdRecentLast);
-  if (loads) ShowCounts();
 }
 
 void TMainWindow::OverviewCommand() {
@@ -749,7 +749,6 @@ LRESULT TMainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         std::string file = std::move(pendingOpen_);
         pendingOpen_.clear();
         window_->OpenFile(file);
-        ShowCounts();
       }
       return 0;
     case WM_SETFOCUS:
@@ -974,7 +973,6 @@ void TMainWindow::ShowStatus(const TUserText& text) {
 void TMainWindow::ShowProgress(int permille) {
   if (permille < 0) {
     ShowWindow(progress_, SW_HIDE);
-    ShowCounts();
     return;
   }
   ShowWindow(progress_, SW_SHOW);

@@ -1,5 +1,7 @@
 #include "Printing.h"
 
+#include "ViewModel.h"
+
 #include <cderr.h>
 #include <commdlg.h>
 
@@ -372,8 +374,7 @@ class TPrinterTarget : public TPageTarget {
 }  // namespace
 
 double ViewPoints(int zoomSteps) {
-  // 9.75 pt is 13 pixels on a 96-dpi screen; each step is a pixel there.
-  return std::max(1, 13 + zoomSteps) * 72.0 / 96.0;
+  return ZoomPoints(zoomSteps);
 }
 
 TPageGeometry MeasurePage(TPageTarget& target, double preferredPoints, bool landscapeAllowed) {
@@ -503,7 +504,7 @@ bool PrintWithDialog(HWND owner, const TJournalView& view, const TPrintHeaderFie
   TPrinterTarget target(dialog.hDC, dialog.hDevMode, WideFromUtf8(title));
   // The progress window's messages run while the system spools a page, and its Cancel stops that.
   SetAbortProc(dialog.hDC, &AbortProc);
-  return PrintPagesWithProgress(owner, target, view.Store(), ViewPoints(view.Zoom()), fields).Completed;
+  return PrintPagesWithProgress(owner, target, view.Source(), ViewPoints(view.Zoom()), fields).Completed;
 }
 
 }  // namespace talonex::win32

@@ -76,33 +76,36 @@ INSTANTIATE_TEST_SUITE_P(
         TKeyCase{"PageDownStopsAtTheLastLine", {0, 0}, TViewKey::PageDown, false, false, {3, 0}, {3, 0}}),
     [](const ::testing::TestParamInfo<TKeyCase>& p) { return std::string(p.param.Name); });
 
-TEST_F(ViewModelTest, ClicksPlaceSelectWordsAndLines) {
+TEST_F(ViewModelTest, PressesPlaceDoubleClicksSelectWordsAndTripleClicksLines) {
   Show(kText);
   struct TClick {
     int Cell, Row;
-    bool Shift;
+    bool Shift, Double;
     std::chrono::milliseconds Time;
     TViewPos Anchor, Caret;
   };
   const TClick clicks[] = {
-      {5, 0, false, 1000ms, {0, 5}, {0, 5}},    // once: the caret
-      {5, 0, false, 1200ms, {0, 4}, {0, 7}},    // twice: the word "def"
-      {5, 0, false, 1400ms, {0, 0}, {1, 0}},    // three times: the line with its break
-      {1, 1, false, 5000ms, {1, 1}, {1, 1}},    // long after: once again, before the pair
-      {2, 1, true, 5100ms, {1, 1}, {1, 3}},     // Shift: the selection to the pair's end
-      {1, 1, false, 9000ms, {1, 1}, {1, 1}},    //
-      {1, 1, false, 9100ms, {1, 0}, {1, 4}},    // the word holds the character outside the BMP
-      {40, 3, false, 20000ms, {3, 9}, {3, 9}},  // past a line's end: its end
-      {0, 9, false, 30000ms, {3, 9}, {3, 9}},   // below the last line: the end of the text
+      {5, 0, false, false, 1000ms, {0, 5}, {0, 5}},    // a press: the caret
+      {5, 0, false, true, 1200ms, {0, 4}, {0, 7}},     // a double click: the word "def"
+      {5, 0, false, false, 1400ms, {0, 0}, {1, 0}},    // a press soon after: the line with its break
+      {5, 0, false, false, 1500ms, {0, 5}, {0, 5}},    // and once more: the caret again
+      {1, 1, false, false, 5000ms, {1, 1}, {1, 1}},    // before the pair
+      {2, 1, true, false, 5100ms, {1, 1}, {1, 3}},     // Shift: the selection to the pair's end
+      {1, 1, false, true, 9100ms, {1, 0}, {1, 4}},     // the word holds the character outside the BMP
+      {1, 2, false, false, 9200ms, {2, 0}, {2, 0}},    // soon after, on another line: a press
+      {5, 0, false, true, 9300ms, {0, 4}, {0, 7}},     //
+      {5, 0, false, false, 20000ms, {0, 5}, {0, 5}},   // long after a double click: a press
+      {40, 3, false, false, 21000ms, {3, 9}, {3, 9}},  // past a line's end: its end
+      {0, 9, false, false, 30000ms, {3, 9}, {3, 9}},   // below the last line: the end of the text
   };
   for (const TClick& c : clicks) {
     SCOPED_TRACE(c.Time.count());
-    model_.Press(X(c.Cell), Y(c.Row), c.Shift, c.Time);
+    model_.Press(X(c.Cell), Y(c.Row), c.Shift, c.Double, c.Time);
     EXPECT_EQ(model_.Anchor(), c.Anchor);
     EXPECT_EQ(model_.Caret(), c.Caret);
   }
   // A drag extends from the press; above the view it takes the line there.
-  model_.Press(X(2), Y(3), false, 40000ms);
+  model_.Press(X(2), Y(3), false, false, 40000ms);
   model_.Drag(X(1), Y(0));
   EXPECT_EQ(model_.Anchor(), (TViewPos{3, 2}));
   EXPECT_EQ(model_.Caret(), (TViewPos{0, 1}));
