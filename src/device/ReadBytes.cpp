@@ -73,6 +73,11 @@ TDownloadProgress TReadBytes::Progress() const noexcept {
   return progress;
 }
 
+void TReadBytes::NoteReceived(size_t bytes) noexcept {
+  received_.store(bytes);
+  state_.store(static_cast<int>(TDownloadProgress::TState::Receiving));
+}
+
 void TReadBytes::DoWork() {
   began_.store(Clock::now().time_since_epoch().count());
   // However the work ends, the download has ended.
@@ -142,8 +147,7 @@ void TReadBytes::Download() {
                                 timings_.MaxBytes));
       sum.Add(chunk.data(), static_cast<size_t>(n));
       stream.Write(chunk.data(), static_cast<size_t>(n));
-      received_.store(stream.Size());
-      state_.store(static_cast<int>(TDownloadProgress::TState::Receiving));
+      NoteReceived(stream.Size());
       SetStatus(Format("Read bytes %zu", stream.Size()));
       deadline = Clock::now() + timings_.EndSilence;
     }

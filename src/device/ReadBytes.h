@@ -98,6 +98,8 @@ class TReadBytes : public TSmProgressThread {
 
  protected:
   void DoWork() override;
+  // The download's progress: this many bytes have come (before the status that tells them).
+  void NoteReceived(size_t bytes) noexcept;
 
  private:
   void CheckNotStarted() const;
