@@ -1,6 +1,7 @@
 #include "JournalLineSource.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "DecodeJournalToRichText.h"
 #include "DecodeJournalVer0.h"
@@ -132,9 +133,11 @@ void TJournalLineSource::Index() {
 }
 
 void TJournalLineSource::Render(size_t first, size_t end, int8_t decimals, TTextLineSource& into) const {
-  archive_.Seek(static_cast<int64_t>(first * kRecordSize));
+  // A stream of its own over the archive's bytes: renders on several threads do not meet.
+  TByteStream stream = TByteStream::Borrowing(archive_.Bytes());
+  stream.Seek(static_cast<int64_t>(first * kRecordSize));
   TDecodeJournalVer0ToRichText renderer;
-  renderer.InStream = &archive_;
+  renderer.InStream = &stream;
   renderer.InEnd = std::min(size_, end * kRecordSize);
   renderer.OutEdit = &into;
   renderer.Regional = regional_;
@@ -158,6 +161,35 @@ void TJournalLineSource::RenderBlock(size_t block, TTextLineSource& into) const 
   }
 }
 
+TJournalLineSource::~TJournalLineSource() {
+  // The blocks under way end before the archive goes.
+  ahead_.clear();
+}
+
+size_t TJournalLineSource::BlocksAhead() {
+  static const size_t ahead = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 16);
+  return ahead;
+}
+
+void TJournalLineSource::ReadAhead(size_t block, bool forward) const {
+  // What lies behind the walk is no longer wanted (a future's end is waited for as it goes).
+  for (auto it = ahead_.begin(); it != ahead_.end();)
+    it = (forward ? it->first <= block : it->first >= block) ? ahead_.erase(it) : std::next(it);
+  for (size_t k = 1; k <= BlocksAhead(); ++k) {
+    if (!forward && k > block) break;
+    size_t next = forward ? block + k : block - k;
+    if (next >= blocks_.size()) break;
+    if (ahead_.count(next) ||
+        std::any_of(made_.begin(), made_.end(), [next](const TMade& m) { return m.Block == next; }))
+      continue;
+    ahead_.emplace(next, std::async(std::launch::async, [this, next] {
+                     auto lines = std::make_unique<TTextLineSource>();
+                     RenderBlock(next, *lines);
+                     return lines;
+                   }));
+  }
+}
+
 const TTextLineSource& TJournalLineSource::Made(size_t block) const {
   ++uses_;
   for (TMade& made : made_)
@@ -168,15 +200,24 @@ const TTextLineSource& TJournalLineSource::Made(size_t block) const {
   TMade* slot;
   if (made_.size() < kCachedBlocks) {
     slot = &made_.emplace_back();
-    slot->Lines = std::make_unique<TTextLineSource>();
   } else {
     slot = &*std::min_element(made_.begin(), made_.end(),
                               [](const TMade& a, const TMade& b) { return a.Used < b.Used; });
   }
   slot->Block = block;
   slot->Used = uses_;
-  RenderBlock(block, *slot->Lines);
+  if (auto ahead = ahead_.find(block); ahead != ahead_.end()) {
+    slot->Lines = ahead->second.get();
+    ahead_.erase(ahead);
+  } else {
+    if (!slot->Lines) slot->Lines = std::make_unique<TTextLineSource>();
+    RenderBlock(block, *slot->Lines);
+  }
   longest_ = std::max(longest_, slot->Lines->LongestLine());
+  // A walk in order: the blocks ahead are made meanwhile.
+  if (lastMade_ != SIZE_MAX && (block == lastMade_ + 1 || block + 1 == lastMade_))
+    ReadAhead(block, block > lastMade_);
+  lastMade_ = block;
   return *slot->Lines;
 }
 
@@ -211,10 +252,8 @@ void TJournalLineSource::ForEachPiece(const TRichView::TPieceFn& f) const {
 }
 
 bool TJournalLineSource::ForEachPiece(const TRichView::TPieceFn& f, const TStepFn& step) const {
-  TTextLineSource lines;
   for (size_t block = 0; block < blocks_.size(); ++block) {
-    RenderBlock(block, lines);
-    lines.ForEachPiece(f);
+    Made(block).ForEachPiece(f);
     size_t done = block + 1 < blocks_.size() ? blocks_[block + 1].FirstLine : lines_ + 1;
     if (step && !step(done, lines_ + 1)) return false;
   }

@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <future>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -29,11 +31,17 @@ class TJournalLineSource : public TLineSource {
   static constexpr size_t kBlockRecords = 1024;
   // Blocks kept made.
   static constexpr size_t kCachedBlocks = 8;
+  // A walk through the blocks in order (a find, a copy, a save) has the blocks ahead of it made on
+  // other threads meanwhile, at most this many at once.
+  static size_t BlocksAhead();
 
   // The records of the archive's first `size` bytes. The source keeps its own copy of the stream: an
   // archive read from a file shares the file's bytes (nothing is copied), a download's bytes are
   // copied. `regional`: the numbers and dates as the render writes them.
   TJournalLineSource(const TByteStream& archive, size_t size, const TRegionalSettings& regional);
+  ~TJournalLineSource() override;
+  TJournalLineSource(const TJournalLineSource&) = delete;
+  TJournalLineSource& operator=(const TJournalLineSource&) = delete;
 
   // The render's error after the lines shown, or none.
   std::exception_ptr Error() const { return error_; }
@@ -72,13 +80,16 @@ class TJournalLineSource : public TLineSource {
   // The block's lines, rendered now or kept from before.
   const TTextLineSource& Made(size_t block) const;
   // Renders the records [first, end) after a receipt header of `decimals` (-1: none) into `into`;
-  // the render's error passes on.
+  // the render's error passes on. Any thread may render: the archive is only read.
   void Render(size_t first, size_t end, int8_t decimals, TTextLineSource& into) const;
   void RenderBlock(size_t block, TTextLineSource& into) const;
+  // After a block was made that follows the one made before (a walk), the next blocks in that
+  // direction are made on other threads.
+  void ReadAhead(size_t block, bool forward) const;
   size_t BlockOfLine(size_t line) const;
   size_t BlockEnd(size_t block) const;
 
-  mutable TByteStream archive_;  // the render moves its position
+  TByteStream archive_;
   size_t size_ = 0;
   TRegionalSettings regional_;
   std::vector<TBlock> blocks_;
@@ -89,6 +100,8 @@ class TJournalLineSource : public TLineSource {
   std::vector<TColor> colors_;
   std::exception_ptr error_;
   mutable std::vector<TMade> made_;
+  mutable size_t lastMade_ = SIZE_MAX;
+  mutable std::map<size_t, std::future<std::unique_ptr<TTextLineSource>>> ahead_;
   mutable uint64_t uses_ = 0;
   mutable size_t longest_ = 0;
 };

@@ -124,13 +124,13 @@ void TLineStore::MakeRoom(size_t n) {
   if (partial > kBlockSize / 2) capacity = std::min(kMaxBlockSize, capacity + capacity / 2);
   if (last.Used == 0) {
     // Nothing in the block yet: it grows in place.
-    last.Data = std::make_unique<char[]>(capacity);
+    last.Data = std::unique_ptr<char[]>(new char[capacity]);
     last.Capacity = capacity;
     return;
   }
   if (blocks_.size() > UINT16_MAX) throw Exception("The text is too large for the view.");
   TBlock next;
-  next.Data = std::make_unique<char[]>(capacity);
+  next.Data = std::unique_ptr<char[]>(new char[capacity]);
   next.Capacity = capacity;
   // The unfinished last line moves along, with the marks inside it.
   std::copy(last.Data.get() + partialStart, last.Data.get() + last.Used, next.Data.get());
