@@ -1,7 +1,8 @@
 // bench_win32_view: the Windows window's journal view with large journals, in a shown window of the
-// main window's size (the view 780 by 480 pixels). Goal: 500,000 records rendered into the view with
-// the first screen painted in under 1 s under Wine; for the record, also 100,000 and 2,000,000, the
-// jump to the end with its screen painted, a find that looks at every line, and the view's memory.
+// main window's size (the view 780 by 480 pixels), under Wine. Goals for 2,000,000 records: the
+// journal shown (its lines made from the archive as they are painted) with the first screen painted
+// in <= 0.3 s; <= 16 bytes per record beside the archive; the jump to the end painted in <= 16 ms; a
+// find that looks at every line <= 1 s; Select All + Copy <= 2 s. Also 100,000 and 500,000.
 //   bench_win32_view [records...] [--repeat=N] [--hold]
 // (default: 100000 500000 2000000, 3 runs each; --hold keeps the window open at the end, to look at).
 // Each figure is the best and the median of the runs, wall-clock (steady_clock).
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "BenchJournal.h"
+#include "JournalLineSource.h"
 #include "JournalView.h"
 
 namespace talonex::win32 {
@@ -77,21 +79,25 @@ int Run(const std::vector<int64_t>& sizes, int repeat, bool hold) {
 
   std::printf("%-34s %9s %10s %10s %12s\n", "", "records", "best ms", "median ms", "");
   for (int64_t records : sizes) {
-    bench::Archive(records);  // built before the clock runs
+    TByteStream archive(bench::Archive(records));  // built before the clock runs
+    std::shared_ptr<TJournalLineSource> source;
     auto [best, median] = Time(
         repeat,
         [&] {
           view.Clear();
+          source.reset();
           Pump();
         },
         [&] {
-          bench::Render(view, records);
+          // As the window shows an opened journal: its lines made from the archive as they show.
+          source = std::make_shared<TJournalLineSource>(archive, archive.Size(), bench::Settings());
+          view.ShowLines(source);
           FirstPaint(view);
         });
     Pump();
-    std::printf("%-34s %9lld %10.1f %10.1f   lines %zu, store %.1f B/record\n", "render + first paint",
-                static_cast<long long>(records), best, median, view.LineCount(),
-                static_cast<double>(view.Source().MemoryBytes()) / static_cast<double>(records));
+    std::printf("%-34s %9lld %10.1f %10.1f   lines %zu, %.2f B/record beside the archive\n",
+                "journal shown + first paint", static_cast<long long>(records), best, median, view.LineCount(),
+                static_cast<double>(source->MemoryBytes()) / static_cast<double>(records));
 
     std::tie(best, median) = Time(
         repeat,

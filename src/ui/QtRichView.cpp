@@ -158,6 +158,7 @@ void TQtRichView::paintEvent(QPaintEvent*) {
   const bool focused = hasFocus();
   if (ShowsHint() && !hint_.isEmpty()) {
     // An empty view tells what to do first.
+    painter.setFont(QApplication::font());
     painter.setPen(palette().color(QPalette::PlaceholderText));
     QRect area = viewport()->rect().adjusted(4 * kMargin, 4 * kMargin, -4 * kMargin, -4 * kMargin);
     painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, hint_);

@@ -271,10 +271,13 @@ void TJournalView::Paint(HDC target, const RECT& area) {
     // An empty view tells what to do first.
     RECT box{4 * kMargin, 4 * kMargin, client.cx - 4 * kMargin, client.cy - 4 * kMargin};
     SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    // In the window's font, not the journal's.
+    SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     RECT measured = box;
     DrawTextW(dc, hint_.c_str(), -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
     OffsetRect(&box, 0, std::max(0L, (box.bottom - box.top - (measured.bottom - measured.top)) / 2));
     DrawTextW(dc, hint_.c_str(), -1, &box, DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+    SelectObject(dc, fonts_[0]);
   }
   SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
   const COLORREF highlightText = GetSysColor(COLOR_HIGHLIGHTTEXT);
