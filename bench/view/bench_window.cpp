@@ -22,16 +22,11 @@
 
 #include "Application.h"
 #include "BenchJournal.h"
+#include "BenchTiming.h"
 #include "MainForm.h"
 
 namespace talonex {
 namespace {
-
-using TClock = std::chrono::steady_clock;
-
-double Ms(TClock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
 
 // The process's resident memory now.
 size_t ResidentBytes() {
@@ -47,19 +42,12 @@ void Painted(TfmMain& form) {
 }
 
 struct TFigure {
-  double Best = 1e300, Median = 0;
+  double Best = 0, Median = 0;
 };
 
 TFigure Time(int repeat, const std::function<void()>& prepare, const std::function<void()>& run) {
-  std::vector<double> ms;
-  for (int i = 0; i < repeat; ++i) {
-    prepare();
-    TClock::time_point start = TClock::now();
-    run();
-    ms.push_back(Ms(TClock::now() - start));
-  }
-  std::sort(ms.begin(), ms.end());
-  return {ms.front(), ms[ms.size() / 2]};
+  auto [best, median] = bench::Time(repeat, prepare, run);
+  return {best, median};
 }
 
 void Print(const char* what, TFigure f, const std::string& note = {}) {

@@ -18,31 +18,14 @@
 #include <vector>
 
 #include "BenchJournal.h"
+#include "BenchTiming.h"
 #include "JournalLineSource.h"
 #include "JournalView.h"
 
 namespace talonex::win32 {
 namespace {
 
-using TClock = std::chrono::steady_clock;
-
-double Ms(TClock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// Best and median of `repeat` runs of `run`, `prepare` untimed before each.
-std::pair<double, double> Time(int repeat, const std::function<void()>& prepare,
-                               const std::function<void()>& run) {
-  std::vector<double> ms;
-  for (int i = 0; i < repeat; ++i) {
-    prepare();
-    TClock::time_point start = TClock::now();
-    run();
-    ms.push_back(Ms(TClock::now() - start));
-  }
-  std::sort(ms.begin(), ms.end());
-  return {ms.front(), ms[ms.size() / 2]};
-}
+using bench::Time;
 
 // The messages waiting (the view's and the window's), handled now.
 void Pump() {

@@ -440,29 +440,36 @@ bool TViewModel::Key(TViewKey key, bool shift, bool control) {
 
 // ---- Copy ----
 
-std::string TViewModel::SelectedText(std::string_view lineBreak) const {
+void TViewModel::ForEachSelected(const std::function<void(std::string_view text, bool lineBreak)>& f) const {
   TViewPos from = std::min(caret_, anchor_), to = std::max(caret_, anchor_);
-  std::string text;
   for (size_t line = from.Line; line <= to.Line && from != to; ++line) {
     std::string_view l = source_->Line(line);
     size_t begin = line == from.Line ? ByteOfColumn(l, from.Column) : 0;
     size_t end = line == to.Line ? ByteOfColumn(l, to.Column) : l.size();
-    AppendValidUtf8(text, l.substr(begin, end - begin));
-    if (line != to.Line) text.append(lineBreak);
+    f(l.substr(begin, end - begin), false);
+    if (line != to.Line) f({}, true);
   }
+}
+
+std::string TViewModel::SelectedText(std::string_view lineBreak) const {
+  std::string text;
+  ForEachSelected([&](std::string_view piece, bool lineBreakHere) {
+    if (lineBreakHere)
+      text.append(lineBreak);
+    else
+      AppendValidUtf8(text, piece);
+  });
   return text;
 }
 
 std::u16string TViewModel::SelectedUtf16(std::u16string_view lineBreak) const {
-  TViewPos from = std::min(caret_, anchor_), to = std::max(caret_, anchor_);
   std::u16string text;
-  for (size_t line = from.Line; line <= to.Line && from != to; ++line) {
-    std::string_view l = source_->Line(line);
-    size_t begin = line == from.Line ? ByteOfColumn(l, from.Column) : 0;
-    size_t end = line == to.Line ? ByteOfColumn(l, to.Column) : l.size();
-    AppendUtf16(text, l.substr(begin, end - begin));
-    if (line != to.Line) text.append(lineBreak);
-  }
+  ForEachSelected([&](std::string_view piece, bool lineBreakHere) {
+    if (lineBreakHere)
+      text.append(lineBreak);
+    else
+      AppendUtf16(text, piece);
+  });
   return text;
 }
 

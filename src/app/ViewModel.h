@@ -240,6 +240,8 @@ class TViewModel : public TRichView {
   TTextLineSource& Filling();
   void Changed(unsigned changes);
   void MoveCaret(TViewPos pos, bool extend);
+  // The selection's text piece by piece in order: each line's part, then (but for the last) a break.
+  void ForEachSelected(const std::function<void(std::string_view text, bool lineBreak)>& f) const;
   void SetTop(size_t top);
   void SetLeft(int left);
   // The cell where each UTF-16 unit of the line starts, and the line's end last.
