@@ -67,22 +67,27 @@ bool IsWordChar(char32_t c) {
 }
 
 void AppendUtf16(std::u16string& out, std::string_view utf8) {
+  // Never more UTF-16 units than UTF-8 bytes: room first, then written in place.
+  size_t at = out.size();
+  out.resize(at + utf8.size());
+  char16_t* w = out.data() + at;
   for (size_t pos = 0; pos < utf8.size();) {
     auto b = static_cast<unsigned char>(utf8[pos]);
     if (b < 0x80) {
-      out.push_back(static_cast<char16_t>(b));
+      *w++ = static_cast<char16_t>(b);
       ++pos;
       continue;
     }
     char32_t ch = DecodeUtf8(utf8, pos);
     if (ch > 0xFFFF) {
       ch -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (ch >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (ch & 0x3FF)));
+      *w++ = static_cast<char16_t>(0xD800 + (ch >> 10));
+      *w++ = static_cast<char16_t>(0xDC00 + (ch & 0x3FF));
     } else {
-      out.push_back(static_cast<char16_t>(ch));
+      *w++ = static_cast<char16_t>(ch);
     }
   }
+  out.resize(static_cast<size_t>(w - out.data()));
 }
 
 // The text as it is shown: a byte of no valid sequence as U+FFFD.

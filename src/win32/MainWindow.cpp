@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 
@@ -221,18 +222,16 @@ void TMainWindow::CreateControls() {
   // The counts are made anew only when the text shown changed.
   view_->OnTextChange = [this] { ShowCounts(); };
   view_->SetHint(TrW(EmptyViewHint()));
-  // A long search shows its progress in the panel; Esc stops it.
+  // A search that takes longer than a moment shows its progress in the panel; Esc stops it.
   view_->FindProgress = [this]() -> TLineSource::TStepFn {
-    return [this, shown = false](size_t done, size_t lines) mutable {
-      if (!shown) {
-        ShowWindow(progress_, SW_SHOW);
-        shown = true;
-      }
+    auto start = std::chrono::steady_clock::now();
+    return [this, start, shown = false](size_t done, size_t lines) mutable {
+      if (!shown && std::chrono::steady_clock::now() - start < TBusyThrottle::kQuiet) return true;
+      shown = true;
+      ShowWindow(progress_, SW_SHOW);
       SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(lines ? done * 1000 / lines : 0), 0);
       UpdateWindow(progress_);
-      bool go = (GetAsyncKeyState(VK_ESCAPE) & 0x8000) == 0;
-      if (!go || done + TBusyThrottle::kStepsPerLook >= lines) ShowWindow(progress_, SW_HIDE);
-      return go;
+      return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) == 0;
     };
   };
   status_ = Child(STATUSCLASSNAMEW, L"", SBARS_SIZEGRIP, kIdStatusBar);
@@ -619,7 +618,9 @@ void TMainWindow::FindCommand(bool backward, bool ask) {
     findDialog_ = FindTextW(&findReplace_);
     return;
   }
-  if (!view_->Find(Utf8FromWide(findText_), backward)) {
+  bool found = view_->Find(Utf8FromWide(findText_), backward);
+  ShowWindow(progress_, SW_HIDE);
+  if (!found) {
     std::wstring text = TrW("TFindBar", "Not found") + L": \"" + findText_ + L"\"";
     MessageBoxW(findDialog_ ? findDialog_ : hwnd_, text.c_str(), WideFromUtf8(title_).c_str(),
                 MB_OK | MB_ICONINFORMATION);
