@@ -1,6 +1,12 @@
 #include "JournalLineSource.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <set>
+#include <system_error>
 #include <thread>
 
 #include "DecodeJournalToRichText.h"
@@ -161,9 +167,46 @@ void TJournalLineSource::RenderBlock(size_t block, TTextLineSource& into) const 
   }
 }
 
+// The blocks ahead of a walk: a queue of blocks to make, the threads that make them, and those made
+// and not yet taken. The threads only read the archive and write what they make.
+struct TJournalLineSource::TAhead {
+  std::mutex Mutex;
+  std::condition_variable Wake;  // a block to make, or the end
+  std::condition_variable Done;  // a block was made
+  std::deque<size_t> Queue;
+  std::set<size_t> Busy;
+  std::map<size_t, std::unique_ptr<TTextLineSource>> Made;
+  bool Stop = false;
+  std::vector<std::thread> Threads;
+
+  void Work(const TJournalLineSource& source) {
+    std::unique_lock lock(Mutex);
+    for (;;) {
+      Wake.wait(lock, [this] { return Stop || !Queue.empty(); });
+      if (Stop) return;
+      size_t block = Queue.front();
+      Queue.pop_front();
+      Busy.insert(block);
+      lock.unlock();
+      auto lines = std::make_unique<TTextLineSource>();
+      source.RenderBlock(block, *lines);
+      lock.lock();
+      Busy.erase(block);
+      Made[block] = std::move(lines);
+      Done.notify_all();
+    }
+  }
+};
+
 TJournalLineSource::~TJournalLineSource() {
-  // The blocks under way end before the archive goes.
-  ahead_.clear();
+  // The threads end before the archive goes.
+  if (!ahead_) return;
+  {
+    std::lock_guard lock(ahead_->Mutex);
+    ahead_->Stop = true;
+  }
+  ahead_->Wake.notify_all();
+  for (std::thread& t : ahead_->Threads) t.join();
 }
 
 size_t TJournalLineSource::BlocksAhead() {
@@ -172,22 +215,44 @@ size_t TJournalLineSource::BlocksAhead() {
 }
 
 void TJournalLineSource::ReadAhead(size_t block, bool forward) const {
-  // What lies behind the walk is no longer wanted (a future's end is waited for as it goes).
-  for (auto it = ahead_.begin(); it != ahead_.end();)
-    it = (forward ? it->first <= block : it->first >= block) ? ahead_.erase(it) : std::next(it);
+  if (!ahead_) {
+    ahead_ = std::make_unique<TAhead>();
+    try {
+      TAhead* ahead = ahead_.get();
+      for (size_t i = 0; i < BlocksAhead(); ++i) ahead->Threads.emplace_back([this, ahead] { ahead->Work(*this); });
+    } catch (const std::system_error&) {
+      // No more threads: the walk makes its blocks itself.
+    }
+  }
+  if (ahead_->Threads.empty()) return;
+  std::lock_guard lock(ahead_->Mutex);
+  // What lies behind the walk is no longer wanted.
+  auto behind = [&](size_t b) { return forward ? b <= block : b >= block; };
+  for (auto it = ahead_->Made.begin(); it != ahead_->Made.end();)
+    it = behind(it->first) ? ahead_->Made.erase(it) : std::next(it);
+  ahead_->Queue.clear();
   for (size_t k = 1; k <= BlocksAhead(); ++k) {
     if (!forward && k > block) break;
     size_t next = forward ? block + k : block - k;
     if (next >= blocks_.size()) break;
-    if (ahead_.count(next) ||
+    if (ahead_->Made.count(next) || ahead_->Busy.count(next) ||
         std::any_of(made_.begin(), made_.end(), [next](const TMade& m) { return m.Block == next; }))
       continue;
-    ahead_.emplace(next, std::async(std::launch::async, [this, next] {
-                     auto lines = std::make_unique<TTextLineSource>();
-                     RenderBlock(next, *lines);
-                     return lines;
-                   }));
+    ahead_->Queue.push_back(next);
   }
+  ahead_->Wake.notify_all();
+}
+
+// A block made ahead (waited for while a thread makes it), or none.
+std::unique_ptr<TTextLineSource> TJournalLineSource::TakeAhead(size_t block) const {
+  if (!ahead_) return nullptr;
+  std::unique_lock lock(ahead_->Mutex);
+  ahead_->Done.wait(lock, [&] { return !ahead_->Busy.count(block); });
+  auto it = ahead_->Made.find(block);
+  if (it == ahead_->Made.end()) return nullptr;
+  std::unique_ptr<TTextLineSource> lines = std::move(it->second);
+  ahead_->Made.erase(it);
+  return lines;
 }
 
 const TTextLineSource& TJournalLineSource::Made(size_t block) const {
@@ -206,9 +271,8 @@ const TTextLineSource& TJournalLineSource::Made(size_t block) const {
   }
   slot->Block = block;
   slot->Used = uses_;
-  if (auto ahead = ahead_.find(block); ahead != ahead_.end()) {
-    slot->Lines = ahead->second.get();
-    ahead_.erase(ahead);
+  if (std::unique_ptr<TTextLineSource> ahead = TakeAhead(block)) {
+    slot->Lines = std::move(ahead);
   } else {
     if (!slot->Lines) slot->Lines = std::make_unique<TTextLineSource>();
     RenderBlock(block, *slot->Lines);

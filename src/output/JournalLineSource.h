@@ -14,8 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <future>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -86,6 +84,7 @@ class TJournalLineSource : public TLineSource {
   // After a block was made that follows the one made before (a walk), the next blocks in that
   // direction are made on other threads.
   void ReadAhead(size_t block, bool forward) const;
+  std::unique_ptr<TTextLineSource> TakeAhead(size_t block) const;
   size_t BlockOfLine(size_t line) const;
   size_t BlockEnd(size_t block) const;
 
@@ -101,7 +100,9 @@ class TJournalLineSource : public TLineSource {
   std::exception_ptr error_;
   mutable std::vector<TMade> made_;
   mutable size_t lastMade_ = SIZE_MAX;
-  mutable std::map<size_t, std::future<std::unique_ptr<TTextLineSource>>> ahead_;
+  // The threads that make the blocks ahead of a walk, started at the first walk.
+  struct TAhead;
+  mutable std::unique_ptr<TAhead> ahead_;
   mutable uint64_t uses_ = 0;
   mutable size_t longest_ = 0;
 };
