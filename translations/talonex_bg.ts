@@ -131,6 +131,8 @@ Log: %2</source><translation>Настройки: %1
     <message><source>%1 s; the download ends %2 s after the last byte.</source><translation>%1 s; четенето приключва %2 s след последния байт.</translation></message>
     <message><source>Read receipt archive</source><translation>Четене на архива с бележките</translation></message>
     <message><source>The register is sending the journal.</source><translation>Касовият апарат предава лентата.</translation></message>
+    <message><source>Connecting to %1</source><translation>Свързване с %1</translation></message>
+    <message><source>Waiting for the journal transmission from %1</source><translation>Чакане на предаването на лентата от %1</translation></message>
 </context>
 <context>
     <name>TMainStatusBar</name>
@@ -285,5 +287,21 @@ Do you want to replace it?</source><translation>%1 вече съществува
     <message><source>There is no journal: read it from the register or open its .bin file.</source><translation>Няма контролна лента: прочетете я от касовия апарат или отворете нейния .bin файл.</translation></message>
     <message><source>Not one whole record arrived: there is nothing to export.</source><translation>Не пристигна нито един цял запис: няма какво да се експортира.</translation></message>
     <message><source>No files were opened or saved yet.</source><translation>Все още няма отваряни или записвани файлове.</translation></message>
+    <message><source>Network port...</source><translation>Мрежов порт...</translation></message>
+    <message><source>Network port</source><translation>Мрежов порт</translation></message>
+    <message><source>Address of the serial device server (RFC 2217, or a raw TCP port):</source><translation>Адрес на сървъра за сериен порт (RFC 2217 или обикновен TCP порт):</translation></message>
+    <message><source>For example rfc2217://192.168.1.20:4001 or socket://kasse-1:4001. The connection is not encrypted: use it on the shop's own network or through a VPN or SSH tunnel.</source><translation>Например rfc2217://192.168.1.20:4001 или socket://kasse-1:4001. Връзката не е шифрована: ползвайте я в собствената мрежа на магазина или през VPN или SSH тунел.</translation></message>
+    <message><source>Give the scheme, the device server's name or IP address and its port, as in rfc2217://192.168.1.20:4001.</source><translation>Въведете схемата, името или IP адреса на сървъра и порта му, например rfc2217://192.168.1.20:4001.</translation></message>
+    <message><source>Check the name of the device server (or use its IP address) and this computer's network connection.</source><translation>Проверете името на сървъра за сериен порт (или ползвайте IP адреса му) и мрежовата връзка на този компютър.</translation></message>
+    <message><source>The device server takes no connection at this port: check the port number and that the device server (or ser2net) is running.</source><translation>Сървърът за сериен порт не приема връзка на този порт: проверете номера на порта и дали сървърът (или ser2net) работи.</translation></message>
+    <message><source>The device server does not answer: check its address, that it is switched on and that this computer reaches it (network, VPN, firewall).</source><translation>Сървърът за сериен порт не отговаря: проверете адреса му, дали е включен и дали този компютър го достига (мрежа, VPN, защитна стена).</translation></message>
+    <message><source>The device server does not set the line as asked: check its settings (RFC 2217 on, the speed allowed), or set the speed on it and use a socket:// address.</source><translation>Сървърът за сериен порт не настройва линията, както е поискано: проверете настройките му (включен RFC 2217, разрешена скорост) или задайте скоростта на него и ползвайте адрес socket://.</translation></message>
+    <message><source>The connection broke off during the transmission: check the network and the device server, then read again. The whole records that came are shown.</source><translation>Връзката прекъсна по време на предаването: проверете мрежата и сървъра за сериен порт, после прочетете отново. Показани са пристигналите цели записи.</translation></message>
+    <message><source>The line was lost after %1 bytes: the journal is incomplete and its check sum was not verified. Shown are its whole records.</source><translation>Връзката с касовия апарат прекъсна след %1 байта: лентата е непълна и контролната ѝ сума не е проверена. Показани са целите ѝ записи.</translation></message>
+</context>
+<context>
+    <name>TTextQuestion</name>
+    <message><source>OK</source><translation>OK</translation></message>
+    <message><source>Cancel</source><translation>Отказ</translation></message>
 </context>
 </TS>

@@ -19,6 +19,7 @@
 #include "OverviewWindow.h"
 #include "Printing.h"
 #include "StatusWindow.h"
+#include "TextQuestion.h"
 #include "Translate.h"
 #include "UserGuide.h"
 #include "Win32Text.h"
@@ -484,7 +485,7 @@ void TMainWindow::Command(int id, int notifyCode) {
       if (notifyCode == BN_CLICKED) window_->Read();
       break;
     case kIdPortList:
-      if (notifyCode == CBN_SELCHANGE) logic_->cbPortChange();
+      if (notifyCode == CBN_SELCHANGE) window_->PortPicked();
       if (notifyCode == CBN_DROPDOWN) {
         logic_->FillPortList();
         logic_->ShowSettings();
@@ -834,6 +835,14 @@ void TMainWindow::SetTitle(const std::string& title) {
 void TMainWindow::ShowError(const std::string& message) { ShowError(message, ErrorHint("", message)); }
 
 // ---- TWindowFace ----
+
+std::optional<std::string> TMainWindow::AskText(const TTextQuestion& question) {
+  return AskTextQuestion(hwnd_, question);
+}
+
+std::string TMainWindow::Translate(const TUserText& text) {
+  return Utf8FromWide(TrW(text));
+}
 
 TAnswer TMainWindow::Ask(const TQuestion& question) {
   std::wstring text = TrW(question.Text);

@@ -246,7 +246,7 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesCaptionsAndEntries) {
   EXPECT_FALSE(port->isEditable());
   std::vector<std::string> ports;
   for (int i = 0; i < port->count(); ++i) ports.push_back(port->itemText(i).toStdString());
-  EXPECT_EQ(ports, (std::vector<std::string>{"COM1", "COM10", "COM2"}));
+  EXPECT_EQ(ports, (std::vector<std::string>{"COM1", "COM10", "COM2", "Network port..."}));
   EXPECT_EQ(port->currentText(), "COM1");
   QComboBox* speed = form.findChild<QComboBox*>("cbSpeed");
   EXPECT_FALSE(speed->isEditable());

@@ -1,0 +1,21 @@
+// The Windows window's question for a line of text (a network port's address): a small modal window
+// with the prompt, a text box holding the text offered (selected), a line under it, OK and Cancel.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "WindowLogic.h"
+
+namespace talonex::win32 {
+
+// The controls of the text question (GetDlgItem of its window finds them; the window test drives them).
+enum TTextQuestionId : unsigned short { kIdTextPrompt = 1100, kIdTextEdit, kIdTextDetail };
+inline constexpr wchar_t kTextQuestionClass[] = L"TalonexTextQuestion";
+
+// Asks modally over `owner`; the text given with OK or Enter, nothing with Cancel, Esc or the close button.
+std::optional<std::string> AskTextQuestion(HWND owner, const TTextQuestion& question);
+
+}  // namespace talonex::win32
