@@ -11,6 +11,8 @@ TALONEX_PACKAGES=(
   # The install test validates the AppStream metadata, the desktop entry and the MIME type with
   # these; the regional-settings test compiles a German locale from the locale sources.
   appstream desktop-file-utils shared-mime-info locales
+  # The network port's downloads are tested through a real serial device server on 127.0.0.1.
+  ser2net
 )
 
 # The Windows build (scripts/windows-ci.sh): the mingw-w64 cross compiler with POSIX threads, Wine to
