@@ -178,7 +178,11 @@ Parameters (NAME:value; the name in any case, with one optional leading "-" or "
   SPEED:n           the line speed of the download: 1200, 2400, 4800, 9600, 14400, 19200,
                     28800, 38400, 57600 or 115200
   COMPORTNAME:port  the serial port of the download, as the system lists it (/dev/ttyS0,
-                    /dev/ttyUSB0; COM1 on Windows)
+                    /dev/ttyUSB0; COM1 on Windows), or a serial device server on the network:
+                    rfc2217://host:port (RFC 2217: the speed is set through the server) or
+                    socket://host:port (a raw TCP port: the speed is set on the server); the
+                    host a name, an IPv4 address or an [IPv6] address. The connection is not
+                    encrypted: use it on the shop's own network or through a VPN or SSH tunnel
   SPEED and COMPORTNAME are used for this job and written to the settings file, so later runs
   and the window use them too; a value that is not offered is ignored. A value with blanks goes
   in double quotes: SAVETO:"my journal.rcp".
@@ -191,12 +195,13 @@ Examples:
   talonex LOADFROM:journal.bin SAVETO:journal.rcp
   talonex LOADFROM:journal.bin SAVETO:sales.csv FORMAT:CSV
   talonex SAVETO:/data/today.rcp COMPORTNAME:/dev/ttyUSB0 SPEED:115200
+  talonex SAVETO:/data/today.rcp COMPORTNAME:rfc2217://10.0.0.5:4001 SPEED:115200
 
 Exit status:
   0    the export was written
   1    the job failed (the reason is in the log and on standard error)
-  2    usage error: no SAVETO parameter, an unknown FORMAT, or no job where no window can be
-       shown
+  2    usage error: no SAVETO parameter, an unknown FORMAT, a malformed network address, or no
+       job where no window can be shown
   130  interrupted by Ctrl-C or Cancel in the status window; nothing is exported
   143  ended by SIGTERM; nothing is exported
 
@@ -220,7 +225,11 @@ Talonex чете електронната контролна лента на ф�
   SPEED:n           скоростта на линията при четене: 1200, 2400, 4800, 9600, 14400, 19200,
                     28800, 38400, 57600 или 115200
   COMPORTNAME:порт  серийният порт за четене, както го изброява системата (/dev/ttyS0,
-                    /dev/ttyUSB0; COM1 под Windows)
+                    /dev/ttyUSB0; COM1 под Windows), или сървър за сериен порт в мрежата:
+                    rfc2217://хост:порт (RFC 2217: скоростта се задава през сървъра) или
+                    socket://хост:порт (обикновен TCP порт: скоростта е зададена на сървъра);
+                    хостът е име, IPv4 адрес или [IPv6] адрес. Връзката не е шифрована:
+                    ползвайте я в мрежата на магазина или през VPN или SSH тунел
   SPEED и COMPORTNAME важат за тази задача и се записват във файла с настройките, така че и
   следващите стартирания, и прозорецът ги използват; стойност, която не се предлага, се пренебрегва.
   Стойност с интервали се слага в кавички: SAVETO:"my journal.rcp".
@@ -233,12 +242,13 @@ Talonex чете електронната контролна лента на ф�
   talonex LOADFROM:journal.bin SAVETO:journal.rcp
   talonex LOADFROM:journal.bin SAVETO:sales.csv FORMAT:CSV
   talonex SAVETO:/data/today.rcp COMPORTNAME:/dev/ttyUSB0 SPEED:115200
+  talonex SAVETO:/data/today.rcp COMPORTNAME:rfc2217://10.0.0.5:4001 SPEED:115200
 
 Код на завършване:
   0    експортът е записан
   1    задачата не успя (причината е в дневника и на стандартния изход за грешки)
-  2    грешна употреба: няма параметър SAVETO, непознат FORMAT или няма задача, а прозорец не може
-       да се покаже
+  2    грешна употреба: няма параметър SAVETO, непознат FORMAT, неправилен мрежов адрес или
+       няма задача, а прозорец не може да се покаже
   130  прекъснато с Ctrl-C или с Отказ в прозореца за състоянието; нищо не се експортира
   143  спряно със SIGTERM; нищо не се експортира
 
