@@ -3,7 +3,8 @@
 # each Windows test program under Wine (one Wine process per program), then talonex.exe as a Windows
 # user runs it: converting the sample archive (in every export format), and downloads through Wine's COM ports, where the
 # register is played by the Linux ecr-sim on a pseudo-terminal that Wine's port mapping (registry
-# HKLM\Software\Wine\Ports) names COM1 and COM12; last, the window of talonex.exe, driven by the
+# HKLM\Software\Wine\Ports) names COM1 and COM12, and through network ports, where that terminal is
+# behind a Linux ser2net on 127.0.0.1; last, the window of talonex.exe, driven by the
 # test driver win32-drive.exe (tools/win32-drive) on an X server of its own (Xvfb).
 #   TALONEX_WIN_BUILD_DIR   build folder (default build-win)
 #   TALONEX_BUILD_DIR       the Linux build with ecr-sim and talonex (default build; built if missing)
@@ -208,6 +209,56 @@ download bursts COM1 38400 "$sample" --chunk 100 --chunk-pause 800
 check "bursts under a second apart are one transmission" exported bursts "$ROOT/examples/sample.rcp"
 download large COM1 115200 "$work/large.bin" --pace 115200
 check "256 KiB at 115200 bit/s: the export equals the Linux one" exported large "$work/large-linux.rcp"
+
+# network_download NAME SCHEME SPEED ARCHIVE [ecr-sim options...]: the register sends ARCHIVE into a
+# fresh pseudo-terminal behind ser2net (running on Linux, on 127.0.0.1, with a configuration of the
+# step's own), and talonex.com reads it through SCHEME://127.0.0.1:port (rfc2217 or socket) with
+# Winsock. ser2net is ended by its process id.
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+network_download() {
+  local name="$1" scheme="$2" speed="$3" archive="$4"; shift 4
+  local dir="$work/$name"
+  rm -rf "$dir" && mkdir -p "$dir"
+  cp "$BUILD/talonex/talonex.com" "$dir/"
+  "$LINUX_BUILD/ecr-sim" --wait 60 "$@" "$archive" >"$dir/sim.out" 2>"$dir/sim.err" &
+  local sim=$!
+  for _ in $(seq 100); do [ -s "$dir/sim.out" ] && break; sleep 0.1; done
+  local port
+  port="$(free_port)"
+  local accepter="tcp,127.0.0.1,$port"
+  [ "$scheme" = rfc2217 ] && accepter="telnet(rfc2217),$accepter"
+  printf 'connection: &register\n  accepter: %s\n  connector: serialdev,%s,9600n81,local\n' \
+    "$accepter" "$(head -1 "$dir/sim.out")" >"$dir/ser2net.yaml"
+  ser2net -d -u -c "$dir/ser2net.yaml" -P "$dir/ser2net.pid" >"$dir/ser2net.out" 2>&1 &
+  local server=$!
+  for _ in $(seq 100); do
+    grep -q "$(printf ':%04X 00000000:0000 0A' "$port")" /proc/net/tcp && break
+    sleep 0.05
+  done
+  local rc=0
+  (cd "$dir" && timeout 180 wine talonex.com SAVETO:out.rcp COMPORTNAME:"$scheme://127.0.0.1:$port" SPEED:"$speed") \
+    >"$dir/talonex.out" 2>&1 </dev/null || rc=$?
+  echo "$rc" >"$dir/rc"
+  kill "$server" "$sim" 2>/dev/null || true
+  wait "$server" "$sim" 2>/dev/null || true
+}
+network_download net-rfc2217 rfc2217 115200 "$sample"
+check "rfc2217:// through ser2net: the sample's export equals the Linux one" exported net-rfc2217 "$ROOT/examples/sample.rcp"
+network_download net-large rfc2217 115200 "$work/large.bin" --pace 115200
+check "rfc2217:// through ser2net: 256 KiB at 115200 bit/s equals the Linux export" exported net-large "$work/large-linux.rcp"
+network_download net-socket socket 9600 "$sample"
+check "socket:// through ser2net: the sample's export equals the Linux one" exported net-socket "$ROOT/examples/sample.rcp"
+network_refused() {
+  local dir="$work/net-refused" port
+  rm -rf "$dir" && mkdir -p "$dir" && cp "$BUILD/talonex/talonex.com" "$dir/"
+  port="$(free_port)"
+  local rc=0
+  (cd "$dir" && timeout 60 wine talonex.com SAVETO:out.rcp COMPORTNAME:"rfc2217://127.0.0.1:$port") \
+    >"$dir/talonex.out" 2>&1 </dev/null || rc=$?
+  echo "$rc" >"$dir/rc"
+}
+network_refused
+check "a refused network port: the message names the address" failed_with net-refused "Unable to connect to rfc2217://127.0.0.1:.*refused"
 
 echo "=== Windows: the window of talonex.exe under Wine ==="
 # The driver (tools/win32-drive) starts talonex.exe in a folder of the scenario's own (its settings,
