@@ -215,6 +215,27 @@ check "256 KiB at 115200 bit/s: the export equals the Linux one" exported large 
 # step's own), and talonex.com reads it through SCHEME://127.0.0.1:port (rfc2217 or socket) with
 # Winsock. ser2net is ended by its process id.
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+# ser2net_on DIR SCHEME DEVICE: ser2net on 127.0.0.1 and a free port (ser2net_port) in front of DEVICE,
+# with a telnet(rfc2217) accepter for SCHEME rfc2217, a raw one otherwise; ser2net_off ends it by its
+# process id.
+ser2net_on() {
+  local dir="$1" scheme="$2" device="$3"
+  ser2net_port="$(free_port)"
+  local accepter="tcp,127.0.0.1,$ser2net_port"
+  [ "$scheme" = rfc2217 ] && accepter="telnet(rfc2217),$accepter"
+  printf 'connection: &register\n  accepter: %s\n  connector: serialdev,%s,9600n81,local\n' \
+    "$accepter" "$device" >"$dir/ser2net.yaml"
+  ser2net -d -u -c "$dir/ser2net.yaml" -P "$dir/ser2net.pid" >"$dir/ser2net.out" 2>&1 &
+  ser2net_pid=$!
+  for _ in $(seq 100); do
+    grep -q "$(printf ':%04X 00000000:0000 0A' "$ser2net_port")" /proc/net/tcp && break
+    sleep 0.05
+  done
+}
+ser2net_off() {
+  kill "$ser2net_pid" 2>/dev/null || true
+  wait "$ser2net_pid" 2>/dev/null || true
+}
 network_download() {
   local name="$1" scheme="$2" speed="$3" archive="$4"; shift 4
   local dir="$work/$name"
@@ -223,24 +244,14 @@ network_download() {
   "$LINUX_BUILD/ecr-sim" --wait 60 "$@" "$archive" >"$dir/sim.out" 2>"$dir/sim.err" &
   local sim=$!
   for _ in $(seq 100); do [ -s "$dir/sim.out" ] && break; sleep 0.1; done
-  local port
-  port="$(free_port)"
-  local accepter="tcp,127.0.0.1,$port"
-  [ "$scheme" = rfc2217 ] && accepter="telnet(rfc2217),$accepter"
-  printf 'connection: &register\n  accepter: %s\n  connector: serialdev,%s,9600n81,local\n' \
-    "$accepter" "$(head -1 "$dir/sim.out")" >"$dir/ser2net.yaml"
-  ser2net -d -u -c "$dir/ser2net.yaml" -P "$dir/ser2net.pid" >"$dir/ser2net.out" 2>&1 &
-  local server=$!
-  for _ in $(seq 100); do
-    grep -q "$(printf ':%04X 00000000:0000 0A' "$port")" /proc/net/tcp && break
-    sleep 0.05
-  done
+  ser2net_on "$dir" "$scheme" "$(head -1 "$dir/sim.out")"
   local rc=0
-  (cd "$dir" && timeout 180 wine talonex.com SAVETO:out.rcp COMPORTNAME:"$scheme://127.0.0.1:$port" SPEED:"$speed") \
-    >"$dir/talonex.out" 2>&1 </dev/null || rc=$?
+  (cd "$dir" && timeout 180 wine talonex.com SAVETO:out.rcp COMPORTNAME:"$scheme://127.0.0.1:$ser2net_port" \
+    SPEED:"$speed") >"$dir/talonex.out" 2>&1 </dev/null || rc=$?
   echo "$rc" >"$dir/rc"
-  kill "$server" "$sim" 2>/dev/null || true
-  wait "$server" "$sim" 2>/dev/null || true
+  ser2net_off
+  kill "$sim" 2>/dev/null || true
+  wait "$sim" 2>/dev/null || true
 }
 network_download net-rfc2217 rfc2217 115200 "$sample"
 check "rfc2217:// through ser2net: the sample's export equals the Linux one" exported net-rfc2217 "$ROOT/examples/sample.rcp"
@@ -361,6 +372,17 @@ check "the window: a wrong check sum gives \"Invalid check sum !\" with its hint
   drive checksum error COM1 38400 "Invalid check sum !" \
   "Check that the speed set on the register is the one chosen here, and the cable; then read again."
 register_off
+
+# The window's "Network port...": the register behind ser2net on 127.0.0.1, read over RFC 2217.
+window_folder network
+register network "$sample"
+ser2net_on "$work/window-network" rfc2217 "$(head -1 "$work/window-network/sim.out")"
+check "the window: \"Network port...\" refuses a malformed address, then reads the journal through rfc2217:// from ser2net" \
+  french drive network network "rfc2217://127.0.0.1:$ser2net_port" 115200 journal.txt
+ser2net_off
+register_off
+check "the window's journal read over the network shows the sample's text (its .txt equals the Linux window's)" \
+  same_file "$work/window-network/journal.txt" "$linux_window/sample.txt"
 
 # Bulgarian: the user's UI language of Wine follows LANG. The menus are the translations of the Linux
 # window's (translations/talonex_bg.ts, context TfmMain).

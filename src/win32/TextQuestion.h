@@ -7,13 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "CommandIds.h"
 #include "WindowLogic.h"
 
 namespace talonex::win32 {
-
-// The controls of the text question (GetDlgItem of its window finds them; the window test drives them).
-enum TTextQuestionId : unsigned short { kIdTextPrompt = 1100, kIdTextEdit, kIdTextDetail };
-inline constexpr wchar_t kTextQuestionClass[] = L"TalonexTextQuestion";
 
 // Asks modally over `owner`; the text given with OK or Enter, nothing with Cancel, Esc or the close button.
 std::optional<std::string> AskTextQuestion(HWND owner, const TTextQuestion& question);
