@@ -164,9 +164,34 @@ for f in CSV JSONL OVERVIEW; do
   check "FORMAT:$f of the sample archive equals the Linux build's" format "$f"
 done
 
+# The network ports' server: ser2net (running on Linux) with a configuration of the step's own.
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+# ser2net_on DIR SCHEME DEVICE: ser2net on 127.0.0.1 and a free port (ser2net_port) in front of DEVICE,
+# with a telnet(rfc2217) accepter for SCHEME rfc2217, a raw one otherwise; ser2net_off ends it by its
+# process id.
+ser2net_on() {
+  local dir="$1" scheme="$2" device="$3"
+  ser2net_port="$(free_port)"
+  local accepter="tcp,127.0.0.1,$ser2net_port"
+  [ "$scheme" = rfc2217 ] && accepter="telnet(rfc2217),$accepter"
+  printf 'connection: &register\n  accepter: %s\n  connector: serialdev,%s,9600n81,local\n' \
+    "$accepter" "$device" >"$dir/ser2net.yaml"
+  ser2net -d -u -c "$dir/ser2net.yaml" -P "$dir/ser2net.pid" >"$dir/ser2net.out" 2>&1 &
+  ser2net_pid=$!
+  for _ in $(seq 100); do
+    grep -q "$(printf ':%04X 00000000:0000 0A' "$ser2net_port")" /proc/net/tcp && break
+    sleep 0.05
+  done
+}
+ser2net_off() {
+  kill "$ser2net_pid" 2>/dev/null || true
+  wait "$ser2net_pid" 2>/dev/null || true
+  ser2net_pid=""
+}
 # download NAME PORT SPEED ARCHIVE [ecr-sim options...]: the register sends ARCHIVE into a fresh
-# pseudo-terminal behind PORT while talonex.com reads it in batch mode in a folder of its own
-# ($work/NAME: out.rcp, talonex.log, talonex.out, rc).
+# pseudo-terminal while talonex.com reads it in batch mode in a folder of its own ($work/NAME:
+# out.rcp, talonex.log, talonex.out, rc). PORT is a COM port (the terminal behind it), or rfc2217 or
+# socket: the terminal behind ser2net on 127.0.0.1, read through that scheme with Winsock.
 download() {
   local name="$1" port="$2" speed="$3" archive="$4"; shift 4
   local dir="$work/$name"
@@ -175,11 +200,17 @@ download() {
   "$LINUX_BUILD/ecr-sim" --wait 60 "$@" "$archive" >"$dir/sim.out" 2>"$dir/sim.err" &
   local sim=$!
   for _ in $(seq 100); do [ -s "$dir/sim.out" ] && break; sleep 0.1; done
-  ln -sfn "$(head -1 "$dir/sim.out")" "$link"
+  if [ "$port" = rfc2217 ] || [ "$port" = socket ]; then
+    ser2net_on "$dir" "$port" "$(head -1 "$dir/sim.out")"
+    port="$port://127.0.0.1:$ser2net_port"
+  else
+    ln -sfn "$(head -1 "$dir/sim.out")" "$link"
+  fi
   local rc=0
   (cd "$dir" && timeout 180 wine talonex.com SAVETO:out.rcp COMPORTNAME:"$port" SPEED:"$speed") \
     >"$dir/talonex.out" 2>&1 </dev/null || rc=$?
   echo "$rc" >"$dir/rc"
+  [ -z "${ser2net_pid:-}" ] || ser2net_off
   kill "$sim" 2>/dev/null || true
   wait "$sim" 2>/dev/null || true
 }
@@ -210,54 +241,11 @@ check "bursts under a second apart are one transmission" exported bursts "$ROOT/
 download large COM1 115200 "$work/large.bin" --pace 115200
 check "256 KiB at 115200 bit/s: the export equals the Linux one" exported large "$work/large-linux.rcp"
 
-# network_download NAME SCHEME SPEED ARCHIVE [ecr-sim options...]: the register sends ARCHIVE into a
-# fresh pseudo-terminal behind ser2net (running on Linux, on 127.0.0.1, with a configuration of the
-# step's own), and talonex.com reads it through SCHEME://127.0.0.1:port (rfc2217 or socket) with
-# Winsock. ser2net is ended by its process id.
-free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
-# ser2net_on DIR SCHEME DEVICE: ser2net on 127.0.0.1 and a free port (ser2net_port) in front of DEVICE,
-# with a telnet(rfc2217) accepter for SCHEME rfc2217, a raw one otherwise; ser2net_off ends it by its
-# process id.
-ser2net_on() {
-  local dir="$1" scheme="$2" device="$3"
-  ser2net_port="$(free_port)"
-  local accepter="tcp,127.0.0.1,$ser2net_port"
-  [ "$scheme" = rfc2217 ] && accepter="telnet(rfc2217),$accepter"
-  printf 'connection: &register\n  accepter: %s\n  connector: serialdev,%s,9600n81,local\n' \
-    "$accepter" "$device" >"$dir/ser2net.yaml"
-  ser2net -d -u -c "$dir/ser2net.yaml" -P "$dir/ser2net.pid" >"$dir/ser2net.out" 2>&1 &
-  ser2net_pid=$!
-  for _ in $(seq 100); do
-    grep -q "$(printf ':%04X 00000000:0000 0A' "$ser2net_port")" /proc/net/tcp && break
-    sleep 0.05
-  done
-}
-ser2net_off() {
-  kill "$ser2net_pid" 2>/dev/null || true
-  wait "$ser2net_pid" 2>/dev/null || true
-}
-network_download() {
-  local name="$1" scheme="$2" speed="$3" archive="$4"; shift 4
-  local dir="$work/$name"
-  rm -rf "$dir" && mkdir -p "$dir"
-  cp "$BUILD/talonex/talonex.com" "$dir/"
-  "$LINUX_BUILD/ecr-sim" --wait 60 "$@" "$archive" >"$dir/sim.out" 2>"$dir/sim.err" &
-  local sim=$!
-  for _ in $(seq 100); do [ -s "$dir/sim.out" ] && break; sleep 0.1; done
-  ser2net_on "$dir" "$scheme" "$(head -1 "$dir/sim.out")"
-  local rc=0
-  (cd "$dir" && timeout 180 wine talonex.com SAVETO:out.rcp COMPORTNAME:"$scheme://127.0.0.1:$ser2net_port" \
-    SPEED:"$speed") >"$dir/talonex.out" 2>&1 </dev/null || rc=$?
-  echo "$rc" >"$dir/rc"
-  ser2net_off
-  kill "$sim" 2>/dev/null || true
-  wait "$sim" 2>/dev/null || true
-}
-network_download net-rfc2217 rfc2217 115200 "$sample"
+download net-rfc2217 rfc2217 115200 "$sample"
 check "rfc2217:// through ser2net: the sample's export equals the Linux one" exported net-rfc2217 "$ROOT/examples/sample.rcp"
-network_download net-large rfc2217 115200 "$work/large.bin" --pace 115200
+download net-large rfc2217 115200 "$work/large.bin" --pace 115200
 check "rfc2217:// through ser2net: 256 KiB at 115200 bit/s equals the Linux export" exported net-large "$work/large-linux.rcp"
-network_download net-socket socket 9600 "$sample"
+download net-socket socket 9600 "$sample"
 check "socket:// through ser2net: the sample's export equals the Linux one" exported net-socket "$ROOT/examples/sample.rcp"
 network_refused() {
   local dir="$work/net-refused" port

@@ -35,33 +35,22 @@ class TTextWindow {
 };
 
 LRESULT CALLBACK TTextWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* self = WindowObject<TTextWindow>(hwnd, msg, lp);
-  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-  if (msg == WM_NCCREATE) self->hwnd_ = hwnd;
-  if (msg == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    self->hwnd_ = nullptr;
-    return DefWindowProcW(hwnd, msg, wp, lp);
+  TTextWindow* self = WindowObject<TTextWindow>(hwnd, msg, lp);
+  if (self && msg == WM_NCCREATE) self->hwnd_ = hwnd;
+  if (self && msg == WM_NCDESTROY) self->hwnd_ = nullptr;
+  // OK takes the text; Cancel, Esc and the close button take nothing.
+  if (self && (msg == WM_CLOSE || (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)))) {
+    if (msg == WM_COMMAND && LOWORD(wp) == IDOK) {
+      int length = GetWindowTextLengthW(self->edit_);
+      std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+      GetWindowTextW(self->edit_, text.data(), length + 1);
+      text.resize(static_cast<size_t>(length));
+      self->answer_ = Utf8FromWide(text);
+    }
+    self->ended_ = true;
+    return 0;
   }
-  switch (msg) {
-    case WM_COMMAND:
-      if (LOWORD(wp) == IDOK) {
-        int length = GetWindowTextLengthW(self->edit_);
-        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-        GetWindowTextW(self->edit_, text.data(), length + 1);
-        text.resize(static_cast<size_t>(length));
-        self->answer_ = Utf8FromWide(text);
-        self->ended_ = true;
-      } else if (LOWORD(wp) == IDCANCEL) {
-        self->ended_ = true;
-      }
-      return 0;
-    case WM_CLOSE:
-      self->ended_ = true;
-      return 0;
-    default:
-      return DefWindowProcW(hwnd, msg, wp, lp);
-  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 void TTextWindow::Create(const TTextQuestion& question) {

@@ -878,8 +878,9 @@ std::vector<std::wstring> Expand(int argc, wchar_t** argv) {
 int wmain(int argc, wchar_t** argv) {
   using namespace talonex::win32;
   const std::vector<std::pair<std::wstring, void (*)(const std::vector<std::wstring>&)>> scenarios = {
-      {L"window", WindowScenario}, {L"files", FilesScenario}, {L"download", DownloadScenario},
-      {L"cancel", CancelScenario}, {L"error", ErrorScenario}, {L"network", NetworkScenario}, {L"screenshot", ScreenshotScenario}};
+      {L"window", WindowScenario},        {L"files", FilesScenario}, {L"download", DownloadScenario},
+      {L"cancel", CancelScenario},        {L"error", ErrorScenario}, {L"network", NetworkScenario},
+      {L"screenshot", ScreenshotScenario}};
   std::vector<std::wstring> args = argc > 2 ? Expand(argc - 2, argv + 2) : std::vector<std::wstring>{};
   std::wstring name = argc > 1 ? argv[1] : L"";
   if (name == L"desktop") return HoldDesktop();
