@@ -22,6 +22,28 @@ struct TNetworkResult {
   bool portClosed = false;
 };
 
+// How far the download has come, as its status texts tell (for another thread to wait on).
+enum TPhase { kStarted, kConnecting, kWaiting, kReceiving };
+std::atomic<int> gPhase{kStarted};
+
+// The collecting runner that also keeps the phase.
+void PhaseRunner(TSmProgressThread& worker, const std::string&) {
+  std::vector<std::string>* log = tStatusLog;
+  worker.SetOnStatus([log](TSmProgressThread&, const std::string& text) {
+    if (log) log->push_back(text);
+    gPhase = text.starts_with("Connect to ")  ? kConnecting
+             : text.starts_with("Read bytes") ? kReceiving
+                                              : kWaiting;
+  });
+  worker.Start();
+  worker.WaitFor();
+}
+
+// Waits (on another thread) until the download has come that far or ended.
+void WaitForPhase(TReadBytes& worker, TPhase phase) {
+  while (!worker.Done() && gPhase < phase) std::this_thread::sleep_for(5ms);
+}
+
 // A download from `port` at `speed` as the workspace runs it; `whileRunning` runs on another thread
 // with the worker (to cancel it, or to stop a server).
 TNetworkResult Download(const std::string& port, int32_t speed, TReadBytesTimings timings = {3000ms, 1000ms},
@@ -30,7 +52,8 @@ TNetworkResult Download(const std::string& port, int32_t speed, TReadBytesTiming
   TByteStream stream;
   TReadBytes worker(timings);
   SetUpDownload(worker, stream, port, speed);
-  TStatusWindowRunner previous = SetStatusWindowRunner(&CollectingRunner);
+  gPhase = kStarted;
+  TStatusWindowRunner previous = SetStatusWindowRunner(&PhaseRunner);
   tStatusLog = &result.statuses;
   std::thread other;
   if (whileRunning) other = std::thread([&] { whileRunning(worker); });
@@ -164,8 +187,7 @@ TEST_F(Ser2netDownload, AServerStoppedMidTransferKeepsWhatCame) {
   });
   TNetworkResult r = Download(server.SocketAddress(), 38400, {3000ms, 1000ms}, [&](TReadBytes& worker) {
     // Once some bytes have come.
-    while (!worker.Done() && worker.StatusText().rfind("Read bytes", 0) != 0)
-      std::this_thread::sleep_for(10ms);
+    WaitForPhase(worker, kReceiving);
     std::this_thread::sleep_for(200ms);
     server.Stop();
   });
@@ -219,8 +241,7 @@ TEST(NetworkConnect, NoAnswerEndsAfterTheConnectTimeOut) {
   EXPECT_FALSE(port.IsOpen());
   // Cancel ends the wait long before that: the download ends without an error.
   TNetworkResult r = Download(full.Address("rfc2217"), 9600, {}, [](TReadBytes& worker) {
-    while (!worker.Done() && worker.StatusText().rfind("Connect to", 0) != 0)
-      std::this_thread::sleep_for(5ms);
+    WaitForPhase(worker, kConnecting);
     std::this_thread::sleep_for(100ms);
     worker.Stop();
   });
