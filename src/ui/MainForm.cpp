@@ -469,8 +469,9 @@ std::optional<std::string> TfmMain::AskText(const TTextQuestion& question) {
   dialog.setLabelText(label);
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setTextValue(QString::fromStdString(question.Text));
-  // Wide enough for an IPv6 address.
-  dialog.resize(std::max(dialog.sizeHint().width(), fontMetrics().averageCharWidth() * 60), dialog.sizeHint().height());
+  // Some sixty characters wide (an IPv6 address fits), the prompt wrapped to that.
+  for (QLabel* text : dialog.findChildren<QLabel*>()) text->setWordWrap(true);
+  dialog.setMinimumWidth(fontMetrics().averageCharWidth() * 60);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.textValue().toStdString();
 }
