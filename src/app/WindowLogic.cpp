@@ -13,6 +13,7 @@
 #include "DecodeJournalMainToRCP.h"
 #include "DecodeJournalVer0.h"
 #include "Exception.h"
+#include "LogFile.h"
 #include "NetworkAddress.h"
 #include "Platform.h"
 #include "PortList.h"
@@ -297,7 +298,9 @@ void TWindowLogic::Read() {
     Update();
     try {
       main_.LoadJournal("");
-    } catch (...) {
+    } catch (const std::exception& e) {
+      // The log keeps a failed download with its port (a network port's address), as a batch job's.
+      LogException("Read electronic journal from " + main_.Settings.PortName, e);
       main_.View().Clear();
       // A wrong check sum or a line lost half-way: the bytes stay, as those of a cancelled download.
       if (main_.JournalIncomplete() && !main_.JournalStream.Empty()) {

@@ -101,6 +101,10 @@ TEST_F(NetworkWindow, AConnectionLostMidTransferShowsTheWholeRecordsThatCame) {
                    "check sum was not verified. Shown are its whole records.",
                    cut));
   EXPECT_EQ(logic_->WholeRecordsSize(), 32u * 3);
+  // The log has the failure with the address.
+  EXPECT_NE(Log().find("EXCEPTION in Read electronic journal from " + server.Address("socket")),
+            std::string::npos)
+      << Log();
 }
 
 }  // namespace
