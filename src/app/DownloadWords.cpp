@@ -25,7 +25,13 @@ TDownloadWords DownloadWords(const TDownloadProgress& progress,
   words.Busy = !received && progress.State != TDownloadProgress::TState::Ended;
   if (!received) {
     words.Instruction = translate("Start the journal transmission on the register now.");
-    words.Status = translate("Waiting for the journal transmission");
+    // A network port: where the download connects and waits.
+    if (progress.State == TDownloadProgress::TState::Connecting)
+      words.Status = FillPlaceholders(translate("Connecting to %1"), {progress.Network});
+    else if (!progress.Network.empty())
+      words.Status = FillPlaceholders(translate("Waiting for the journal transmission from %1"), {progress.Network});
+    else
+      words.Status = translate("Waiting for the journal transmission");
     words.Wait = FillPlaceholders(translate("Waiting %1 s; the register has %2 s to start sending."),
                                   {waited, std::to_string(duration_cast<seconds>(progress.Allowed.FirstByteWait).count())});
     return words;

@@ -8,11 +8,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "ByteStream.h"
 #include "Exception.h"
-#include "SerialPort.h"
+#include "Port.h"
 #include "SmProgressThread.h"
 
 namespace talonex {
@@ -50,14 +51,17 @@ class TCheckSum {
   uint32_t sum_ = 0;
 };
 
-// Where a download stands, as the status windows tell it: waiting for the register's first byte,
-// receiving, or ended; the bytes received; the time since the download began; the waits it keeps.
+// Where a download stands, as the status windows tell it: connecting (a network port), waiting for
+// the register's first byte, receiving, or ended; the bytes received; the time since the download
+// began; the waits it keeps.
 struct TDownloadProgress {
-  enum class TState { Waiting, Receiving, Ended };
+  enum class TState { Waiting, Connecting, Receiving, Ended };
   TState State = TState::Waiting;
   size_t Bytes = 0;
   std::chrono::milliseconds Waited{0};
   TReadBytesTimings Allowed;
+  // A network port's address (empty for a serial port): where the download connects and waits.
+  std::string Network;
 };
 
 class TReadBytes : public TSmProgressThread {
@@ -77,12 +81,14 @@ class TReadBytes : public TSmProgressThread {
   // 2 or 4; another value fails at the end of the download.
   void SetCheckSumSize(int32_t checkSumSize);
 
-  // Opens and configures the port: "Port %s already taken!" when this worker already holds it open,
-  // "Unable to open port %s!" when the system refuses it, "Unable to configure port %s!" when the
-  // settings are refused (the port is closed again).
+  // Opens and configures the port that the name gives (a serial port, or a network port for
+  // rfc2217:// and socket:// names): "Port %s already taken!" when this worker already holds it
+  // open, "Unable to open port %s!" when the system refuses a serial port, "Unable to connect to %s:
+  // <why>!" when a network port cannot be reached, "Unable to configure port %s!" (with ": <why>"
+  // where the port tells) when the settings are refused (the port is closed again).
   void OpenPort();
   void ClosePort() noexcept;
-  bool PortOpen() const noexcept { return port_.IsOpen(); }
+  bool PortOpen() const noexcept { return port_ && port_->IsOpen(); }
   // Whether the whole transmission arrived and its check sum matched. Read it after the end: a
   // download stopped by the user ends without an error but unverified, its stream holding the bytes
   // that had arrived.
@@ -90,11 +96,15 @@ class TReadBytes : public TSmProgressThread {
   // Whether the whole transmission arrived but its check sum did not match; the stream then holds
   // every byte received, the check sum's included.
   bool CheckSumMismatch() const noexcept { return checkSumMismatch_; }
+  // Whether the line was lost after the transmission had begun (a cable or adapter pulled, the
+  // network connection closed or reset): the download failed, its stream holding every byte that
+  // came, as a cancelled one's does.
+  bool LineLost() const noexcept { return lineLost_; }
   // The waits this download keeps (the status window tells them).
   const TReadBytesTimings& Timings() const noexcept { return timings_; }
   // Where the download stands now; read on any thread. The worker's status texts ("Wait for
   // electronic journal transmission", "Read bytes N") are what a batch job prints and the log keeps.
-  TDownloadProgress Progress() const noexcept;
+  TDownloadProgress Progress() const;
 
  protected:
   void DoWork() override;
@@ -105,7 +115,7 @@ class TReadBytes : public TSmProgressThread {
   void CheckNotStarted() const;
   void Download();
 
-  TSerialPort port_;
+  std::unique_ptr<TPort> port_;
   std::string portName_;
   int32_t speed_ = 0;
   int32_t checkSumSize_ = 0;
@@ -113,6 +123,7 @@ class TReadBytes : public TSmProgressThread {
   TReadBytesTimings timings_;
   bool verified_ = false;
   bool checkSumMismatch_ = false;
+  bool lineLost_ = false;
   std::atomic<size_t> received_{0};
   std::atomic<int> state_{0};  // a TDownloadProgress::TState
   std::atomic<std::chrono::steady_clock::rep> began_{0};

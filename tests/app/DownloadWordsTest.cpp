@@ -31,6 +31,13 @@ TEST(DownloadWords, FromWhereTheDownloadStands) {
       {"ManyBytes", TState::Receiving, 486, 7000ms, 1000ms,
        {"The register is sending the journal.", "Received 486 bytes",
         "7 s; the download ends 1 s after the last byte.", false}},
+      {"ConnectingToANetworkPort", TState::Connecting, 0, 1000ms, 1000ms,
+       {"Start the journal transmission on the register now.", "Connecting to socket://10.0.0.5:4001",
+        "Waiting 1 s; the register has 10 s to start sending.", true}},
+      {"WaitingOnANetworkPort", TState::Waiting, 0, 2000ms, 1000ms,
+       {"Start the journal transmission on the register now.",
+        "Waiting for the journal transmission from socket://10.0.0.5:4001",
+        "Waiting 2 s; the register has 10 s to start sending.", true}},
       {"EndedWithoutAByte", TState::Ended, 0, 10000ms, 1000ms,
        {"Start the journal transmission on the register now.", "Waiting for the journal transmission",
         "Waiting 10 s; the register has 10 s to start sending.", false}},
@@ -42,6 +49,7 @@ TEST(DownloadWords, FromWhereTheDownloadStands) {
     progress.Bytes = c.Bytes;
     progress.Waited = c.Waited;
     progress.Allowed.EndSilence = c.EndSilence;
+    if (std::string(c.Name).find("Network") != std::string::npos) progress.Network = "socket://10.0.0.5:4001";
     EXPECT_EQ(DownloadWords(progress, [](const char* english) { return std::string(english); }, ','), c.Words);
   }
 }
