@@ -176,6 +176,8 @@ struct TJournalLineSource::TAhead {
   std::deque<size_t> Queue;
   std::set<size_t> Busy;
   std::map<size_t, std::unique_ptr<TTextLineSource>> Made;
+  // Stores given back, filled again (their memory is taken once).
+  std::vector<std::unique_ptr<TTextLineSource>> Spare;
   bool Stop = false;
   std::vector<std::thread> Threads;
 
@@ -187,8 +189,13 @@ struct TJournalLineSource::TAhead {
       size_t block = Queue.front();
       Queue.pop_front();
       Busy.insert(block);
+      std::unique_ptr<TTextLineSource> lines;
+      if (!Spare.empty()) {
+        lines = std::move(Spare.back());
+        Spare.pop_back();
+      }
       lock.unlock();
-      auto lines = std::make_unique<TTextLineSource>();
+      if (!lines) lines = std::make_unique<TTextLineSource>();
       source.RenderBlock(block, *lines);
       lock.lock();
       Busy.erase(block);
@@ -228,8 +235,14 @@ void TJournalLineSource::ReadAhead(size_t block, bool forward) const {
   std::lock_guard lock(ahead_->Mutex);
   // What lies behind the walk is no longer wanted.
   auto behind = [&](size_t b) { return forward ? b <= block : b >= block; };
-  for (auto it = ahead_->Made.begin(); it != ahead_->Made.end();)
-    it = behind(it->first) ? ahead_->Made.erase(it) : std::next(it);
+  for (auto it = ahead_->Made.begin(); it != ahead_->Made.end();) {
+    if (!behind(it->first)) {
+      ++it;
+      continue;
+    }
+    if (ahead_->Spare.size() < BlocksAhead()) ahead_->Spare.push_back(std::move(it->second));
+    it = ahead_->Made.erase(it);
+  }
   ahead_->Queue.clear();
   for (size_t k = 1; k <= BlocksAhead(); ++k) {
     if (!forward && k > block) break;
@@ -272,7 +285,12 @@ const TTextLineSource& TJournalLineSource::Made(size_t block) const {
   slot->Block = block;
   slot->Used = uses_;
   if (std::unique_ptr<TTextLineSource> ahead = TakeAhead(block)) {
-    slot->Lines = std::move(ahead);
+    std::swap(slot->Lines, ahead);
+    // The store it replaces is filled again by the threads.
+    if (ahead) {
+      std::lock_guard lock(ahead_->Mutex);
+      if (ahead_->Spare.size() < BlocksAhead()) ahead_->Spare.push_back(std::move(ahead));
+    }
   } else {
     if (!slot->Lines) slot->Lines = std::make_unique<TTextLineSource>();
     RenderBlock(block, *slot->Lines);

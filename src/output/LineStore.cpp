@@ -21,6 +21,11 @@ TLineStore::TLineStore() {
 }
 
 void TLineStore::Clear() {
+  TBlock first;
+  if (!blocks_.empty() && blocks_.front().Data) {
+    first.Data = std::move(blocks_.front().Data);
+    first.Capacity = blocks_.front().Capacity;
+  }
   blocks_.clear();
   blockFirstLine_.clear();
   lineStart_.clear();
@@ -32,7 +37,7 @@ void TLineStore::Clear() {
   longestLine_ = 0;
   currentLine_ = 0;
   textBytes_ = 0;
-  blocks_.push_back(TBlock{});
+  blocks_.push_back(std::move(first));
   blockFirstLine_.push_back(0);
   lineStart_.push_back(0);
 }
