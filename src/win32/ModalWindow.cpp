@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 
 #include "Exception.h"
 #include "Win32Text.h"
@@ -74,7 +76,8 @@ HFONT CreateMessageFont(HWND over, bool bold, double scale) {
   // The system gives the font at its own dots per inch; the monitor shown on may have others.
   const double dpiScale = static_cast<double>(WindowDpi(over)) / WindowDpi(nullptr);
   if (bold) font.lfWeight = FW_BOLD;
-  if (scale * dpiScale != 1.0) font.lfHeight = static_cast<LONG>(std::lround(font.lfHeight * scale * dpiScale));
+  if (scale * dpiScale != 1.0)
+    font.lfHeight = static_cast<LONG>(std::lround(font.lfHeight * scale * dpiScale));
   HFONT made = CreateFontIndirectW(&font);
   return made ? made : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
@@ -111,6 +114,38 @@ int WrappedTextHeight(HFONT font, const std::wstring& text, int width) {
   return r.bottom - r.top;
 }
 
+HICON ProgramIcon(int size) {
+  static std::mutex guard;
+  static std::map<int, HICON> loaded;
+  std::lock_guard lock(guard);
+  if (auto at = loaded.find(size); at != loaded.end()) return at->second;
+  HMODULE module = GetModuleHandleW(nullptr);
+  LPWSTR first = nullptr;
+  EnumResourceNamesW(
+      module, MAKEINTRESOURCEW(14),  // RT_GROUP_ICON
+      [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) -> BOOL {
+        *reinterpret_cast<LPWSTR*>(found) = name;
+        return FALSE;
+      },
+      reinterpret_cast<LONG_PTR>(&first));
+  // The icon group's image nearest the size, scaled where none is that size.
+  HICON icon = first ? static_cast<HICON>(LoadImageW(module, first, IMAGE_ICON, size, size, LR_DEFAULTCOLOR))
+                     : nullptr;
+  if (!icon)
+    icon = static_cast<HICON>(
+        LoadImageW(nullptr, MAKEINTRESOURCEW(32512), IMAGE_ICON, size, size, LR_SHARED));  // IDI_APPLICATION
+  loaded.emplace(size, icon);
+  return icon;
+}
+
+void SetProgramIcons(HWND window) {
+  const int dpi = static_cast<int>(WindowDpi(window)), system = static_cast<int>(WindowDpi(nullptr));
+  const int large = MulDiv(GetSystemMetrics(SM_CXICON), dpi, system);
+  const int small = MulDiv(GetSystemMetrics(SM_CXSMICON), dpi, system);
+  SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ProgramIcon(large)));
+  SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ProgramIcon(small)));
+}
+
 void RegisterOwnClass(const wchar_t* name, WNDPROC proc) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW existing{};
@@ -122,6 +157,8 @@ void RegisterOwnClass(const wchar_t* name, WNDPROC proc) {
   wc.hInstance = instance;
   wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.hIcon = ProgramIcon(GetSystemMetrics(SM_CXICON));
+  wc.hIconSm = ProgramIcon(GetSystemMetrics(SM_CXSMICON));
   wc.lpszClassName = name;
   if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
     ThrowSystemError("The window class could not be registered");
@@ -129,9 +166,9 @@ void RegisterOwnClass(const wchar_t* name, WNDPROC proc) {
 
 HWND CreateChild(HWND parent, const wchar_t* className, const std::wstring& text, DWORD style, int id,
                  HFONT font, int x, int y, int width, int height) {
-  HWND child = CreateWindowExW(0, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, width, height,
-                               parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                               GetModuleHandleW(nullptr), nullptr);
+  HWND child =
+      CreateWindowExW(0, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
   if (!child) ThrowSystemError("A control could not be created");
   SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return child;
@@ -151,7 +188,7 @@ void CentreOver(HWND window, HWND owner, bool onScreen) {
   GetWindowRect(window, &frame);
   const LONG width = frame.right - frame.left, height = frame.bottom - frame.top;
   HMONITOR monitor = owner && IsWindow(owner) ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST)
-                                               : MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY);
+                                              : MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY);
   MONITORINFO info{};
   info.cbSize = sizeof(info);
   RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};

@@ -1,18 +1,21 @@
 // The Windows main window in the test program itself: its controls laid out in order without
 // overlap, its menus and keys, and what it shows of the window logic's state after a journal is
 // opened (enabled commands, caption, status bar, recent files, message bar).
-#include <windows.h>
 #include <commctrl.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <atomic>
+#include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CommandIds.h"
 #include "MainWindow.h"
 #include "Translate.h"
 #include "Win32Text.h"
+#include "WindowProbe.h"
 
 namespace talonex::win32 {
 namespace {
@@ -45,7 +48,8 @@ bool Overlap(const RECT& a, const RECT& b) {
 class MainWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
+    INITCOMMONCONTROLSEX controls{sizeof controls,
+                                  ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
     LoadTranslations(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
     // Without a display no window can be made.
@@ -114,18 +118,32 @@ TEST_F(MainWindowTest, MenusOfferEveryCommandWithItsKeys) {
   HMENU menu = GetMenu(hwnd_);
   ASSERT_TRUE(menu);
   std::vector<std::wstring> titles;
-  for (int i = 0; i < GetMenuItemCount(menu); ++i) titles.push_back(MenuText(menu, static_cast<UINT>(i), MF_BYPOSITION));
+  for (int i = 0; i < GetMenuItemCount(menu); ++i)
+    titles.push_back(MenuText(menu, static_cast<UINT>(i), MF_BYPOSITION));
   EXPECT_EQ(titles, (std::vector<std::wstring>{L"&File", L"&Edit", L"&View", L"&Help"}));
   struct TItem {
     int Id;
     const wchar_t* Keys;  // shown after a tab; nullptr: none
   };
-  const TItem items[] = {{kIdRead, L"F5"},          {kIdNew, L"Ctrl+N"},         {kIdOpen, L"Ctrl+O"},
-                         {kIdSave, L"Ctrl+S"},      {kIdSaveAs, L"Ctrl+Shift+S"}, {kIdExport, L"Ctrl+E"},
-                         {kIdPrint, L"Ctrl+P"},     {kIdExit, L"Alt+F4"},         {kIdCopy, L"Ctrl+C"},
-                         {kIdSelectAll, L"Ctrl+A"}, {kIdFind, L"Ctrl+F"},         {kIdFindNext, L"F3"},
-                         {kIdFindPrevious, L"Shift+F3"}, {kIdZoomIn, L"Ctrl++"},  {kIdZoomOut, L"Ctrl+-"},
-                         {kIdZoomReset, L"Ctrl+0"}, {kIdOverview, L"Ctrl+Shift+O"}, {kIdUserGuide, L"F1"}, {kIdAbout, nullptr}};
+  const TItem items[] = {{kIdRead, L"F5"},
+                         {kIdNew, L"Ctrl+N"},
+                         {kIdOpen, L"Ctrl+O"},
+                         {kIdSave, L"Ctrl+S"},
+                         {kIdSaveAs, L"Ctrl+Shift+S"},
+                         {kIdExport, L"Ctrl+E"},
+                         {kIdPrint, L"Ctrl+P"},
+                         {kIdExit, L"Alt+F4"},
+                         {kIdCopy, L"Ctrl+C"},
+                         {kIdSelectAll, L"Ctrl+A"},
+                         {kIdFind, L"Ctrl+F"},
+                         {kIdFindNext, L"F3"},
+                         {kIdFindPrevious, L"Shift+F3"},
+                         {kIdZoomIn, L"Ctrl++"},
+                         {kIdZoomOut, L"Ctrl+-"},
+                         {kIdZoomReset, L"Ctrl+0"},
+                         {kIdOverview, L"Ctrl+Shift+O"},
+                         {kIdUserGuide, L"F1"},
+                         {kIdAbout, nullptr}};
   for (const TItem& item : items) {
     std::wstring text = MenuText(menu, static_cast<UINT>(item.Id));
     ASSERT_FALSE(text.empty()) << "no menu item " << item.Id;
@@ -142,7 +160,9 @@ TEST_F(MainWindowTest, MenusOfferEveryCommandWithItsKeys) {
 
 TEST_F(MainWindowTest, OpenedJournalEnablesItsCommandsAndIsCountedAndRemembered) {
   HMENU menu = GetMenu(hwnd_);
-  auto enabled = [menu](int id) { return (GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED) == 0; };
+  auto enabled = [menu](int id) {
+    return (GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED) == 0;
+  };
   // An empty window: nothing to save, export or print.
   EXPECT_FALSE(enabled(kIdSave));
   EXPECT_FALSE(enabled(kIdExport));
@@ -164,8 +184,8 @@ TEST_F(MainWindowTest, OpenedJournalEnablesItsCommandsAndIsCountedAndRemembered)
   TJournalCounts counts = CountJournal(window_->Logic().JournalStream.Bytes());
   wchar_t shown[256] = {};
   SendMessageW(Control(kIdStatusBar), SB_GETTEXTW, 1, reinterpret_cast<LPARAM>(shown));
-  EXPECT_EQ(std::wstring(shown), std::to_wstring(counts.Records) + L" records, " + std::to_wstring(counts.Receipts) +
-                                     L" receipts");
+  EXPECT_EQ(std::wstring(shown), std::to_wstring(counts.Records) + L" records, " +
+                                     std::to_wstring(counts.Receipts) + L" receipts");
 
   // The file heads the recent files, its number the access key.
   SendMessageW(hwnd_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(menu, 0)), 0);
@@ -196,6 +216,57 @@ TEST_F(MainWindowTest, MessageBarTakesItsRoomAboveTheView) {
   EXPECT_FALSE(IsWindowVisible(bar));
   EXPECT_EQ(ChildRect(hwnd_, Control(kIdView)).top, before.top);
 }
+
+// Every window of the program shows its icon (caption, taskbar, Alt+Tab): the main window and its
+// class, and each window a command opens, read while it shows and then closed (About, the status
+// window and the print progress are looked at in their own tests).
+struct TIconCase {
+  const char* Name;
+  int Command;
+  const wchar_t* WindowClass;
+};
+
+void PrintTo(const TIconCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class WindowIconTest : public MainWindowTest, public ::testing::WithParamInterface<TIconCase> {};
+
+TEST_P(WindowIconTest, ShowsTheProgramsIcon) {
+  const TIconCase& c = GetParam();
+  window_->Window().OpenFile(TALONEX_SOURCE_DIR "/examples/sample.bin");
+  test::TWindowIcons icons;
+  std::atomic<bool> seen{false};
+  std::jthread driver;
+  if (c.Command) {
+    driver = std::jthread([&] {
+      HWND shown = test::WaitForWindow(c.WindowClass);
+      if (!shown) return;
+      icons = test::IconsOf(shown);
+      seen = true;
+      PostMessageW(shown, WM_CLOSE, 0, 0);
+    });
+    SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(c.Command, 0), 0);
+    driver.join();
+    ASSERT_TRUE(seen) << "the window did not show";
+  } else {
+    icons = test::IconsOf(hwnd_);
+    EXPECT_EQ(test::ProgramIconFault(reinterpret_cast<HICON>(GetClassLongPtrW(hwnd_, GCLP_HICON)), SM_CXICON),
+              "");
+    EXPECT_EQ(
+        test::ProgramIconFault(reinterpret_cast<HICON>(GetClassLongPtrW(hwnd_, GCLP_HICONSM)), SM_CXSMICON),
+        "");
+  }
+  EXPECT_EQ(test::ProgramIconFault(icons.Big, SM_CXICON), "") << "large icon";
+  EXPECT_EQ(test::ProgramIconFault(icons.Small, SM_CXSMICON), "") << "small icon";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowIconTest,
+                         ::testing::Values(TIconCase{"MainWindow", 0, nullptr},
+                                           TIconCase{"Overview", kIdOverview, L"TalonexOverviewWindow"}),
+                         [](const ::testing::TestParamInfo<TIconCase>& c) {
+                           return std::string(c.param.Name);
+                         });
 
 }  // namespace
 }  // namespace talonex::win32
