@@ -27,8 +27,12 @@
 //   screenshot PROGRAM ARCHIVE PNG the window with ARCHIVE opened, as a PNG picture
 //   desktop                        (no program) holds on to Wine's desktop until ended; says "ready"
 //                                  on standard output once it does
+//   link LNK                       (no program) reads the shortcut LNK as the shell does and prints its
+//                                  target, arguments, working folder and icon, one a line
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
+#include <objbase.h>
+#include <shlobj.h>
 #include <tlhelp32.h>
 
 #include <cwchar>
@@ -783,6 +787,36 @@ int HoldDesktop() {
   for (;;) Sleep(INFINITE);
 }
 
+// Prints what the shortcut file says, read through the shell's own IShellLink.
+int ReadLink(const std::wstring& file) {
+  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
+  int status = 1;
+  IShellLinkW* link = nullptr;
+  IPersistFile* persist = nullptr;
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                 reinterpret_cast<void**>(&link))) &&
+      SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist))) &&
+      SUCCEEDED(persist->Load(FullPath(file).c_str(), STGM_READ))) {
+    wchar_t target[MAX_PATH * 4] = {}, arguments[4096] = {}, folder[MAX_PATH * 4] = {}, icon[MAX_PATH * 4] = {};
+    int iconIndex = 0;
+    link->GetPath(target, MAX_PATH * 4, nullptr, SLGP_RAWPATH);
+    link->GetArguments(arguments, 4096);
+    link->GetWorkingDirectory(folder, MAX_PATH * 4);
+    link->GetIconLocation(icon, MAX_PATH * 4, &iconIndex);
+    std::string out = "target " + U8(target) + "\narguments " + U8(arguments) + "\nfolder " + U8(folder) + "\nicon " +
+                      U8(icon) + "," + std::to_string(iconIndex) + "\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
+    status = 0;
+  } else {
+    WriteError("win32-drive link: cannot read " + U8(file) + "\n");
+  }
+  if (persist) persist->Release();
+  if (link) link->Release();
+  CoUninitialize();
+  return status;
+}
+
 // The arguments, with "@FILE" replaced by the lines of the UTF-8 file.
 std::vector<std::wstring> Expand(int argc, wchar_t** argv) {
   std::vector<std::wstring> args;
@@ -825,6 +859,7 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<std::wstring> args = argc > 2 ? Expand(argc - 2, argv + 2) : std::vector<std::wstring>{};
   std::wstring name = argc > 1 ? argv[1] : L"";
   if (name == L"desktop") return HoldDesktop();
+  if (name == L"link" && args.size() == 1) return ReadLink(args[0]);
   for (const auto& [scenario, run] : scenarios) {
     if (scenario != name) continue;
     try {
@@ -841,6 +876,6 @@ int wmain(int argc, wchar_t** argv) {
     }
   }
   WriteError(
-      "usage: win32-drive window|files|download|cancel|error|screenshot PROGRAM [ARGS...] | desktop\n");
+      "usage: win32-drive window|files|download|cancel|error|screenshot PROGRAM [ARGS...] | desktop | link LNK\n");
   return 2;
 }
