@@ -261,7 +261,7 @@ same_file() {
 }
 
 window_folder start
-check "talonex.exe without a job: one main window \"Talonex v1.0.5\", menus File, Edit, View, Help, the read button, the Port and Speed lists" \
+check "talonex.exe without a job: one main window \"Talonex v1.0.5\" with its icon, menus File, Edit, View, Help, the read button, the Port and Speed lists" \
   drive start window "Talonex v1.0.5" "&File" "&Edit" "&View" "&Help"
 
 window_folder files

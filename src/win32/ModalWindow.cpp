@@ -76,8 +76,7 @@ HFONT CreateMessageFont(HWND over, bool bold, double scale) {
   // The system gives the font at its own dots per inch; the monitor shown on may have others.
   const double dpiScale = static_cast<double>(WindowDpi(over)) / WindowDpi(nullptr);
   if (bold) font.lfWeight = FW_BOLD;
-  if (scale * dpiScale != 1.0)
-    font.lfHeight = static_cast<LONG>(std::lround(font.lfHeight * scale * dpiScale));
+  if (scale * dpiScale != 1.0) font.lfHeight = static_cast<LONG>(std::lround(font.lfHeight * scale * dpiScale));
   HFONT made = CreateFontIndirectW(&font);
   return made ? made : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
@@ -114,12 +113,7 @@ int WrappedTextHeight(HFONT font, const std::wstring& text, int width) {
   return r.bottom - r.top;
 }
 
-HICON ProgramIcon(int size) {
-  static std::mutex guard;
-  static std::map<int, HICON> loaded;
-  std::lock_guard lock(guard);
-  if (auto at = loaded.find(size); at != loaded.end()) return at->second;
-  HMODULE module = GetModuleHandleW(nullptr);
+LPCWSTR FirstIconGroup(HMODULE module) {
   LPWSTR first = nullptr;
   EnumResourceNamesW(
       module, MAKEINTRESOURCEW(14),  // RT_GROUP_ICON
@@ -128,6 +122,16 @@ HICON ProgramIcon(int size) {
         return FALSE;
       },
       reinterpret_cast<LONG_PTR>(&first));
+  return first;
+}
+
+HICON ProgramIcon(int size) {
+  static std::mutex guard;
+  static std::map<int, HICON> loaded;
+  std::lock_guard lock(guard);
+  if (auto at = loaded.find(size); at != loaded.end()) return at->second;
+  HMODULE module = GetModuleHandleW(nullptr);
+  LPCWSTR first = FirstIconGroup(module);
   // The icon group's image nearest the size, scaled where none is that size.
   HICON icon = first ? static_cast<HICON>(LoadImageW(module, first, IMAGE_ICON, size, size, LR_DEFAULTCOLOR))
                      : nullptr;
@@ -166,9 +170,9 @@ void RegisterOwnClass(const wchar_t* name, WNDPROC proc) {
 
 HWND CreateChild(HWND parent, const wchar_t* className, const std::wstring& text, DWORD style, int id,
                  HFONT font, int x, int y, int width, int height) {
-  HWND child =
-      CreateWindowExW(0, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent,
-                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+  HWND child = CreateWindowExW(0, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, width, height,
+                               parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                               GetModuleHandleW(nullptr), nullptr);
   if (!child) ThrowSystemError("A control could not be created");
   SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return child;
@@ -188,7 +192,7 @@ void CentreOver(HWND window, HWND owner, bool onScreen) {
   GetWindowRect(window, &frame);
   const LONG width = frame.right - frame.left, height = frame.bottom - frame.top;
   HMONITOR monitor = owner && IsWindow(owner) ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST)
-                                              : MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY);
+                                               : MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY);
   MONITORINFO info{};
   info.cbSize = sizeof(info);
   RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};

@@ -34,6 +34,9 @@ TFontCell MeasureFont(HFONT font);
 int TextWidth(HFONT font, const std::wstring& text);
 int WrappedTextHeight(HFONT font, const std::wstring& text, int width);
 
+// The name of the module's first icon group (the one Explorer shows for a program file); null where
+// it has none. Valid while the module is loaded.
+LPCWSTR FirstIconGroup(HMODULE module);
 // The program's icon at `size` pixels: the first icon group of the program file (the one Explorer,
 // the taskbar and Alt+Tab show), else the system's application icon. Loaded once per size and kept
 // for the process's life.

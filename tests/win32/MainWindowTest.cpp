@@ -1,9 +1,10 @@
 // The Windows main window in the test program itself: its controls laid out in order without
 // overlap, its menus and keys, and what it shows of the window logic's state after a journal is
 // opened (enabled commands, caption, status bar, recent files, message bar).
-#include <commctrl.h>
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <ostream>
@@ -48,8 +49,7 @@ bool Overlap(const RECT& a, const RECT& b) {
 class MainWindowTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    INITCOMMONCONTROLSEX controls{sizeof controls,
-                                  ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
     LoadTranslations(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
     // Without a display no window can be made.
@@ -118,32 +118,18 @@ TEST_F(MainWindowTest, MenusOfferEveryCommandWithItsKeys) {
   HMENU menu = GetMenu(hwnd_);
   ASSERT_TRUE(menu);
   std::vector<std::wstring> titles;
-  for (int i = 0; i < GetMenuItemCount(menu); ++i)
-    titles.push_back(MenuText(menu, static_cast<UINT>(i), MF_BYPOSITION));
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) titles.push_back(MenuText(menu, static_cast<UINT>(i), MF_BYPOSITION));
   EXPECT_EQ(titles, (std::vector<std::wstring>{L"&File", L"&Edit", L"&View", L"&Help"}));
   struct TItem {
     int Id;
     const wchar_t* Keys;  // shown after a tab; nullptr: none
   };
-  const TItem items[] = {{kIdRead, L"F5"},
-                         {kIdNew, L"Ctrl+N"},
-                         {kIdOpen, L"Ctrl+O"},
-                         {kIdSave, L"Ctrl+S"},
-                         {kIdSaveAs, L"Ctrl+Shift+S"},
-                         {kIdExport, L"Ctrl+E"},
-                         {kIdPrint, L"Ctrl+P"},
-                         {kIdExit, L"Alt+F4"},
-                         {kIdCopy, L"Ctrl+C"},
-                         {kIdSelectAll, L"Ctrl+A"},
-                         {kIdFind, L"Ctrl+F"},
-                         {kIdFindNext, L"F3"},
-                         {kIdFindPrevious, L"Shift+F3"},
-                         {kIdZoomIn, L"Ctrl++"},
-                         {kIdZoomOut, L"Ctrl+-"},
-                         {kIdZoomReset, L"Ctrl+0"},
-                         {kIdOverview, L"Ctrl+Shift+O"},
-                         {kIdUserGuide, L"F1"},
-                         {kIdAbout, nullptr}};
+  const TItem items[] = {{kIdRead, L"F5"},          {kIdNew, L"Ctrl+N"},         {kIdOpen, L"Ctrl+O"},
+                         {kIdSave, L"Ctrl+S"},      {kIdSaveAs, L"Ctrl+Shift+S"}, {kIdExport, L"Ctrl+E"},
+                         {kIdPrint, L"Ctrl+P"},     {kIdExit, L"Alt+F4"},         {kIdCopy, L"Ctrl+C"},
+                         {kIdSelectAll, L"Ctrl+A"}, {kIdFind, L"Ctrl+F"},         {kIdFindNext, L"F3"},
+                         {kIdFindPrevious, L"Shift+F3"}, {kIdZoomIn, L"Ctrl++"},  {kIdZoomOut, L"Ctrl+-"},
+                         {kIdZoomReset, L"Ctrl+0"}, {kIdOverview, L"Ctrl+Shift+O"}, {kIdUserGuide, L"F1"}, {kIdAbout, nullptr}};
   for (const TItem& item : items) {
     std::wstring text = MenuText(menu, static_cast<UINT>(item.Id));
     ASSERT_FALSE(text.empty()) << "no menu item " << item.Id;
@@ -160,9 +146,7 @@ TEST_F(MainWindowTest, MenusOfferEveryCommandWithItsKeys) {
 
 TEST_F(MainWindowTest, OpenedJournalEnablesItsCommandsAndIsCountedAndRemembered) {
   HMENU menu = GetMenu(hwnd_);
-  auto enabled = [menu](int id) {
-    return (GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED) == 0;
-  };
+  auto enabled = [menu](int id) { return (GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED) == 0; };
   // An empty window: nothing to save, export or print.
   EXPECT_FALSE(enabled(kIdSave));
   EXPECT_FALSE(enabled(kIdExport));
@@ -184,8 +168,8 @@ TEST_F(MainWindowTest, OpenedJournalEnablesItsCommandsAndIsCountedAndRemembered)
   TJournalCounts counts = CountJournal(window_->Logic().JournalStream.Bytes());
   wchar_t shown[256] = {};
   SendMessageW(Control(kIdStatusBar), SB_GETTEXTW, 1, reinterpret_cast<LPARAM>(shown));
-  EXPECT_EQ(std::wstring(shown), std::to_wstring(counts.Records) + L" records, " +
-                                     std::to_wstring(counts.Receipts) + L" receipts");
+  EXPECT_EQ(std::wstring(shown), std::to_wstring(counts.Records) + L" records, " + std::to_wstring(counts.Receipts) +
+                                     L" receipts");
 
   // The file heads the recent files, its number the access key.
   SendMessageW(hwnd_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(GetSubMenu(menu, 0)), 0);

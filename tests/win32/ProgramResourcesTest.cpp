@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ModalWindow.h"
+
 namespace {
 
 std::wstring ProgramPath(const wchar_t* program) {
@@ -27,14 +29,7 @@ std::set<int> IconSizes(const std::wstring& file) {
     ADD_FAILURE() << "LoadLibraryEx: " << GetLastError();
     return sizes;
   }
-  LPWSTR first = nullptr;
-  EnumResourceNamesW(
-      module, MAKEINTRESOURCEW(14),  // RT_GROUP_ICON
-      [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) -> BOOL {
-        *reinterpret_cast<LPWSTR*>(found) = name;
-        return FALSE;
-      },
-      reinterpret_cast<LONG_PTR>(&first));
+  LPCWSTR first = talonex::win32::FirstIconGroup(module);
   HRSRC group = first ? FindResourceW(module, first, MAKEINTRESOURCEW(14)) : nullptr;
   const auto* bytes = group ? static_cast<const BYTE*>(LockResource(LoadResource(module, group))) : nullptr;
   const DWORD length = group ? SizeofResource(module, group) : 0;

@@ -88,8 +88,8 @@ inline HWND WaitForWindow(const wchar_t* className) {
 class TOwnerWindow {
  public:
   TOwnerWindow() {
-    hwnd_ = CreateWindowExW(0, L"STATIC", L"Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 640, 480,
-                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    hwnd_ = CreateWindowExW(0, L"STATIC", L"Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 640, 480, nullptr,
+                            nullptr, GetModuleHandleW(nullptr), nullptr);
   }
   ~TOwnerWindow() {
     if (hwnd_) DestroyWindow(hwnd_);

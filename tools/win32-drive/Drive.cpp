@@ -13,8 +13,8 @@
 //
 // Scenarios:
 //   window PROGRAM TITLE MENU...   one main window titled TITLE whose menu bar reads MENU... (the '&'
-//                                  of an access key left out on both sides), with the read button and
-//                                  the Port and Speed lists; it closes without a question
+//                                  of an access key left out on both sides), with the read button, the
+//                                  Port and Speed lists and its icons; it closes without a question
 //   files PROGRAM ARCHIVE TXT RTF RCP
 //                                  File > Open of ARCHIVE, File > Save As .txt and .rtf, File > Export
 //   download PROGRAM PORT SPEED TXT QUESTION
@@ -582,6 +582,13 @@ void WindowScenario(const std::vector<std::wstring>& args) {
     Fail(L"the Port and Speed lists are no drop-down lists");
   if (SendMessageW(window.Control(kIdSpeedList), CB_GETCOUNT, 0, 0) <= 0) Fail(L"the Speed list is empty");
   if (TextOf(window.Control(kIdReadButton)).empty()) Fail(L"the read button has no text");
+  // The program's icon, as the taskbar and Alt+Tab ask for it.
+  for (auto [which, name] : {std::pair{ICON_BIG, L"large"}, {ICON_SMALL, L"small"}}) {
+    DWORD_PTR icon = 0;
+    SendMessageTimeoutW(window.Handle(), WM_GETICON, which, 0, SMTO_ABORTIFHUNG, kStepTimeout, &icon);
+    if (!icon) Fail(L"the main window has no " + std::wstring(name) + L" icon");
+  }
+  Step(L"the main window has its icons");
   Step(L"the read button says \"" + Plain(TextOf(window.Control(kIdReadButton))) + L"\"");
   window.Close();
 }
@@ -797,14 +804,15 @@ int ReadLink(const std::wstring& file) {
                                  reinterpret_cast<void**>(&link))) &&
       SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist))) &&
       SUCCEEDED(persist->Load(FullPath(file).c_str(), STGM_READ))) {
-    wchar_t target[MAX_PATH * 4] = {}, arguments[4096] = {}, folder[MAX_PATH * 4] = {}, icon[MAX_PATH * 4] = {};
+    wchar_t target[MAX_PATH * 4] = {}, arguments[4096] = {};
+    wchar_t folder[MAX_PATH * 4] = {}, icon[MAX_PATH * 4] = {};
     int iconIndex = 0;
     link->GetPath(target, MAX_PATH * 4, nullptr, SLGP_RAWPATH);
     link->GetArguments(arguments, 4096);
     link->GetWorkingDirectory(folder, MAX_PATH * 4);
     link->GetIconLocation(icon, MAX_PATH * 4, &iconIndex);
-    std::string out = "target " + U8(target) + "\narguments " + U8(arguments) + "\nfolder " + U8(folder) + "\nicon " +
-                      U8(icon) + "," + std::to_string(iconIndex) + "\n";
+    std::string out = "target " + U8(target) + "\narguments " + U8(arguments) + "\nfolder " + U8(folder) +
+                      "\nicon " + U8(icon) + "," + std::to_string(iconIndex) + "\n";
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
     status = 0;
