@@ -477,12 +477,14 @@ class TMainWindowDriver {
     program_.WaitForEnd(0);
   }
 
-  // The menu bar's item texts, read from inside the program (see MenuProbe.cpp).
+  // The menu bar's item texts and the window's icons, read from inside the program (MenuProbe.cpp).
   std::vector<std::wstring> MenuBar();
+  int Icons() const { return icons_; }
 
  private:
   TProgram& program_;
   HWND hwnd_ = nullptr;
+  int icons_ = 0;
 };
 
 // Runs a routine of the probe library inside the program and waits for it.
@@ -513,7 +515,8 @@ std::vector<std::wstring> TMainWindowDriver::MenuBar() {
     HWND Window;
     int Count;
     wchar_t Names[4096];
-  } probe{hwnd_, -1, {}};
+    int Icons;
+  } probe{hwnd_, -1, {}, 0};
   const size_t pathBytes = (probePath.size() + 1) * sizeof(wchar_t);
   void* block =
       VirtualAllocEx(process, nullptr, sizeof probe + pathBytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
@@ -540,6 +543,7 @@ std::vector<std::wstring> TMainWindowDriver::MenuBar() {
   ReadProcessMemory(process, block, &probe, sizeof probe, nullptr);
   VirtualFreeEx(process, block, 0, MEM_RELEASE);
   FreeLibrary(local);
+  icons_ = probe.Icons;
   if (probe.Count < 0) Fail(L"the main window has no menu");
   std::vector<std::wstring> names;
   std::wstring all(probe.Names, wcsnlen(probe.Names, 4096));
@@ -582,12 +586,10 @@ void WindowScenario(const std::vector<std::wstring>& args) {
     Fail(L"the Port and Speed lists are no drop-down lists");
   if (SendMessageW(window.Control(kIdSpeedList), CB_GETCOUNT, 0, 0) <= 0) Fail(L"the Speed list is empty");
   if (TextOf(window.Control(kIdReadButton)).empty()) Fail(L"the read button has no text");
-  // The program's icon, as the taskbar and Alt+Tab ask for it.
-  for (auto [which, name] : {std::pair{ICON_BIG, L"large"}, {ICON_SMALL, L"small"}}) {
-    DWORD_PTR icon = 0;
-    SendMessageTimeoutW(window.Handle(), WM_GETICON, which, 0, SMTO_ABORTIFHUNG, kStepTimeout, &icon);
-    if (!icon) Fail(L"the main window has no " + std::wstring(name) + L" icon");
-  }
+  // The program's icon, as the taskbar and Alt+Tab ask for it, and its window class's.
+  if (window.Icons() != 15)
+    Fail(L"the main window lacks icons (found: " + std::to_wstring(window.Icons()) +
+         L" of 1 large, 2 small, 4 class large, 8 class small)");
   Step(L"the main window has its icons");
   Step(L"the read button says \"" + Plain(TextOf(window.Control(kIdReadButton))) + L"\"");
   window.Close();
