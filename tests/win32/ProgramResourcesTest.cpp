@@ -20,7 +20,8 @@ std::wstring ProgramPath(const wchar_t* program) {
   return folder.substr(0, folder.find_last_of(L"\\/") + 1) + program;
 }
 
-// The program file's first icon group (the one Explorer shows): the pixel sizes of its images.
+// The program file's first icon group (the one Explorer shows): the pixel sizes of its images, the
+// largest only where it loads as an icon of that size.
 std::set<int> IconSizes(const std::wstring& file) {
   std::set<int> sizes;
   HMODULE module =
@@ -40,6 +41,19 @@ std::set<int> IconSizes(const std::wstring& file) {
       const int width = bytes[6 + 14 * i];
       sizes.insert(width == 0 ? 256 : width);
     }
+  }
+  // The largest as Explorer loads it (a PNG inside the icon).
+  if (first) {
+    HICON large = static_cast<HICON>(LoadImageW(module, first, IMAGE_ICON, 256, 256, LR_DEFAULTCOLOR));
+    ICONINFO info{};
+    BITMAP bitmap{};
+    if (large && GetIconInfo(large, &info)) {
+      GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+      if (info.hbmColor) DeleteObject(info.hbmColor);
+      if (info.hbmMask) DeleteObject(info.hbmMask);
+    }
+    if (large) DestroyIcon(large);
+    if (bitmap.bmWidth != 256) sizes.erase(256);
   }
   FreeLibrary(module);
   return sizes;
