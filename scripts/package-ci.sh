@@ -46,8 +46,8 @@ has() { grep -qE -- "$2" <<<"$1" || { echo "  no line matching '$2' in:" >&2; se
 
 echo "=== Packages: the portable zip ==="
 zip_list="$(cmake -E tar tf "$ZIP" | sort | tr '\n' ' ')"
-expected="Talonex-$VERSION/ Talonex-$VERSION/LICENSE.txt Talonex-$VERSION/README.txt Talonex-$VERSION/talonex.com Talonex-$VERSION/talonex.exe "
-check "the zip holds the two programs, README.txt and LICENSE.txt in Talonex-$VERSION/" \
+expected="Talonex-$VERSION/ Talonex-$VERSION/LICENSE.txt Talonex-$VERSION/README.txt Talonex-$VERSION/THIRD-PARTY-NOTICES.txt Talonex-$VERSION/talonex.com Talonex-$VERSION/talonex.exe "
+check "the zip holds the two programs, README.txt, LICENSE.txt and THIRD-PARTY-NOTICES.txt in Talonex-$VERSION/" \
   test "$zip_list" = "$expected" -o "$zip_list" = "${expected#Talonex-$VERSION/ }"
 unzipped="$WORK/zip"
 mkdir -p "$unzipped" && (cd "$unzipped" && cmake -E tar xf "$ZIP")
@@ -110,11 +110,11 @@ path_before="$(system_path)"
 
 check "msiexec /i talonex-$VERSION-x64.msi /qn installs silently" msiexec /i "$(wpath "$MSI")" /qn
 same_files() {
-  for f in talonex.exe talonex.com README.txt LICENSE.txt; do
+  for f in talonex.exe talonex.com README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt; do
     cmp "$installed/$f" "$DIST/stage/windows/$f" || return 1
   done
 }
-check "Program Files\\Talonex holds the two programs, README.txt and LICENSE.txt" same_files
+check "Program Files\\Talonex holds the two programs and their texts" same_files
 convert() {
   local out="$WORK/sample-installed.rcp"
   (cd "$WORK" && wine "C:\\Program Files\\Talonex\\talonex.com" LOADFROM:"$(wpath "$SAMPLE")" \
@@ -172,7 +172,7 @@ check "the MSI of $next replaces the installed $VERSION in place (one entry, fil
 removed() {
   msiexec /x "$(wpath "$DIST/talonex-$next-x64.msi")" /qn || return 1
   local left=0
-  for f in talonex.exe talonex.com README.txt LICENSE.txt; do
+  for f in talonex.exe talonex.com README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt; do
     [ ! -e "$installed/$f" ] || { echo "  left: $f" >&2; left=1; }
   done
   [ -z "$(shortcut)" ] || { echo "  left: the shortcut" >&2; left=1; }

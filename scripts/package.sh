@@ -2,7 +2,8 @@
 # Builds the release packages on Debian 12 from a checkout, installing what it needs first (the
 # package lists of scripts/setup.sh), and leaves them in dist/:
 #   talonex-VERSION-x64.msi            the Windows installer (wixl, packaging/windows/talonex.wxs)
-#   talonex-VERSION-windows-x64.zip    the two Windows programs, stripped, with README.txt and LICENSE.txt
+#   talonex-VERSION-windows-x64.zip    the two Windows programs, stripped, with README.txt, LICENSE.txt
+#                                      and THIRD-PARTY-NOTICES.txt
 #   talonex_VERSION-1_amd64.deb        the Debian package (dpkg-deb from the install tree)
 # VERSION is the project's (CMakeLists.txt). The builds keep their debug information; the packaged
 # programs are stripped copies.
@@ -96,6 +97,15 @@ for program in talonex.exe talonex.com; do
 done
 cp "$WIN_BUILD/src/win32/talonex.ico" "$win/"
 crlf "$ROOT/LICENSE" "$win/LICENSE.txt"
+# The Windows programs hold the mingw-w64 runtime and its POSIX threads library (linked in statically);
+# their licences ask for their notices beside the programs.
+{
+  printf 'Talonex for Windows contains the mingw-w64 runtime and its winpthreads library, linked into\n'
+  printf 'talonex.exe and talonex.com, and the GCC runtime libraries (libstdc++, libgcc) under the GCC\n'
+  printf 'Runtime Library Exception. The notices of mingw-w64, as Debian ships them:\n\n'
+  cat /usr/share/doc/mingw-w64-x86-64-dev/copyright
+} >"$STAGE/THIRD-PARTY-NOTICES"
+crlf "$STAGE/THIRD-PARTY-NOTICES" "$win/THIRD-PARTY-NOTICES.txt"
 sed "s/@TALONEX_VERSION@/$VERSION/g" "$ROOT/packaging/windows/README.txt" >"$STAGE/README.txt"
 crlf "$STAGE/README.txt" "$win/README.txt"
 touch -d "@$SOURCE_DATE_EPOCH" "$win"/*
@@ -103,7 +113,7 @@ touch -d "@$SOURCE_DATE_EPOCH" "$win"/*
 echo "=== package: the portable zip ==="
 zip_root="$STAGE/zip/Talonex-$VERSION"
 mkdir -p "$zip_root"
-cp "$win/talonex.exe" "$win/talonex.com" "$win/README.txt" "$win/LICENSE.txt" "$zip_root/"
+cp "$win/talonex.exe" "$win/talonex.com" "$win/README.txt" "$win/LICENSE.txt" "$win/THIRD-PARTY-NOTICES.txt" "$zip_root/"
 zip="$DIST/talonex-$VERSION-windows-x64.zip"
 rm -f "$zip"
 (cd "$STAGE/zip" && cmake -E tar cf "$zip" --format=zip --mtime="$RELEASE_DATE 00:00:00 UTC" "Talonex-$VERSION")
