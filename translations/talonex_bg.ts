@@ -94,7 +94,7 @@ Log: %2</source><translation>Настройки: %1
     <message><source>About &amp;Qt</source><translation>Относно &amp;Qt</translation></message>
     <message><source>Receives the electronic journal of a fiscal cash register over a serial line, shows its receipts, and keeps them as an archive (.bin), text (.rtf, .txt) or receipt text export (.rcp).</source><translation>Приема контролната лента на фискален касов апарат по сериен порт, показва бележките ѝ и ги пази като архив (.bin), текст (.rtf, .txt) или текстов експорт на бележките (.rcp).</translation></message>
     <message><source>Version %1</source><translation>Версия %1</translation></message>
-    <message><source>Copyright © 2026 the Talonex developers. All rights reserved.</source><translation>© 2026 разработчиците на Talonex. Всички права запазени.</translation></message>
+    <message><source>Copyright © 2026 the Talonex developers. Released under the MIT License.</source><translation>© 2026 разработчиците на Talonex. Издадено под лиценза MIT.</translation></message>
 </context>
 <context>
     <name>TOverviewDialog</name>
