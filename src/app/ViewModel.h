@@ -191,6 +191,9 @@ class TViewModel : public TRichView {
   // The selection with the line breaks the face's clipboard takes ("\r\n" on Windows).
   std::string SelectedText(std::string_view lineBreak = "\n") const;
   std::u16string SelectedUtf16(std::u16string_view lineBreak = u"\n") const;
+  // The selection piece by piece in order, for a face that makes its clipboard's text itself: each
+  // line's part (UTF-8 as the line holds it), then, but for the last line, a line break.
+  void ForEachSelected(const std::function<void(std::string_view text, bool lineBreak)>& f) const;
 
   // ---- Find ----
   enum class TFindResult { Found, NotFound, Cancelled };
@@ -240,8 +243,6 @@ class TViewModel : public TRichView {
   TTextLineSource& Filling();
   void Changed(unsigned changes);
   void MoveCaret(TViewPos pos, bool extend);
-  // The selection's text piece by piece in order: each line's part, then (but for the last) a break.
-  void ForEachSelected(const std::function<void(std::string_view text, bool lineBreak)>& f) const;
   void SetTop(size_t top);
   void SetLeft(int left);
   // The cell where each UTF-16 unit of the line starts, and the line's end last.

@@ -91,7 +91,15 @@ QString TQtRichView::LineText(size_t line) const {
 }
 
 QString TQtRichView::SelectedText() const {
-  return QString::fromStdU16String(SelectedUtf16(u"\n"));
+  // Straight into the clipboard's text, without a copy of the whole in between.
+  QString text;
+  ForEachSelected([&text](std::string_view piece, bool lineBreak) {
+    if (lineBreak)
+      text += QLatin1Char('\n');
+    else
+      text += QString::fromUtf8(piece.data(), static_cast<qsizetype>(piece.size()));
+  });
+  return text;
 }
 
 void TQtRichView::Copy() {
