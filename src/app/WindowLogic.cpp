@@ -263,30 +263,37 @@ bool TWindowLogic::MaybeSave() {
 void TWindowLogic::Read() {
   Guarded([&] {
     if (!MaybeSave()) return;
-    // The journal is no longer what any file holds: the caption names none, Save asks.
-    shownFile_.clear();
-    saveTarget_.clear();
-    state_ = TJournalState::Nothing;
-    unsaved_ = false;
-    SetNotice({});
-    Update();
+    // A download that never starts, is cancelled before its first byte or brings nothing leaves the
+    // window as it was. From its first byte on, the journal is what came: no file holds it, the
+    // caption names none, Save asks.
+    auto replaced = [&] {
+      shownFile_.clear();
+      saveTarget_.clear();
+      state_ = TJournalState::Nothing;
+      unsaved_ = false;
+      SetNotice({});
+      main_.View().Clear();
+    };
     try {
       main_.LoadJournal("");
     } catch (...) {
-      main_.View().Clear();
-      // A wrong check sum: the bytes stay, as those of a cancelled download.
-      if (main_.CheckSumMismatch() && !main_.JournalStream.Empty()) {
-        downloadDate_ = Today();
-        state_ = TJournalState::Unverified;
-        unsaved_ = true;
-        try {
-          ShowJournal();
-        } catch (...) {
+      if (main_.LastDownload().Received) {
+        replaced();
+        // A wrong check sum: the bytes stay, as those of a cancelled download.
+        if (main_.CheckSumMismatch() && !main_.JournalStream.Empty()) {
+          downloadDate_ = Today();
+          state_ = TJournalState::Unverified;
+          unsaved_ = true;
+          try {
+            ShowJournal();
+          } catch (...) {
+          }
         }
       }
       throw;
     }
-    main_.View().Clear();
+    if (!main_.LastDownload().Received) return;
+    replaced();
     if (main_.JournalStream.Empty()) return;
     downloadDate_ = Today();
     state_ = main_.JournalIncomplete() ? TJournalState::Unverified : TJournalState::Journal;

@@ -64,7 +64,7 @@ using TCommandStates = std::array<TCommandState, kWindowCommandCount>;
 
 // What the window holds.
 enum class TJournalState {
-  Nothing,     // an empty view: after start, after New, after a failed download
+  Nothing,     // an empty view: after start, after New, after a download that failed after its first bytes
   Journal,     // a journal read from the register or opened from a .bin file
   Unverified,  // what came of a download cancelled or with a wrong check sum: whole records shown
   Text,        // an .rtf, .txt or .rcp file shown as text: no journal behind it
