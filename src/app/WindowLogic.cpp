@@ -356,8 +356,8 @@ void TWindowLogic::Open() {
     request.Kind = TFileDialogKind::Open;
     request.Filter = kOpenFilter;
     request.InitialDir = memory_.LastFolder;
-    std::optional<std::string> fileName = face_.PickFile(request);
-    if (!fileName || fileName->empty()) return;
+    std::optional<std::string> fileName = PickFile(request);
+    if (!fileName) return;
     OpenFileNow(*fileName);
   });
 }
@@ -499,9 +499,16 @@ bool TWindowLogic::SaveAsCommand(bool journal) {
   return true;
 }
 
-std::optional<std::string> TWindowLogic::PickSaveName(const TFileDialogRequest& request) {
+std::optional<std::string> TWindowLogic::PickFile(TFileDialogRequest request) {
+  request.SelectedFilter = InitialFilter(request);
   std::optional<std::string> picked = face_.PickFile(request);
   if (!picked || picked->empty()) return std::nullopt;
+  return picked;
+}
+
+std::optional<std::string> TWindowLogic::PickSaveName(const TFileDialogRequest& request) {
+  std::optional<std::string> picked = PickFile(request);
+  if (!picked) return std::nullopt;
   std::string name = FinalSaveName(*picked, request.DefaultExt);
   // The dialog asked about the name as it returned it; a name the extension was added to is asked
   // about here.
@@ -554,11 +561,14 @@ void TWindowLogic::Export() {
     request.Title = "Export receipt archive to file";
     request.FileName = main_.ExportFileName;
     request.InitialDir = StartFolder(main_.ExportFileName);
-    request.DefaultExt = "rcp";
     request.Filter = kExportFilter;
+    // The format of the name offered (the last export's) is shown first, and a name typed without
+    // extension gets its extension.
+    const TExportFilter* offered = ExportFilterOfName(main_.ExportFileName);
+    request.DefaultExt = (offered ? *offered : ExportFilters().front()).Ext;
     request.ConfirmOverwrite = true;
-    std::optional<std::string> picked = face_.PickFile(request);
-    if (!picked || picked->empty()) return;
+    std::optional<std::string> picked = PickFile(request);
+    if (!picked) return;
     // The filter picked decides the format; a name typed with a format's extension picks that one.
     TExportChoice choice = ExportChoice(face_.PickedFilter(), *picked);
     std::optional<std::string> fileName = choice.FileName;

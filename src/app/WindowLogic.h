@@ -214,6 +214,9 @@ class TWindowLogic {
   bool SaveAsCommand(bool journal);
   bool SaveCommand(bool journal);
   void SaveTo(const std::string& fileName);
+  // Shows the file dialog under the filter that matches the name offered; the name picked, nothing when
+  // the user cancelled.
+  std::optional<std::string> PickFile(TFileDialogRequest request);
   // The name the user picked, decided and confirmed: nothing when cancelled.
   std::optional<std::string> PickSaveName(const TFileDialogRequest& request);
   // "Replace it?" about a name the dialog did not ask about.

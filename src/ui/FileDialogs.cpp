@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <algorithm>
 
 #include "Platform.h"
 
@@ -86,14 +85,20 @@ void PrepareFileDialog(QFileDialog& dialog, const TFileDialogRequest& request) {
     dialog.setWindowTitle(QCoreApplication::translate("TfmMain", request.Title.c_str()));
   QStringList filters = QtNameFilters(request.Filter);
   dialog.setNameFilters(filters);
-  int preselected = std::max(0, FilterIndexOfExt(request.Filter, request.DefaultExt));
-  if (preselected < filters.size()) dialog.selectNameFilter(filters[preselected]);
+  if (request.SelectedFilter >= 0 && request.SelectedFilter < filters.size())
+    dialog.selectNameFilter(filters[request.SelectedFilter]);
   dialog.setDefaultSuffix(QString::fromStdString(request.DefaultExt));
   FollowFilter(dialog, request, filters);
   std::string dir = request.InitialDir;
   if (dir.empty()) dir = ExtractFileDir(request.FileName);
   if (!dir.empty()) dialog.setDirectory(QString::fromStdString(dir));
-  dialog.selectFile(QString::fromStdString(ExtractFileName(request.FileName)));
+  // No name offered: none at all, not the one the dialog took last time (the same dialog serves Save
+  // as and Export: a .bin name there would be exported into).
+  if (request.FileName.empty()) {
+    if (auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->clear();
+  } else {
+    dialog.selectFile(QString::fromStdString(ExtractFileName(request.FileName)));
+  }
 }
 
 std::optional<std::string> RunFileDialog(QFileDialog& dialog, const TFileDialogRequest& request) {

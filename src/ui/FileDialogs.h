@@ -17,8 +17,8 @@ namespace talonex {
 // The pairs in Qt's form "description (patterns)": the description's own "(...)" is replaced by the
 // patterns, separated by blanks, and "*.*" becomes "*" (every file, with or without a dot).
 QStringList QtNameFilters(const std::string& filter);
-// Sets the dialog up for the request. The file type follows the filter: the filter of the default
-// extension is preselected (else the first), a name typed without an extension gets the extension
+// Sets the dialog up for the request. The file type follows the filter: the request's filter is
+// preselected, a name typed without an extension gets the extension
 // of the filter the user picks, and typing a name with the extension of another filter picks that
 // filter.
 void PrepareFileDialog(QFileDialog& dialog, const TFileDialogRequest& request);

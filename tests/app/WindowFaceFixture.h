@@ -22,6 +22,8 @@ class TScriptedFace : public TWindowFace {
   // Scripted: the answers to the next questions and file dialogs (nothing: the user cancels).
   std::deque<TAnswer> Answers;
   std::deque<std::optional<std::string>> Files;
+  // The filter the user leaves picked in each dialog (-1: the face cannot tell).
+  int Picked = -1;
   // Kept: what the logic asked and showed.
   std::vector<TQuestion> Questions;
   std::vector<TFileDialogRequest> Requests;
@@ -60,6 +62,7 @@ class TScriptedFace : public TWindowFace {
     Files.pop_front();
     return answer;
   }
+  int PickedFilter() const override { return Picked; }
   void ShowError(const std::string& message, const TUserText& hint) override {
     EXPECT_EQ(BusyDepth, 0) << "an error shown under the wait cursor: " << message;
     Errors.push_back({message, hint});
