@@ -272,7 +272,14 @@ Talonex чете електронната контролна лента на ф�
     <message><source>The journal has not been saved as a .bin file.</source><translation>Лентата не е записана като .bin файл.</translation></message>
     <message><source>Download cancelled after %1 bytes: the journal is incomplete and its check sum was not verified. Shown are its whole records.</source><translation>Четенето е прекъснато след %1 байта: лентата е непълна и контролната ѝ сума не е проверена. Показани са целите ѝ записи.</translation></message>
     <message><source>The check sum of the download did not match: the journal may hold wrong bytes. Shown are the whole records of the %1 bytes that came.</source><translation>Контролната сума на прочетеното не съвпада: лентата може да съдържа грешни байтове. Показани са целите записи от пристигналите %1 байта.</translation></message>
-    <message><source>Export its %1 whole records?</source><translation>Да се експортират ли целите ѝ %1 записа?</translation></message>
+    <message><source>Export the %1 whole records of this unverified download?</source><translation>Да се експортират ли целите %1 записа от това непроверено четене?</translation></message>
+    <message><source>Export the one whole record of this unverified download?</source><translation>Да се експортира ли единственият цял запис от това непроверено четене?</translation></message>
+    <message><source>&amp;Save</source><translation>&amp;Запиши</translation></message>
+    <message><source>&amp;Don't Save</source><translation>&amp;Не записвай</translation></message>
+    <message><source>Cancel</source><translation>Отказ</translation></message>
+    <message><source>&amp;Yes</source><translation>&amp;Да</translation></message>
+    <message><source>&amp;No</source><translation>&amp;Не</translation></message>
+    <message><source>&amp;Export</source><translation>&amp;Експортирай</translation></message>
     <message><source>The check sum of the download did not match: the journal may hold wrong bytes.</source><translation>Контролната сума на прочетеното не съвпада: лентата може да съдържа грешни байтове.</translation></message>
     <message><source>The journal is incomplete: its download was cancelled, and its check sum was not verified.</source><translation>Лентата е непълна: четенето ѝ беше прекъснато и контролната ѝ сума не е проверена.</translation></message>
     <message><source>%1 already exists.

@@ -82,6 +82,63 @@ const char* StateName(TJournalState state) {
   return names[static_cast<size_t>(state)];
 }
 
+const char* AnswerName(TAnswer answer) {
+  static const char* const names[] = {"Save", "Discard", "Cancel", "Yes", "No", "Export"};
+  return names[static_cast<size_t>(answer)];
+}
+
+TUserText AnswerText(TAnswer answer) {
+  static const char* const texts[] = {"&Save", "&Don't Save", "Cancel", "&Yes", "&No", "&Export"};
+  return {texts[static_cast<size_t>(answer)]};
+}
+
+const char* QuestionName(TQuestionKind kind) {
+  static const char* const names[] = {"SaveJournal", "ExportUnverified", "Replace"};
+  return names[static_cast<size_t>(kind)];
+}
+
+// ---- Questions ----
+
+TQuestion SaveJournalQuestion() {
+  TQuestion question;
+  question.Kind = TQuestionKind::SaveJournal;
+  question.Text = {"Save the journal?"};
+  question.Detail = {"The journal has not been saved as a .bin file."};
+  question.Buttons = {TAnswer::Save, TAnswer::Discard, TAnswer::Cancel};
+  question.Default = TAnswer::Save;
+  question.Escape = TAnswer::Cancel;
+  return question;
+}
+
+TQuestion ExportUnverifiedQuestion(size_t records, bool checkSumMismatch) {
+  TQuestion question;
+  question.Kind = TQuestionKind::ExportUnverified;
+  question.Text = records == 1 ? TUserText{"Export the one whole record of this unverified download?"}
+                               : TUserText{"Export the %1 whole records of this unverified download?",
+                                           {std::to_string(records)}};
+  question.Detail =
+      checkSumMismatch
+          ? TUserText{"The check sum of the download did not match: the journal may hold wrong bytes."}
+          : TUserText{
+                "The journal is incomplete: its download was cancelled, and its check sum was not "
+                "verified."};
+  question.Buttons = {TAnswer::Export, TAnswer::Cancel};
+  // What might be wrong is not exported by a mere Enter.
+  question.Default = TAnswer::Cancel;
+  question.Escape = TAnswer::Cancel;
+  return question;
+}
+
+TQuestion ReplaceQuestion(const std::string& fileName) {
+  TQuestion question;
+  question.Kind = TQuestionKind::Replace;
+  question.Text = {"%1 already exists.\nDo you want to replace it?", {ExtractFileName(fileName)}};
+  question.Buttons = {TAnswer::Yes, TAnswer::No};
+  question.Default = TAnswer::No;
+  question.Escape = TAnswer::No;
+  return question;
+}
+
 // ---- Messages ----
 
 std::string UserMessage(const std::exception& error) {
@@ -233,14 +290,7 @@ struct TBusy {
 
 bool TWindowLogic::MaybeSave() {
   if (!unsaved_) return true;
-  TQuestion question;
-  question.Kind = TQuestionKind::SaveJournal;
-  question.Text = {"Save the journal?"};
-  question.Detail = {"The journal has not been saved as a .bin file."};
-  question.Buttons = {TAnswer::Save, TAnswer::Discard, TAnswer::Cancel};
-  question.Default = TAnswer::Save;
-  question.Escape = TAnswer::Cancel;
-  switch (face_.Ask(question)) {
+  switch (face_.Ask(SaveJournalQuestion())) {
     case TAnswer::Save: {
       bool saved = false;
       try {
@@ -517,13 +567,7 @@ std::optional<std::string> TWindowLogic::PickSaveName(const TFileDialogRequest& 
 }
 
 bool TWindowLogic::AskReplace(const std::string& fileName) {
-  TQuestion question;
-  question.Kind = TQuestionKind::Replace;
-  question.Text = {"%1 already exists.\nDo you want to replace it?", {ExtractFileName(fileName)}};
-  question.Buttons = {TAnswer::Yes, TAnswer::No};
-  question.Default = TAnswer::No;
-  question.Escape = TAnswer::No;
-  return face_.Ask(question) == TAnswer::Yes;
+  return face_.Ask(ReplaceQuestion(fileName)) == TAnswer::Yes;
 }
 
 void TWindowLogic::SaveTo(const std::string& fileName) {
@@ -542,18 +586,9 @@ void TWindowLogic::Export() {
     if (main_.JournalIncomplete()) {
       // Not one whole record came.
       if (main_.WholeRecordsSize() == 0) throw Exception("No data!");
-      TQuestion question;
-      question.Kind = TQuestionKind::ExportUnverified;
-      question.Text = {"Export its %1 whole records?", {std::to_string(main_.WholeRecordsSize() / kRecordSize)}};
-      question.Detail =
-          main_.CheckSumMismatch()
-              ? TUserText{"The check sum of the download did not match: the journal may hold wrong bytes."}
-              : TUserText{"The journal is incomplete: its download was cancelled, and its check sum was not "
-                          "verified."};
-      question.Buttons = {TAnswer::Yes, TAnswer::No};
-      question.Default = TAnswer::No;
-      question.Escape = TAnswer::No;
-      if (face_.Ask(question) != TAnswer::Yes) return;
+      TQuestion question =
+          ExportUnverifiedQuestion(main_.WholeRecordsSize() / kRecordSize, main_.CheckSumMismatch());
+      if (face_.Ask(question) != TAnswer::Export) return;
     }
     TFileDialogRequest request;
     request.Kind = TFileDialogKind::Export;

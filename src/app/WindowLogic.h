@@ -73,11 +73,16 @@ const char* StateName(TJournalState state);
 
 // The questions and their answers.
 enum class TQuestionKind {
-  SaveJournal,       // before an unsaved journal is lost: Save, Discard, Cancel
-  ExportUnverified,  // before the whole records of an unverified journal are exported: Yes, No
+  SaveJournal,       // before an unsaved journal is lost: Save, Discard (Don't Save), Cancel
+  ExportUnverified,  // before the whole records of an unverified journal are exported: Export, Cancel
   Replace,           // a file of the name a save really writes exists: Yes, No
 };
-enum class TAnswer { Save, Discard, Cancel, Yes, No };
+enum class TAnswer { Save, Discard, Cancel, Yes, No, Export };
+inline constexpr size_t kAnswerCount = static_cast<size_t>(TAnswer::Export) + 1;
+const char* AnswerName(TAnswer answer);
+// The text of the answer's button, its access key marked with "&" ("&Save", "&Don't Save"); Cancel has
+// none (Esc gives it).
+TUserText AnswerText(TAnswer answer);
 
 struct TQuestion {
   TQuestionKind Kind = TQuestionKind::SaveJournal;
@@ -87,6 +92,13 @@ struct TQuestion {
   TAnswer Default = TAnswer::Cancel;  // Enter
   TAnswer Escape = TAnswer::Cancel;   // Esc, or the window's close button
 };
+const char* QuestionName(TQuestionKind kind);
+
+// The questions as the window asks them.
+TQuestion SaveJournalQuestion();
+// `records` whole records of a journal whose download was cancelled or whose check sum did not match.
+TQuestion ExportUnverifiedQuestion(size_t records, bool checkSumMismatch);
+TQuestion ReplaceQuestion(const std::string& fileName);
 
 // What the window remembers between two starts, apart from the settings file.
 struct TWindowMemory {

@@ -7,25 +7,25 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QStatusBar>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include "About.h"
-#include "UserGuide.h"
 #include "Application.h"
 #include "AtomicFile.h"
 #include "DecodeJournalVer0.h"
@@ -34,6 +34,7 @@
 #include "PanelProgress.h"
 #include "Platform.h"
 #include "Printing.h"
+#include "UserGuide.h"
 #include "UserSettings.h"
 #include "ViewFiles.h"
 #include "WindowGeometry.h"
@@ -421,11 +422,11 @@ TAnswer TfmMain::Ask(const TQuestion& question) {
     TAnswer Answer;
     QMessageBox::StandardButton Button;
   };
-  static const TButton kButtons[] = {{TAnswer::Save, QMessageBox::Save},
-                                     {TAnswer::Discard, QMessageBox::Discard},
-                                     {TAnswer::Cancel, QMessageBox::Cancel},
-                                     {TAnswer::Yes, QMessageBox::Yes},
-                                     {TAnswer::No, QMessageBox::No}};
+  // The button of each answer, for its place and role in the box; its text is the logic's.
+  static const TButton kButtons[] = {
+      {TAnswer::Save, QMessageBox::Save},     {TAnswer::Discard, QMessageBox::Discard},
+      {TAnswer::Cancel, QMessageBox::Cancel}, {TAnswer::Yes, QMessageBox::Yes},
+      {TAnswer::No, QMessageBox::No},         {TAnswer::Export, QMessageBox::Ok}};
   auto buttonOf = [](TAnswer answer) {
     for (const TButton& b : kButtons)
       if (b.Answer == answer) return b.Button;
@@ -438,6 +439,19 @@ TAnswer TfmMain::Ask(const TQuestion& question) {
   static const char* const kNames[] = {"SaveQuestion", "IncompleteExportBox", "ReplaceQuestion"};
   box.setObjectName(QString::fromLatin1(kNames[static_cast<int>(question.Kind)]));
   if (!question.Detail.Empty()) box.setInformativeText(TranslateUserText(question.Detail));
+  // Named for what they do, each with its access key (Alt+S, Alt+D) in the window's language; where the
+  // translation's key is another letter, the English one presses it too (a Latin keyboard layout).
+  for (TAnswer answer : question.Buttons) {
+    QAbstractButton* button = box.button(buttonOf(answer));
+    if (!button) continue;
+    TUserText text = AnswerText(answer);
+    button->setText(TranslateUserText(text));
+    QKeySequence english = QKeySequence::mnemonic(QString::fromStdString(text.Source));
+    if (!english.isEmpty() && english != QKeySequence::mnemonic(button->text())) {
+      auto* latin = new QShortcut(english, &box);
+      connect(latin, &QShortcut::activated, button, &QAbstractButton::animateClick);
+    }
+  }
   box.setDefaultButton(buttonOf(question.Default));
   box.setEscapeButton(buttonOf(question.Escape));
   // The wait cursor of a command that asks is not over the question.

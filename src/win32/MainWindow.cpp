@@ -847,6 +847,10 @@ TAnswer TMainWindow::Ask(const TQuestion& question) {
   if (has(TAnswer::Save) || has(TAnswer::Discard)) {
     type |= has(TAnswer::Cancel) ? MB_YESNOCANCEL : MB_YESNO;
     order = {TAnswer::Save, TAnswer::Discard, TAnswer::Cancel};
+  } else if (has(TAnswer::Export)) {
+    // The question names the action: OK does it.
+    type |= MB_OKCANCEL;
+    order = {TAnswer::Export, TAnswer::Cancel};
   } else {
     type |= has(TAnswer::Cancel) ? MB_YESNOCANCEL : MB_YESNO;
     order = {TAnswer::Yes, TAnswer::No, TAnswer::Cancel};
@@ -859,6 +863,7 @@ TAnswer TMainWindow::Ask(const TQuestion& question) {
   int result = MessageBoxW(hwnd_, text.c_str(), WideFromUtf8(title_).c_str(), type);
   switch (result) {
     case IDYES:
+    case IDOK:
       return order[0];
     case IDNO:
       return order[1];

@@ -4,6 +4,7 @@
 // check sum did not match, kept for a technician.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -94,11 +95,17 @@ TEST_F(WindowDownloadTest, AWrongCheckSumKeepsTheBytesShowsTheRecordsAndExportAs
   Window().SaveAs();
   EXPECT_EQ(ReadFile(dir_ / "kept.bin"), std::string(sent.begin(), sent.end()));
   EXPECT_TRUE(face_.TakeErrors().empty());
-  // Export asks first.
-  face_.Answers.push_back(TAnswer::No);
+  // Export asks first, naming what it would export and from what, its buttons the actions.
+  face_.Answers.push_back(TAnswer::Cancel);
   Window().Export();
-  EXPECT_EQ(face_.TakeQuestions(), std::vector<TQuestionKind>{TQuestionKind::ExportUnverified});
-  face_.Answers.push_back(TAnswer::Yes);
+  ASSERT_EQ(face_.Questions.size(), 1u);
+  EXPECT_EQ(face_.Questions[0].Kind, TQuestionKind::ExportUnverified);
+  EXPECT_EQ(face_.Questions[0].Text.English(), "Export the 5 whole records of this unverified download?");
+  EXPECT_EQ(face_.Questions[0].Detail.English(),
+            "The check sum of the download did not match: the journal may hold wrong bytes.");
+  EXPECT_EQ(face_.Questions[0].Buttons, (std::vector<TAnswer>{TAnswer::Export, TAnswer::Cancel}));
+  face_.Questions.clear();
+  face_.Answers.push_back(TAnswer::Export);
   face_.Files.push_back(dir_ / "part.rcp");
   Window().Export();
   EXPECT_EQ(ReadFile(dir_ / "part.rcp"), kIllustrationRcp);
@@ -414,6 +421,77 @@ std::vector<TReadCase> ReadCases() {
 
 INSTANTIATE_TEST_SUITE_P(EachStateEachEnd, ReadKeepsTheWindow, ::testing::ValuesIn(ReadCases()),
                          [](const auto& p) { return CaseName(p.param); });
+
+// Enter and Esc (or the box's close button) on every question the window asks: the answer each key
+// gives, and what the window then does.
+struct TKeyCase {
+  TQuestionKind Kind;
+  TScriptedAnswer::TKind Key;
+  TAnswer Gives;
+};
+
+std::string CaseName(const TKeyCase& c) {
+  return std::string(QuestionName(c.Kind)) + (c.Key == TScriptedAnswer::Enter ? "_Enter" : "_Escape");
+}
+
+void PrintTo(const TKeyCase& c, std::ostream* os) {
+  *os << CaseName(c);
+}
+
+class QuestionKeys : public WindowDownloadTest, public ::testing::WithParamInterface<TKeyCase> {};
+
+TEST_P(QuestionKeys, GiveTheAnswerTheQuestionNamesAndTheWindowDoesIt) {
+  const TKeyCase& c = GetParam();
+  const std::string day = Archive(kIllustration);
+  switch (c.Kind) {
+    case TQuestionKind::SaveJournal:
+      // Exit with an unsaved download: Save saves (as kept.bin) and closes; Cancel does neither.
+      Download();
+      face_.Answers.push_back(TScriptedAnswer::Key(c.Key));
+      if (c.Gives == TAnswer::Save) face_.Files.push_back(dir_ / "kept");
+      Window().Exit();
+      EXPECT_EQ(face_.Closed, c.Gives == TAnswer::Save);
+      EXPECT_EQ(FileExists(dir_ / "kept.bin"), c.Gives == TAnswer::Save);
+      EXPECT_EQ(face_.Unsaved, c.Gives != TAnswer::Save);
+      break;
+    case TQuestionKind::ExportUnverified:
+      // Cancel: no dialog, nothing exported.
+      Download(kIllustration, true);
+      face_.Errors.clear();
+      face_.Answers.push_back(TScriptedAnswer::Key(c.Key));
+      if (c.Gives == TAnswer::Export) face_.Files.push_back(dir_ / "part.rcp");
+      Window().Export();
+      EXPECT_EQ(FileExists(dir_ / "part.rcp"), c.Gives == TAnswer::Export);
+      break;
+    case TQuestionKind::Replace:
+      // Save as "old", where old.bin exists: No keeps it.
+      WriteFile(dir_ / "day1.bin", day);
+      WriteFile(dir_ / "old.bin", "old");
+      OpenFile(dir_ / "day1.bin");
+      face_.Answers.push_back(TScriptedAnswer::Key(c.Key));
+      face_.Files.push_back(dir_ / "old");
+      Window().SaveAs();
+      EXPECT_EQ(ReadFile(dir_ / "old.bin"), c.Gives == TAnswer::Yes ? day : "old");
+      break;
+  }
+  ASSERT_EQ(face_.Questions.size(), 1u);
+  const TQuestion& asked = face_.Questions[0];
+  EXPECT_EQ(asked.Kind, c.Kind);
+  EXPECT_EQ(c.Key == TScriptedAnswer::Enter ? asked.Default : asked.Escape, c.Gives);
+  EXPECT_NE(std::find(asked.Buttons.begin(), asked.Buttons.end(), c.Gives), asked.Buttons.end());
+  EXPECT_TRUE(face_.Files.empty()) << "a file dialog that was expected did not show";
+  EXPECT_TRUE(face_.TakeErrors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryQuestion, QuestionKeys,
+    ::testing::Values(TKeyCase{TQuestionKind::SaveJournal, TScriptedAnswer::Enter, TAnswer::Save},
+                      TKeyCase{TQuestionKind::SaveJournal, TScriptedAnswer::Escape, TAnswer::Cancel},
+                      TKeyCase{TQuestionKind::ExportUnverified, TScriptedAnswer::Enter, TAnswer::Cancel},
+                      TKeyCase{TQuestionKind::ExportUnverified, TScriptedAnswer::Escape, TAnswer::Cancel},
+                      TKeyCase{TQuestionKind::Replace, TScriptedAnswer::Enter, TAnswer::No},
+                      TKeyCase{TQuestionKind::Replace, TScriptedAnswer::Escape, TAnswer::No}),
+    [](const auto& p) { return CaseName(p.param); });
 
 // Commands that lose nothing never ask.
 TEST_F(WindowDownloadTest, SaveExportPrintAndZoomNeverAsk) {

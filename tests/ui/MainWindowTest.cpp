@@ -412,13 +412,13 @@ TEST_P(MainWindowCancel, ShowsTheWholeRecordsThatCameAndExportAsksFirst) {
     EXPECT_EQ(requests_.size(), asked);
     return;
   }
-  questionAnswers_.push_back(QMessageBox::No);
+  questionAnswers_.push_back(QMessageBox::Cancel);
   Form().Exportresult1->trigger();
   ASSERT_EQ(questions_.size(), 1u);
   EXPECT_NE(questionDetails_[0].find("incomplete"), std::string::npos) << questionDetails_[0];
-  EXPECT_NE(questions_[0].find("Export its 1 whole records?"), std::string::npos) << questions_[0];
-  EXPECT_EQ(requests_.size(), asked);  // no: no dialog, nothing written
-  questionAnswers_.push_back(QMessageBox::Yes);
+  EXPECT_EQ(questions_[0], "Export the one whole record of this unverified download?");
+  EXPECT_EQ(requests_.size(), asked);           // Cancel: no dialog, nothing written
+  questionAnswers_.push_back(QMessageBox::Ok);  // the Export button
   Answer(dir_ / "part.rcp");
   Form().Exportresult1->trigger();
   EXPECT_EQ(ReadFile(dir_ / "part.rcp"), c.rcp);
