@@ -293,22 +293,70 @@ TEST_F(WindowLayoutTest, EveryCommandHasItsOwnShortcutAndItsMenuShowsIt) {
         EXPECT_TRUE(added) << key.toString().toStdString() << ": " << it->second << " and "
                            << item->objectName().toStdString();
       }
+  // Each command's own key is the one its menu shows, whatever the platform theme's standard keys
+  // are: these tests run under a theme of the Windows keyboard scheme, which has no standard Quit or
+  // Save As key (as qt6ct set so has).
   struct TCommand {
     QAction* action;
     QMenu* menu;
-  } commands[] = {{form.ReadJournal1, form.File1}, {form.New1, form.File1},     {form.Open1, form.File1},
-                  {form.Save1, form.File1},        {form.Print1, form.File1},   {form.Copy1, form.Edit1},
-                  {form.SelectAll1, form.Edit1},   {form.Find1, form.Edit1},    {form.FindNext1, form.Edit1},
-                  {form.ZoomIn1, form.View1},      {form.ZoomOut1, form.View1}, {form.ZoomReset1, form.View1},
-                  {form.UserGuide1, form.Help1}};
+    QKeySequence key;
+  } commands[] = {{form.ReadJournal1, form.File1, Qt::Key_F5},
+                  {form.New1, form.File1, Qt::CTRL | Qt::Key_N},
+                  {form.Open1, form.File1, Qt::CTRL | Qt::Key_O},
+                  {form.Save1, form.File1, Qt::CTRL | Qt::Key_S},
+                  {form.SaveAs1, form.File1, Qt::CTRL | Qt::SHIFT | Qt::Key_S},
+                  {form.Exportresult1, form.File1, Qt::CTRL | Qt::Key_E},
+                  {form.Print1, form.File1, Qt::CTRL | Qt::Key_P},
+                  {form.Exit1, form.File1, Qt::CTRL | Qt::Key_Q},
+                  {form.Copy1, form.Edit1, Qt::CTRL | Qt::Key_C},
+                  {form.SelectAll1, form.Edit1, Qt::CTRL | Qt::Key_A},
+                  {form.Find1, form.Edit1, Qt::CTRL | Qt::Key_F},
+                  {form.FindNext1, form.Edit1, Qt::Key_F3},
+                  {form.FindPrevious1, form.Edit1, Qt::SHIFT | Qt::Key_F3},
+                  {form.ZoomIn1, form.View1, Qt::CTRL | Qt::Key_Plus},
+                  {form.ZoomOut1, form.View1, Qt::CTRL | Qt::Key_Minus},
+                  {form.ZoomReset1, form.View1, Qt::CTRL | Qt::Key_0},
+                  {form.JournalOverview1, form.View1, Qt::CTRL | Qt::SHIFT | Qt::Key_O},
+                  {form.UserGuide1, form.Help1, Qt::Key_F1}};
   for (const TCommand& c : commands) {
     SCOPED_TRACE(c.action->objectName().toStdString());
-    EXPECT_FALSE(c.action->shortcut().isEmpty());
+    EXPECT_EQ(c.action->shortcut().toString().toStdString(), c.key.toString().toStdString());
     EXPECT_TRUE(c.menu->actions().contains(c.action));
-    EXPECT_TRUE(c.action->isShortcutVisibleInContextMenu() || !c.action->shortcut().isEmpty());
+    EXPECT_FALSE(c.action->shortcut().toString(QKeySequence::NativeText).isEmpty());
   }
-  EXPECT_EQ(form.ReadJournal1->shortcut(), QKeySequence(Qt::Key_F5));
-  EXPECT_EQ(form.UserGuide1->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+// The keys reach their commands, also those a platform theme may leave without a standard key: Ctrl+E
+// exports, Ctrl+Shift+S saves as, Ctrl+Q ends the program.
+TEST_F(WindowLayoutTest, CtrlEExportsCtrlShiftSSavesAsAndCtrlQExits) {
+  WriteFile(dir_ / "day1.bin", Archive(kIllustration));
+  Answer(dir_ / "day1.bin");
+  Form().Open1->trigger();
+  TfmMain& form = Shown();
+  QApplication::setActiveWindow(&form);
+  form.RichEdit->setFocus();
+  struct TCase {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    const char* title;  // of the dialog the key opens
+  } cases[] = {
+      {"Ctrl+E", Qt::Key_E, Qt::ControlModifier, "Export receipt archive to file"},
+      {"Ctrl+Shift+S", Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "Save receipt archive to file"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Answer(std::nullopt);
+    size_t asked = requests_.size();
+    EXPECT_TRUE(qt_sendShortcutOverrideEvent(form.RichEdit, 0, c.key, c.modifiers));
+    QApplication::processEvents();
+    ASSERT_EQ(requests_.size(), asked + 1);
+    EXPECT_EQ(requests_.back().Title, c.title);
+  }
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(qt_sendShortcutOverrideEvent(form.RichEdit, 0, Qt::Key_Q, Qt::ControlModifier));
+  QApplication::processEvents();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(TakeErrors().empty());
 }
 
 // F5 reads the journal as the button does (here from a port that is not there: its error shows).
