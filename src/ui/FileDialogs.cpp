@@ -4,8 +4,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QScreen>
+#include <QWindow>
 
 #include "Platform.h"
+#include "WindowGeometry.h"
 
 namespace talonex {
 
@@ -101,8 +104,29 @@ void PrepareFileDialog(QFileDialog& dialog, const TFileDialogRequest& request) {
   }
 }
 
+void FitToScreen(QDialog& dialog) {
+  QWidget* owner = dialog.parentWidget();
+  QScreen* screen = owner ? owner->screen() : dialog.screen();
+  if (!screen) return;
+  QMargins frame = dialog.windowHandle() ? dialog.windowHandle()->frameMargins() : QMargins();
+  if (frame.isNull()) frame = kAssumedFrame;
+  QRect area = screen->availableGeometry();
+  QSize room = InnerSize(area.size(), frame);
+  dialog.ensurePolished();
+  QSize wanted = dialog.testAttribute(Qt::WA_Resized) ? dialog.size() : dialog.sizeHint();
+  // Where the dialog's least size is more than the screen has, it gives way: a list shows fewer rows.
+  dialog.setMinimumSize(dialog.minimumSizeHint().boundedTo(room));
+  dialog.resize(wanted.boundedTo(room));
+  // Over its owner where there is room, and wholly on the screen.
+  QRect outer(QPoint(), dialog.size().grownBy(frame));
+  QPoint centre = owner ? owner->frameGeometry().center() : area.center();
+  outer = KeptInside(QRect(CentredOn(centre, outer.size()), outer.size()), area);
+  dialog.move(outer.topLeft());
+}
+
 std::optional<std::string> RunFileDialog(QFileDialog& dialog, const TFileDialogRequest& request) {
   PrepareFileDialog(dialog, request);
+  FitToScreen(dialog);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return std::nullopt;

@@ -10,6 +10,7 @@
 
 #include "FileRequest.h"
 
+class QDialog;
 class QFileDialog;
 
 namespace talonex {
@@ -22,7 +23,11 @@ QStringList QtNameFilters(const std::string& filter);
 // of the filter the user picks, and typing a name with the extension of another filter picks that
 // filter.
 void PrepareFileDialog(QFileDialog& dialog, const TFileDialogRequest& request);
-// Prepares and shows the dialog modally; the chosen name, or nothing when the user cancelled.
+// Gives a dialog a size that fits the free area of its owner's screen (the size it had, or the one it
+// would like, at most that area), placed over its owner and wholly on that screen.
+void FitToScreen(QDialog& dialog);
+// Prepares, fits to the screen and shows the dialog modally; the chosen name, or nothing when the user
+// cancelled.
 std::optional<std::string> RunFileDialog(QFileDialog& dialog, const TFileDialogRequest& request);
 
 }  // namespace talonex

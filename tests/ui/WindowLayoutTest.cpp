@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include "About.h"
 #include "DownloadHarness.h"
 #include "EcrSim.h"
+#include "FileDialogs.h"
 #include "QtStatusEnvironment.h"
 #include "UserGuide.h"
 #include "WindowFixture.h"
@@ -480,6 +482,45 @@ TEST_F(WindowLayoutTest, TheUserGuideOpensInItsOwnWindowInTheWindowsLanguage) {
   TUserGuide inBulgarian;
   QApplication::removeTranslator(&bulgarian);
   EXPECT_TRUE(inBulgarian.Browser->toPlainText().contains(QStringLiteral("Четене на лентата")));
+}
+
+// The file dialogs fit the screen's free area at any scale: the Open dialog's file type list and its
+// Cancel button are on the screen (they ran off its bottom at scale 2 on 1280x800), and so is the
+// whole save dialog.
+TEST_F(WindowLayoutTest, TheFileDialogsFitTheScreen) {
+  TfmMain& form = Shown();
+  struct TCase {
+    const char* name;
+    QFileDialog* dialog;
+    TFileDialogRequest request;
+  } cases[] = {{"Open", form.dlgOpen, TFileDialogRequest{false, "", kOpenFilter, "", dir_.Path(), "", false}},
+               {"SaveAs", form.dlgSave,
+                TFileDialogRequest{true, "Save receipt archive to file", kSaveAsFilter, "bin", dir_.Path(),
+                                   "", true}}};
+  for (TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.dialog->setOption(QFileDialog::DontUseNativeDialog);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* shown = QApplication::activeModalWidget();
+      ASSERT_EQ(shown, c.dialog);
+      seen = true;
+      QRect area = shown->screen()->availableGeometry();
+      QRect frame = shown->frameGeometry();
+      EXPECT_TRUE(area.contains(frame))
+          << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " on "
+          << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+      for (const char* part : {"fileTypeCombo", "buttonBox", "fileNameEdit"}) {
+        auto* w = shown->findChild<QWidget*>(QString::fromLatin1(part));
+        ASSERT_NE(w, nullptr) << part;
+        EXPECT_TRUE(w->isVisible()) << part;
+        EXPECT_TRUE(area.contains(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()))) << part;
+      }
+      c.dialog->reject();
+    });
+    EXPECT_EQ(RunFileDialog(*c.dialog, c.request), std::nullopt);
+    EXPECT_TRUE(seen);
+  }
 }
 
 // ---- The status window of a download ----
