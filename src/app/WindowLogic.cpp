@@ -15,6 +15,7 @@
 #include "Exception.h"
 #include "Platform.h"
 #include "PortList.h"
+#include "ProgramFiles.h"
 #include "ViewFiles.h"
 
 namespace talonex {
@@ -137,6 +138,16 @@ TQuestion ReplaceQuestion(const std::string& fileName) {
   question.Default = TAnswer::No;
   question.Escape = TAnswer::No;
   return question;
+}
+
+TAboutText AboutText() {
+  TProgramFiles files = ProgramFiles();
+  return {
+      {"Reads the electronic journal of a fiscal cash register over a serial line and shows its receipts; "
+       "keeps it as an archive (.bin) or text (.rtf, .txt), and exports it as receipt text (.rcp), a sales "
+       "table (.csv), JSON Lines (.jsonl) or an overview."},
+      {"Copyright © 2026 the Talonex developers. All rights reserved."},
+      {"Settings: %1\nLog: %2", {files.Settings, files.Log}}};
 }
 
 // ---- Messages ----

@@ -100,6 +100,15 @@ TQuestion SaveJournalQuestion();
 TQuestion ExportUnverifiedQuestion(size_t records, bool checkSumMismatch);
 TQuestion ReplaceQuestion(const std::string& fileName);
 
+// What the About window says under the application title, which carries the version: what the program
+// does, its copyright, and where its settings file and its log are.
+struct TAboutText {
+  TUserText Description;
+  TUserText Copyright;
+  TUserText Files;  // "Settings: <file>\nLog: <file>"
+};
+TAboutText AboutText();
+
 // What the window remembers between two starts, apart from the settings file.
 struct TWindowMemory {
   std::vector<std::string> RecentFiles;  // the latest first

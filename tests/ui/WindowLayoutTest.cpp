@@ -442,8 +442,13 @@ TEST_F(WindowLayoutTest, AboutTellsWhatTheProgramIsItsVersionCopyrightAndFilesAn
     EXPECT_EQ(about->ProdName->text().toStdString(), Title());
     EXPECT_TRUE(about->ProdName->font().bold());
     EXPECT_FALSE(about->ProgramIcon->pixmap().isNull());
-    EXPECT_FALSE(about->Description->text().isEmpty());
-    EXPECT_EQ(about->Version->text(), "Version v0.0.0.0");  // the test program carries no version
+    // What the program does, every format it keeps and exports; the version once, in the title.
+    for (const char* format : {".bin", ".rtf", ".txt", ".rcp", ".csv", ".jsonl", "overview"})
+      EXPECT_TRUE(about->Description->text().contains(QLatin1String(format))) << format;
+    QString all;
+    for (QLabel* label : about->findChildren<QLabel*>()) all += label->text() + u'\n';
+    EXPECT_EQ(all.count(QStringLiteral("v0.0.0")), 1)
+        << all.toStdString();  // the test program carries no version
     EXPECT_TRUE(about->Copyright->text().contains(QStringLiteral("Talonex")));
     QString files = about->FileLocations->text().remove(QChar(0x200B));
     EXPECT_EQ(files.toStdString(),
@@ -451,8 +456,8 @@ TEST_F(WindowLayoutTest, AboutTellsWhatTheProgramIsItsVersionCopyrightAndFilesAn
     EXPECT_EQ(about->OKButton->text(), "OK");
     EXPECT_TRUE(about->OKButton->isDefault());
     EXPECT_TRUE(about->AboutQtButton->isVisible());
-    ExpectInsideAndApart(*about, {about->ProgramIcon, about->ProdName, about->Description, about->Version,
-                                  about->Copyright, about->FileLocations, about->Panel1});
+    ExpectInsideAndApart(*about, {about->ProgramIcon, about->ProdName, about->Description, about->Copyright,
+                                  about->FileLocations, about->Panel1});
     EXPECT_TRUE(about->screen()->availableGeometry().contains(about->frameGeometry()));
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(about, &esc);
@@ -469,7 +474,13 @@ TEST_F(WindowLayoutTest, TheUserGuideOpensInItsOwnWindowInTheWindowsLanguage) {
   auto* guide = form.findChild<TUserGuide*>();
   ASSERT_NE(guide, nullptr);
   EXPECT_TRUE(guide->isVisible());
-  EXPECT_TRUE(guide->Browser->toPlainText().contains(QStringLiteral("Read electronic journal")));
+  // This window's guide: its ports, its printing, its keys; not the Windows window's.
+  QString text = guide->Browser->toPlainText();
+  for (const char* part :
+       {"Read electronic journal", "/dev/ttyUSB0", "dialout", "Print to PDF", "Ctrl+Q", ".jsonl"})
+    EXPECT_TRUE(text.contains(QLatin1String(part))) << part;
+  for (const char* part : {"COM3", "talonex.com", "<!--"})
+    EXPECT_FALSE(text.contains(QLatin1String(part))) << part;
   EXPECT_TRUE(guide->screen()->availableGeometry().intersects(guide->frameGeometry()));
   form.UserGuide1->trigger();
   EXPECT_EQ(form.findChildren<TUserGuide*>().size(), 1);
@@ -482,6 +493,8 @@ TEST_F(WindowLayoutTest, TheUserGuideOpensInItsOwnWindowInTheWindowsLanguage) {
   TUserGuide inBulgarian;
   QApplication::removeTranslator(&bulgarian);
   EXPECT_TRUE(inBulgarian.Browser->toPlainText().contains(QStringLiteral("Четене на лентата")));
+  EXPECT_TRUE(inBulgarian.Browser->toPlainText().contains(QStringLiteral("dialout")));
+  EXPECT_FALSE(inBulgarian.Browser->toPlainText().contains(QStringLiteral("talonex.com")));
 }
 
 // The file dialogs fit the screen's free area at any scale: the Open dialog's file type list and its
