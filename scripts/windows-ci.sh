@@ -300,8 +300,8 @@ check "the window's downloaded journal shows the sample's text (its .txt equals 
 
 window_folder cancel
 register cancel "$sample" --pause-after 0 --pause 30000
-check "the window: Cancel in the status window while nothing arrives; the window stays usable" \
-  drive cancel cancel COM1 38400
+check "the window: Cancel in the status window while nothing arrives; the journal opened before stays, the window usable" \
+  drive cancel cancel COM1 38400 sample.bin
 register_off
 
 window_folder checksum

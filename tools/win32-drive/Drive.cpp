@@ -20,8 +20,11 @@
 //   download PROGRAM PORT SPEED TXT QUESTION
 //                                  Read electronic journal on PORT at SPEED (the register sends), then Save
 //                                  As TXT; File > Exit asks QUESTION, answered No (discard): the program ends
-//   cancel PROGRAM PORT SPEED      Read, and Cancel in the status window while nothing arrives: the window
-//                                  is usable afterwards (File > Open shows its dialog)
+//   cancel PROGRAM PORT SPEED ARCHIVE
+//                                  File > Open of ARCHIVE, then Read, and Cancel in the status window while
+//                                  nothing arrives: the window shows ARCHIVE as before (caption, status
+//                                  bar), is usable (File > Open shows its dialog) and closes without a
+//                                  question
 //   error PROGRAM PORT SPEED MESSAGE HINT
 //                                  Read fails: the message box says MESSAGE on its first line and HINT below
 //   screenshot PROGRAM ARCHIVE PNG the window with ARCHIVE opened, as a PNG picture
@@ -630,9 +633,12 @@ void DownloadScenario(const std::vector<std::wstring>& args) {
 }
 
 void CancelScenario(const std::vector<std::wstring>& args) {
-  if (args.size() != 3) throw std::invalid_argument("cancel PROGRAM PORT SPEED");
+  if (args.size() != 4) throw std::invalid_argument("cancel PROGRAM PORT SPEED ARCHIVE");
   TProgram program(args[0]);
   TMainWindowDriver window(program);
+  window.Open(args[3]);
+  HWND statusBar = window.Control(kIdStatusBar);
+  const std::wstring caption = TextOf(window.Handle()), counts = TextOf(statusBar);
   window.StartRead(args[1], args[2]);
   HWND status = window.WaitStatusWindow();
   HWND cancel = Button(status, IDCANCEL, {L"Cancel"});
@@ -649,6 +655,12 @@ void CancelScenario(const std::vector<std::wstring>& args) {
   if (!program.Running()) Fail(L"the program ended after Cancel");
   if (!IsWindowEnabled(window.Handle())) Fail(L"the main window stays disabled after Cancel");
   if (!IsWindowEnabled(window.Control(kIdReadButton))) Fail(L"the read button stays disabled after Cancel");
+  // Nothing came: the journal opened before is still what the window shows.
+  if (TextOf(window.Handle()) != caption)
+    Fail(L"the caption reads \"" + TextOf(window.Handle()) + L"\" after Cancel, not \"" + caption + L"\"");
+  if (TextOf(statusBar) != counts)
+    Fail(L"the status bar reads \"" + TextOf(statusBar) + L"\" after Cancel, not \"" + counts + L"\"");
+  Step(L"the window still shows \"" + caption + L"\", \"" + counts + L"\"");
   // Usable: a command opens its dialog, which cancels as ever.
   window.Command(kIdOpen, L"File > Open");
   HWND open = window.WaitDialog(L"");
@@ -656,8 +668,8 @@ void CancelScenario(const std::vector<std::wstring>& args) {
   WaitGone(open, L"the Open dialog");
   window.Settle();
   Step(L"File > Open showed its dialog and took Cancel");
-  // A cancelled download may leave an unsaved journal.
-  window.CloseDiscarding();
+  // Nothing of the opened journal was lost, so nothing asks.
+  window.Close();
 }
 
 void ErrorScenario(const std::vector<std::wstring>& args) {
