@@ -86,19 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Cancel in the status window before the first byte: an interrupted job all the same, not a journal
 // without data.
-void CancelWhileWaiting(TSmProgressThread& worker, const std::string&) {
-  worker.SetOnStatus([](TSmProgressThread& w, const std::string& text) {
-    if (text == "Wait for electronic journal transmission") w.Stop();
-  });
-  worker.Start();
-  worker.WaitFor();
-  worker.ClearCapturedError();
-}
-
 TEST_F(BatchTest, CancelBeforeTheFirstByteExportsNothingAndExitsAsInterrupted) {
   ecrsim::TPseudoTerminal pty;
   ports_.List = {pty.SlaveName()};
-  TStatusWindowRunner previous = SetStatusWindowRunner(&CancelWhileWaiting);
+  tStopAt = "Wait for electronic journal transmission";
+  TStatusWindowRunner previous = SetStatusWindowRunner(&StoppingRunner);
   TMainLogic& logic = Create({"SAVETO:" + (dir_ / "x.rcp"), "COMPORTNAME:" + pty.SlaveName()});
   SetStatusWindowRunner(previous);
   EXPECT_EQ(logic.BatchResult(), TMainLogic::TBatchResult::Interrupted);

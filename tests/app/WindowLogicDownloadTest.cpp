@@ -241,19 +241,6 @@ std::vector<TUnsavedCase> AllCases() {
 INSTANTIATE_TEST_SUITE_P(EachCommandEachAnswer, UnsavedQuestion, ::testing::ValuesIn(AllCases()),
                          [](const auto& p) { return CaseName(p.param); });
 
-// The status window's user: stops the download once the status says `gStopAt` (as Cancel does).
-std::string gStopAt;
-
-void StoppingRunner(TSmProgressThread& worker, const std::string&) {
-  worker.SetOnStatus([](TSmProgressThread& w, const std::string& text) {
-    if (text == gStopAt) w.Stop();
-  });
-  worker.Start();
-  worker.WaitFor();
-  // A failure of a cancelled work is not reported (as the status window does).
-  worker.ClearCapturedError();
-}
-
 // What the window shows and would do next.
 struct TShown {
   std::string View, Caption, ShownFile, SaveTarget, Notice, Journal;
@@ -308,7 +295,7 @@ class ReadKeepsTheWindow : public WindowDownloadTest, public ::testing::WithPara
   }
   // The status window's user stops the downloads from here on once the status says `text`.
   void StopAt(const std::string& text) {
-    gStopAt = text;
+    tStopAt = text;
     previous_ = SetStatusWindowRunner(&StoppingRunner);
   }
 
