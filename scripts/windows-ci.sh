@@ -331,7 +331,7 @@ check "the window under a Bulgarian UI language: the menus in Bulgarian (talonex
 screenshot() {  # LANGUAGE [env prefix...]
   local language="$1"; shift
   window_folder "shot-$language"
-  "$@" drive "shot-$language" screenshot sample.bin window.png || return
+  "$@" drive "shot-$language" screenshot sample.bin window.png about.png || return
   if [ "${TALONEX_UPDATE_SCREENSHOTS:-0}" = 1 ]; then
     cp "$work/window-shot-$language/window.png" "$ROOT/docs/screenshot-windows-$language.png"
   fi

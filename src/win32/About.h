@@ -8,9 +8,9 @@
 
 #include <string>
 
-namespace talonex::win32 {
+#include "CommandIds.h"
 
-inline constexpr wchar_t kAboutWindowClass[] = L"TalonexAboutWindow";
+namespace talonex::win32 {
 
 // Shows the window over `owner` and returns when it is closed. `title` is the program's title
 // ("Talonex v1.0.5").

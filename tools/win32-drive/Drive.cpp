@@ -27,7 +27,8 @@
 //                                  question
 //   error PROGRAM PORT SPEED MESSAGE HINT
 //                                  Read fails: the message box says MESSAGE on its first line and HINT below
-//   screenshot PROGRAM ARCHIVE PNG the window with ARCHIVE opened, as a PNG picture
+//   screenshot PROGRAM ARCHIVE PNG [ABOUT_PNG]
+//                                  the window with ARCHIVE opened, as a PNG picture; and its About window
 //   desktop                        (no program) holds on to Wine's desktop until ended; says "ready"
 //                                  on standard output once it does
 #include <windows.h>
@@ -768,7 +769,8 @@ void SaveWindowPicture(HWND hwnd, const std::wstring& file) {
 }
 
 void ScreenshotScenario(const std::vector<std::wstring>& args) {
-  if (args.size() != 3) throw std::invalid_argument("screenshot PROGRAM ARCHIVE PNG");
+  if (args.size() != 3 && args.size() != 4)
+    throw std::invalid_argument("screenshot PROGRAM ARCHIVE PNG [ABOUT_PNG]");
   TProgram program(args[0]);
   TMainWindowDriver window(program);
   window.Open(args[1]);
@@ -779,6 +781,16 @@ void ScreenshotScenario(const std::vector<std::wstring>& args) {
                RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   window.Settle();
   SaveWindowPicture(window.Handle(), args[2]);
+  if (args.size() == 4) {
+    window.Command(kIdAbout, L"Help > About");
+    HWND about = WaitFor(L"the About window", kStepTimeout, [&]() -> HWND {
+      auto found = TopWindows(program.Id(), kAboutWindowClass);
+      return found.empty() ? nullptr : found.front();
+    });
+    SaveWindowPicture(about, args[3]);
+    PostMessageW(about, WM_CLOSE, 0, 0);
+    WaitGone(about, L"the About window");
+  }
   window.Close();
 }
 
