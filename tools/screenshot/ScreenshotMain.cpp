@@ -8,7 +8,8 @@
 // --waiting: the status window while it waits for the register (a port where nothing arrives), then
 // Cancel; written as OUTDIR/status-window-waiting.png.
 //
-// Writes OUTDIR/main-window.png, OUTDIR/about.png, OUTDIR/user-guide.png, OUTDIR/open-dialog.png (the
+// Writes OUTDIR/main-window.png, OUTDIR/about.png, OUTDIR/question.png ("Save the journal?"),
+// OUTDIR/user-guide.png, OUTDIR/open-dialog.png (the
 // whole screen with the Open dialog up) and, with --port, OUTDIR/status-window.png and
 // OUTDIR/main-window-downloaded.png. The run's settings file is the tool's own (beside it).
 #include <QAction>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
@@ -147,6 +149,14 @@ int Run(int argc, char** argv) {
     about.accept();
   });
   form.About1->trigger();
+
+  // The question before an unsaved journal is lost, as the window asks it.
+  WhenModal<QMessageBox>([&](QMessageBox& box) {
+    Settle(200);
+    ok = Save(box, dir + "/question.png") && ok;
+    box.reject();
+  });
+  form.Ask(SaveJournalQuestion());
 
   form.UserGuide1->trigger();
   Settle(300);
