@@ -37,11 +37,13 @@ class TScriptedFace : public TWindowFace {
   // Scripted: the answers to the next questions and file dialogs (nothing: the user cancels).
   std::deque<TScriptedAnswer> Answers;
   std::deque<std::optional<std::string>> Files;
+  std::deque<std::optional<std::string>> Texts;
   // The filter the user leaves picked in each dialog (-1: the face cannot tell).
   int Picked = -1;
   // Kept: what the logic asked and showed.
   std::vector<TQuestion> Questions;
   std::vector<TFileDialogRequest> Requests;
+  std::vector<TTextQuestion> TextQuestions;
   std::vector<TShownError> Errors;
   std::string Caption;
   bool Unsaved = false;
@@ -71,6 +73,16 @@ class TScriptedFace : public TWindowFace {
               question.Buttons.end())
         << "no button " << AnswerName(reply.Answer) << " on: " << question.Text.English();
     return reply.Answer;
+  }
+  std::optional<std::string> AskText(const TTextQuestion& question) override {
+    TextQuestions.push_back(question);
+    if (Texts.empty()) {
+      ADD_FAILURE() << "a text question nobody expected: " << question.Title.English();
+      return std::nullopt;
+    }
+    std::optional<std::string> answer = Texts.front();
+    Texts.pop_front();
+    return answer;
   }
   std::optional<std::string> PickFile(const TFileDialogRequest& request) override {
     Requests.push_back(request);

@@ -78,7 +78,7 @@ struct TQuestionCase {
 
 std::vector<TQuestionCase> Questions() {
   return {{"SaveJournal", SaveJournalQuestion()},
-          {"ExportUnverified", ExportUnverifiedQuestion(81, false)},
+          {"ExportUnverified", ExportUnverifiedQuestion(81, TUnverifiedCause::Cancelled)},
           {"Replace", ReplaceQuestion("/x/old.bin")}};
 }
 
