@@ -41,7 +41,9 @@ cmake --build "$BUILD/talonex" --parallel "$JOBS"
 
 # One Wine prefix of our own, made once and kept for the next run (TALONEX_WINE_FRESH=1 makes it
 # afresh); no display is needed for console programs.
-export WINEPREFIX="$BUILD/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's desktop integration (winemenubuilder) is off: it would write menu entries and file types for
+# the prefix into the Linux user's own folders.
+export WINEPREFIX="$BUILD/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 # The windows (of the test programs that show one, and of the window scenarios at the end) show on an
 # X server of this step's own, on a display number it picks itself (-displayfd). Wine's desktop must
@@ -311,7 +313,7 @@ same_file() {
 }
 
 window_folder start
-check "talonex.exe without a job: one main window \"Talonex v1.0.5\", menus File, Edit, View, Help, the read button, the Port and Speed lists" \
+check "talonex.exe without a job: one main window \"Talonex v1.0.5\" with its icon, menus File, Edit, View, Help, the read button, the Port and Speed lists" \
   drive start window "Talonex v1.0.5" "&File" "&Edit" "&View" "&Help"
 
 window_folder files

@@ -299,7 +299,7 @@ Do you want to replace it?</source><translation>%1 вече съществува
     <message><source>There is no journal: read it from the register or open its .bin file.</source><translation>Няма контролна лента: прочетете я от касовия апарат или отворете нейния .bin файл.</translation></message>
     <message><source>Not one whole record arrived: there is nothing to export.</source><translation>Не пристигна нито един цял запис: няма какво да се експортира.</translation></message>
     <message><source>Reads the electronic journal of a fiscal cash register over a serial line and shows its receipts; keeps it as an archive (.bin) or text (.rtf, .txt), and exports it as receipt text (.rcp), a sales table (.csv), JSON Lines (.jsonl) or an overview.</source><translation>Чете електронната контролна лента на фискален касов апарат по сериен порт и показва бележките ѝ; пази я като архив (.bin) или текст (.rtf, .txt) и я експортира като текст на бележките (.rcp), таблица на продажбите (.csv), JSON Lines (.jsonl) или преглед.</translation></message>
-    <message><source>Copyright © 2026 the Talonex developers. All rights reserved.</source><translation>© 2026 разработчиците на Talonex. Всички права запазени.</translation></message>
+    <message><source>Copyright © 2026 the Talonex developers. Released under the MIT License.</source><translation>© 2026 разработчиците на Talonex. Издадено под лиценза MIT.</translation></message>
     <message><source>Settings: %1
 Log: %2</source><translation>Настройки: %1
 Дневник: %2</translation></message>

@@ -157,7 +157,7 @@ TAboutText AboutText() {
       {"Reads the electronic journal of a fiscal cash register over a serial line and shows its receipts; "
        "keeps it as an archive (.bin) or text (.rtf, .txt), and exports it as receipt text (.rcp), a sales "
        "table (.csv), JSON Lines (.jsonl) or an overview."},
-      {"Copyright © 2026 the Talonex developers. All rights reserved."},
+      {"Copyright © 2026 the Talonex developers. Released under the MIT License."},
       {"Settings: %1\nLog: %2", {files.Settings, files.Log}}};
 }
 

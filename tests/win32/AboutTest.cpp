@@ -30,12 +30,14 @@ TEST_P(AboutTest, ShowsWhatTheProgramIsModallyAndCloses) {
   TOwnerWindow owner;
   if (!owner.Handle()) GTEST_SKIP() << "no window can be made here (no display)";
   std::wstring caption, texts;
+  TWindowIcons icons;
   std::atomic<bool> ownerEnabled{true};
   std::jthread driver([&] {
     HWND about = WaitForWindow(kAboutWindowClass);
     if (!about) return;
     caption = TextOf(about);
     texts = ChildTexts(about);
+    icons = IconsOf(about);
     ownerEnabled = IsWindowEnabled(owner.Handle()) != FALSE;
     GetParam().Act(about);
   });
@@ -51,6 +53,8 @@ TEST_P(AboutTest, ShowsWhatTheProgramIsModallyAndCloses) {
   // The version once: in the title.
   EXPECT_EQ(texts.find(L"1.0.5"), texts.rfind(L"1.0.5")) << testing::PrintToString(texts);
   EXPECT_FALSE(ownerEnabled) << "the owner must be disabled while About shows";
+  EXPECT_EQ(ProgramIconFault(icons.Big, SM_CXICON), "");
+  EXPECT_EQ(ProgramIconFault(icons.Small, SM_CXSMICON), "");
   EXPECT_TRUE(IsWindowEnabled(owner.Handle()));
   EXPECT_EQ(FindWindowW(kAboutWindowClass, nullptr), nullptr);
 }
