@@ -183,8 +183,25 @@ std::vector<uint8_t> ReadWholeFile(const std::string& fileName, TReadOptions opt
 [[noreturn]] void ThrowStreamTooLong(const std::string& fileName, uint64_t limit);
 
 // For the tests of the save routine: false makes it use a named temporary file, as on file systems
-// without unnamed ones. True by default.
+// without unnamed ones (on Windows: one that the system does not remove by itself once it is closed).
+// True by default.
 void SetUnnamedTemporaryFiles(bool allowed) noexcept;
+
+// The save routine's calls to the system, one entry a step, as the platform file makes them; each gives
+// 0, or the system's error code (errno; GetLastError() on Windows) that the save then reports. Only
+// the tests of the routine's own failures replace an entry (a step failing as on a full disk, a network
+// share or a failing stick) and put the table back.
+struct TSaveSteps {
+  // Writes up to size bytes into the temporary file (or the device), giving how many went.
+  int (*Write)(TSaveFile::TImpl& impl, const char* data, size_t size, size_t& written);
+  // The temporary file's bytes to the disk.
+  int (*Sync)(TSaveFile::TImpl& impl);
+  // Closes the temporary file (or the device); the handle is gone either way.
+  int (*Close)(TSaveFile::TImpl& impl);
+  // Puts the temporary file in the target's place.
+  int (*Rename)(TSaveFile::TImpl& impl);
+};
+TSaveSteps& SaveSteps() noexcept;
 
 // What the platform file provides to TSaveFile.
 TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName);

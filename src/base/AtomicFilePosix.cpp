@@ -269,28 +269,58 @@ TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName) {
   return impl;
 }
 
+namespace {
+
+int WriteStep(TSaveFile::TImpl& impl, const char* data, size_t size, size_t& written) {
+  ssize_t n = ::write(impl.Fd, data, size);
+  if (n < 0) return errno;
+  written = static_cast<size_t>(n);
+  return 0;
+}
+
+int SyncStep(TSaveFile::TImpl& impl) {
+  return ::fsync(impl.Fd) == 0 ? 0 : errno;
+}
+
+int CloseStep(TSaveFile::TImpl& impl) {
+  return ::close(std::exchange(impl.Fd, -1)) == 0 ? 0 : errno;
+}
+
+int RenameStep(TSaveFile::TImpl& impl) {
+  return ::rename(impl.TempName.c_str(), impl.Target.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+TSaveSteps& SaveSteps() noexcept {
+  static TSaveSteps steps{WriteStep, SyncStep, CloseStep, RenameStep};
+  return steps;
+}
+
 void WriteSaveFile(TSaveFile::TImpl& impl, const std::string& fileName, const char* data, size_t size) {
   size_t done = 0;
   while (done < size) {
-    ssize_t n = ::write(impl.Fd, data + done, size - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+    size_t n = 0;
+    if (int err = SaveSteps().Write(impl, data + done, size - done, n)) {
+      if (err == EINTR) continue;
+      if (err == EAGAIN || err == EWOULDBLOCK) {
         // A descriptor of the program that someone else made non-blocking: wait until it takes more.
         pollfd ready{impl.Fd, POLLOUT, 0};
         ::poll(&ready, 1, -1);
         continue;
       }
-      ThrowCreateError(fileName, errno);
+      ThrowCreateError(fileName, err);
     }
-    done += static_cast<size_t>(n);
+    done += n;
   }
 }
 
 void CommitSaveFile(TSaveFile::TImpl& impl, const std::string& fileName) {
-  if (::fsync(impl.Fd) != 0 && !(impl.Direct && IgnorableSyncError(errno))) ThrowCreateError(fileName, errno);
+  const TSaveSteps& steps = SaveSteps();
+  if (int err = steps.Sync(impl); err != 0 && !(impl.Direct && IgnorableSyncError(err)))
+    ThrowCreateError(fileName, err);
   if (impl.Direct) {
-    if (::close(std::exchange(impl.Fd, -1)) != 0) ThrowCreateError(fileName, errno);
+    if (int err = steps.Close(impl)) ThrowCreateError(fileName, err);
     return;
   }
   if (impl.Unnamed) {
@@ -308,9 +338,8 @@ void CommitSaveFile(TSaveFile::TImpl& impl, const std::string& fileName) {
       if (err != EEXIST || attempt >= 100) ThrowCreateError(fileName, err);
     }
   }
-  int fd = std::exchange(impl.Fd, -1);
-  if (::close(fd) != 0) ThrowCreateError(fileName, errno);
-  if (::rename(impl.TempName.c_str(), impl.Target.c_str()) != 0) ThrowCreateError(fileName, errno);
+  if (int err = steps.Close(impl)) ThrowCreateError(fileName, err);
+  if (int err = steps.Rename(impl)) ThrowCreateError(fileName, err);
   impl.TempName.clear();
   UnregisterTempName(impl.Slot);
   // Make the rename itself durable.

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <iterator>
 #include <utility>
@@ -25,6 +26,9 @@ struct TSaveFile::TImpl {
 };
 
 namespace {
+
+// Whether the temporary file is one that the system removes when it is closed (the tests turn it off).
+std::atomic<bool> gDeleteOnClose{true};
 
 [[noreturn]] void ThrowCreateWin32Error(const std::string& fileName, DWORD code) {
   ThrowCreateError(fileName, Win32ErrorText(code));
@@ -101,7 +105,7 @@ TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName) {
       impl->File = h;
       impl->TempName = std::move(temp);
       // Where the file system cannot, the save still removes the file itself when it fails.
-      impl->DeleteOnClose = SetDeleteOnClose(h, true);
+      impl->DeleteOnClose = gDeleteOnClose && SetDeleteOnClose(h, true);
       return impl;
     }
     DWORD code = GetLastError();
@@ -110,26 +114,55 @@ TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName) {
   }
 }
 
+namespace {
+
+int WriteStep(TSaveFile::TImpl& impl, const char* data, size_t size, size_t& written) {
+  DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+  DWORD done = 0;
+  if (!WriteFile(impl.File, data, chunk, &done, nullptr)) return static_cast<int>(GetLastError());
+  written = done;
+  return done == 0 ? ERROR_WRITE_FAULT : 0;
+}
+
+int SyncStep(TSaveFile::TImpl& impl) {
+  return FlushFileBuffers(impl.File) ? 0 : static_cast<int>(GetLastError());
+}
+
+int CloseStep(TSaveFile::TImpl& impl) {
+  return CloseHandle(std::exchange(impl.File, INVALID_HANDLE_VALUE)) ? 0 : static_cast<int>(GetLastError());
+}
+
+// In one call, written through to the disk before it returns.
+int RenameStep(TSaveFile::TImpl& impl) {
+  return MoveFileExW(impl.TempName.c_str(), impl.Target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+             ? 0
+             : static_cast<int>(GetLastError());
+}
+
+}  // namespace
+
+TSaveSteps& SaveSteps() noexcept {
+  static TSaveSteps steps{WriteStep, SyncStep, CloseStep, RenameStep};
+  return steps;
+}
+
 void WriteSaveFile(TSaveFile::TImpl& impl, const std::string& fileName, const char* data, size_t size) {
   while (size > 0) {
-    DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
-    DWORD written = 0;
-    if (!WriteFile(impl.File, data, chunk, &written, nullptr))
-      ThrowCreateWin32Error(fileName, GetLastError());
-    if (written == 0) ThrowCreateWin32Error(fileName, ERROR_WRITE_FAULT);
+    size_t written = 0;
+    if (int code = SaveSteps().Write(impl, data, size, written)) ThrowCreateWin32Error(fileName, static_cast<DWORD>(code));
     data += written;
     size -= written;
   }
 }
 
 void CommitSaveFile(TSaveFile::TImpl& impl, const std::string& fileName) {
+  const TSaveSteps& steps = SaveSteps();
   if (impl.Direct) {
     // A device has nothing to flush.
-    if (!CloseHandle(std::exchange(impl.File, INVALID_HANDLE_VALUE)))
-      ThrowCreateWin32Error(fileName, GetLastError());
+    if (int code = steps.Close(impl)) ThrowCreateWin32Error(fileName, static_cast<DWORD>(code));
     return;
   }
-  if (!FlushFileBuffers(impl.File)) ThrowCreateWin32Error(fileName, GetLastError());
+  if (int code = steps.Sync(impl)) ThrowCreateWin32Error(fileName, static_cast<DWORD>(code));
   // A folder of the target's name is refused as Windows itself does (Wine would replace it).
   DWORD attributes = GetFileAttributesW(impl.Target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -138,13 +171,9 @@ void CommitSaveFile(TSaveFile::TImpl& impl, const std::string& fileName) {
   if (impl.DeleteOnClose && !SetDeleteOnClose(impl.File, false))
     ThrowCreateWin32Error(fileName, GetLastError());
   impl.DeleteOnClose = false;
-  if (!CloseHandle(std::exchange(impl.File, INVALID_HANDLE_VALUE)))
-    ThrowCreateWin32Error(fileName, GetLastError());
-  // The temporary file takes the target's place in one call, written through to the disk before it
-  // returns.
-  if (!MoveFileExW(impl.TempName.c_str(), impl.Target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    ThrowCreateWin32Error(fileName, GetLastError());
+  if (int code = steps.Close(impl)) ThrowCreateWin32Error(fileName, static_cast<DWORD>(code));
+  // The temporary file takes the target's place.
+  if (int code = steps.Rename(impl)) ThrowCreateWin32Error(fileName, static_cast<DWORD>(code));
   impl.TempName.clear();
 }
 
@@ -158,7 +187,9 @@ void TSaveFile::TImplDelete::operator()(TSaveFile::TImpl* impl) const noexcept {
   delete impl;
 }
 
-void SetUnnamedTemporaryFiles(bool) noexcept {}
+void SetUnnamedTemporaryFiles(bool allowed) noexcept {
+  gDeleteOnClose = allowed;
+}
 
 namespace {
 
