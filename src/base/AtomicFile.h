@@ -23,7 +23,12 @@ namespace talonex {
 //   /proc/self/fd/N, or a link to one) is written through that descriptor, at its offset and in its
 //   mode (appending where it appends), as a shell command would; what it has open is never replaced.
 // - A target that exists and is no regular file (a device such as /dev/null, a FIFO) is opened without
-//   blocking and written directly, never replaced.
+//   blocking and written directly, never replaced. A port is refused before anything is opened: the
+//   program never sends anything down a line ("... It is a device, not a file; choose another name."):
+//   a serial line on POSIX systems, whatever name or link leads to it (not a terminal nor a
+//   pseudo-terminal, nor the program's own descriptors); on Windows the serial, parallel and auxiliary
+//   ports by the names the system keeps for them (IsReservedPortName), NUL and CON staying devices
+//   written in place.
 // - A regular file (or a new one) is written to an unnamed temporary file in the target's folder where
 //   the file system offers one, else to a short hidden name; Commit() flushes it to disk and renames it
 //   over the target. The replacement keeps the earlier file's mode, owner and group where the process
@@ -213,6 +218,15 @@ void DiscardSaveFile(TSaveFile::TImpl& impl) noexcept;
 // \xc2\x9b); with keepLineBreaks, CR LF pairs stay. The file layer's messages show file names so: a
 // name with line breaks or terminal escapes cannot forge a line of the log nor act on a terminal.
 std::string EscapeControlCharacters(const std::string& text, bool keepLineBreaks = false);
+
+// Whether Windows takes the name for one of its ports, as it reads names: COM0 to COM9, LPT0 to LPT9 (also
+// with the superscript digits 1, 2 and 3), AUX and PRN as the last part of the name, in any case, in any
+// folder, with any extension and spaces before it (COM1.rcp, aux .csv, C:\data\lpt1.txt.bak, C:COM2);
+// and in the device namespace (\\.\ or \\?\) every device of its own but NUL and the console:
+// \\.\COM12, \\.\CNCA0. Pure: the Windows save routine asks it, the tests of both systems too.
+bool IsReservedPortName(const std::string& fileName);
+// The refusal of a port as a target.
+[[noreturn]] void ThrowDeviceError(const std::string& fileName);
 
 // The errors above with the system's reason, as text or as an errno value; for the platform files.
 [[noreturn]] void ThrowCreateError(const std::string& fileName, const std::string& reason);

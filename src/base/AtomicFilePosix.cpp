@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -156,6 +157,21 @@ TTarget ResolveTarget(const std::string& fileName) {
   ThrowCreateError(fileName, ELOOP);
 }
 
+// Whether the character device is a serial line: a tty with a device behind it, as sysfs tells (the
+// ports the program lists are these); virtual terminals, consoles and pseudo-terminals have none. Where
+// sysfs is not there, the serial drivers' own device numbers tell.
+bool IsSerialLine(dev_t device) {
+  const std::string entry = "/sys/dev/char/" + std::to_string(major(device)) + ":" + std::to_string(minor(device));
+  struct stat st {};
+  if (::stat("/sys/dev/char", &st) != 0) {
+    unsigned kind = major(device);
+    return (kind == 4 && minor(device) >= 64) || kind == 166 || kind == 188 || kind == 204;
+  }
+  char subsystem[PATH_MAX];
+  if (!::realpath((entry + "/subsystem").c_str(), subsystem)) return false;
+  return ExtractFileName(subsystem) == "tty" && ::stat((entry + "/device").c_str(), &st) == 0;
+}
+
 bool IgnorableSyncError(int err) {
   // Devices and FIFOs have nothing to sync.
   return err == EINVAL || err == EROFS || err == ENOTSUP;
@@ -200,6 +216,7 @@ TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName) {
   bool exists = ::stat(fileName.c_str(), &st) == 0;
   if (!exists && errno != ENOENT) ThrowCreateError(fileName, errno);
   if (exists && S_ISDIR(st.st_mode)) ThrowCreateError(fileName, EISDIR);
+  if (exists && S_ISCHR(st.st_mode) && IsSerialLine(st.st_rdev)) ThrowDeviceError(fileName);
   if (exists && !S_ISREG(st.st_mode)) {
     // Written in place; O_NONBLOCK keeps a FIFO without reader from hanging the program (it fails with
     // ENXIO), and is taken off again for the writes.

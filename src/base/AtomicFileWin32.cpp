@@ -50,17 +50,22 @@ std::wstring TempNameIn(const std::wstring& folder, unsigned attempt) {
   return out;
 }
 
-// Whether the name denotes a device (NUL, CON, COM1, also C:\data\NUL) or a pipe: the system turns
-// those into a name under \\.\ when it makes the full path.
-bool IsDeviceName(const std::wstring& name) {
+// The full path the system makes of the name (empty where it cannot).
+std::wstring FullPathName(const std::wstring& name) {
   DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return false;
-  std::vector<wchar_t> full(size);
+  if (size == 0) return {};
+  std::wstring full(size, L'\0');
   DWORD length = GetFullPathNameW(name.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size) return false;
-  static constexpr wchar_t kDevicePrefix[] = L"\\\\.\\";
-  constexpr size_t kPrefixLength = std::size(kDevicePrefix) - 1;
-  return length >= kPrefixLength && std::equal(kDevicePrefix, kDevicePrefix + kPrefixLength, full.begin());
+  if (length == 0 || length >= size) return {};
+  full.resize(length);
+  return full;
+}
+
+// Whether the name denotes a device (NUL, CON, also C:\data\NUL) or a pipe: the system turns those into
+// a name under \\.\ when it makes the full path.
+bool IsDeviceName(const std::wstring& name) {
+  const std::wstring full = FullPathName(name);
+  return full.size() > 4 && full.compare(0, 4, L"\\\\.\\") == 0;
 }
 
 // While set, the system removes the file when its last handle closes, also when the process is ended
@@ -77,6 +82,9 @@ TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName) {
   if (fileName.empty()) ThrowCreateWin32Error(fileName, ERROR_PATH_NOT_FOUND);
   TSaveFile::TImplPtr impl(new TSaveFile::TImpl);
   impl->Target = WideFromUtf8(fileName);
+  // A port, before anything is opened: nothing is ever sent down a line.
+  if (IsReservedPortName(fileName) || IsReservedPortName(Utf8FromWide(FullPathName(impl->Target))))
+    ThrowDeviceError(fileName);
   if (IsDeviceName(impl->Target)) {
     // Written in place, as it is, never replaced (CON needs a console). A name under \\.\ that leads to
     // a file on a disk, or to none yet, is saved as any file.

@@ -432,6 +432,8 @@ TEST(ErrorHintTest, EveryMessageAUserCanMeetGetsItsHint) {
       {"SameFile", "EFCreateError",
        "Cannot create file \"x.bin\". It is the program's settings file; choose another name.",
        "Save under another name"},
+      {"Port", "EFCreateError", "Cannot create file \"COM1.rcp\". It is a device, not a file; choose another name.",
+       "The name leads to a port of this computer"},
       {"ShortFile", "Exception", "No enough data", "This file holds no journal"},
       {"NotAJournal", "Exception", "Invalid header sign!", "This file holds no journal"},
       {"UnknownFormat", "Exception", "Unknown file format!", "Give the name one of the extensions"},
