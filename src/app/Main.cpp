@@ -196,7 +196,10 @@ void TMainLogic::CheckSaveTarget(const std::string& fileName, bool sameArchive) 
   if (!sameArchive && sourceId_ && *target == *sourceId_) refuse("the file the journal was loaded from");
   std::string program = ProgramFileName();
   if (program.empty()) return;
-  if (target == FileIdOf(program)) refuse("the program itself");
+  // Its twin is the program too (talonex.com beside talonex.exe).
+  std::string twin = ProgramTwinFileName(program);
+  if (target == FileIdOf(program) || (!twin.empty() && target == FileIdOf(twin)))
+    refuse("the program itself");
   // The files this run uses, where start-up found them (beside the program, or in the user's folders
   // for an installed copy): a save does not look for them again.
   if (IniFile && target == FileIdOf(IniFile->FileName())) refuse("the program's settings file");

@@ -97,7 +97,7 @@ class TMainLogic {
   void SaveOverview(const std::string& fileName, const std::string& text);
   void NewJournal();
   // Refuses, before anything is written, a target that is the file the journal was loaded from (unless
-  // the archive itself is saved: the same bytes), the program, its settings file or its log.
+  // the archive itself is saved: the same bytes), the program (or its twin), its settings file or its log.
   void CheckSaveTarget(const std::string& fileName, bool sameArchive) const;
 
   // Whether the archive is what arrived of a download stopped by the user: it may end inside a

@@ -3,8 +3,8 @@
 #include <limits.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -161,7 +161,8 @@ TTarget ResolveTarget(const std::string& fileName) {
 // ports the program lists are these); virtual terminals, consoles and pseudo-terminals have none. Where
 // sysfs is not there, the serial drivers' own device numbers tell.
 bool IsSerialLine(dev_t device) {
-  const std::string entry = "/sys/dev/char/" + std::to_string(major(device)) + ":" + std::to_string(minor(device));
+  const std::string entry =
+      "/sys/dev/char/" + std::to_string(major(device)) + ":" + std::to_string(minor(device));
   struct stat st {};
   if (::stat("/sys/dev/char", &st) != 0) {
     unsigned kind = major(device);

@@ -142,7 +142,8 @@ int CloseStep(TSaveFile::TImpl& impl) {
 
 // In one call, written through to the disk before it returns.
 int RenameStep(TSaveFile::TImpl& impl) {
-  return MoveFileExW(impl.TempName.c_str(), impl.Target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+  return MoveFileExW(impl.TempName.c_str(), impl.Target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
              ? 0
              : static_cast<int>(GetLastError());
 }
@@ -157,7 +158,8 @@ TSaveSteps& SaveSteps() noexcept {
 void WriteSaveFile(TSaveFile::TImpl& impl, const std::string& fileName, const char* data, size_t size) {
   while (size > 0) {
     size_t written = 0;
-    if (int code = SaveSteps().Write(impl, data, size, written)) ThrowCreateWin32Error(fileName, static_cast<DWORD>(code));
+    if (int code = SaveSteps().Write(impl, data, size, written))
+      ThrowCreateWin32Error(fileName, static_cast<DWORD>(code));
     data += written;
     size -= written;
   }

@@ -64,6 +64,16 @@ TEST(ProgramFileName, IsTheRunningProgram) {
   EXPECT_EQ(ExtractFileName(ProgramFileName()), "talonex_app_tests" TALONEX_EXE_SUFFIX);
 }
 
+// On Windows the window's program and its console twin are one program in two files.
+TEST(ProgramFileName, TwinIsTheOtherFileOfTheSameProgramOnWindows) {
+  const bool windows = IsPathDelimiter(':');
+  EXPECT_EQ(ProgramTwinFileName("C:\\T\\talonex.exe"), windows ? "C:\\T\\talonex.com" : "");
+  EXPECT_EQ(ProgramTwinFileName("C:\\T\\TALONEX.COM"), windows ? "C:\\T\\TALONEX.exe" : "");
+  EXPECT_EQ(ProgramTwinFileName("C:\\T.exe\\talonex"), "");
+  EXPECT_EQ(ProgramTwinFileName("C:\\T\\talonex.bat"), "");
+  EXPECT_EQ(ProgramTwinFileName("/usr/bin/talonex"), "");
+}
+
 TEST(SortPortNames, SortsAsTextWithoutRegardToCase) {
   std::vector<std::string> ports{"COM2", "com3", "COM10", "COM1", "/dev/ttyUSB0", "/dev/ttyS1"};
   SortPortNames(ports);

@@ -166,6 +166,29 @@ TEST_F(WorkspaceTest, SavingOverTheSourceOrTheProgramsOwnFilesIsRefused) {
   EXPECT_EQ(ReadFile(day), archive);
 }
 
+// On Windows the program is two files, the window's talonex.exe and its console twin talonex.com: a
+// save over either is refused from either. Elsewhere a file of such a name is a file like any other.
+TEST_F(WorkspaceTest, SavingOverTheProgramsTwinIsRefusedOnWindows) {
+  WriteFile(dir_ / "talonex.exe", "the window");
+  WriteFile(dir_ / "talonex.com", "the console twin");
+  logic_->LoadJournal(dir_ / "day1.bin");
+  const bool windows = IsPathDelimiter(':');
+  for (const auto& [program, twin] :
+       {std::pair{"talonex.exe", "talonex.com"}, std::pair{"talonex.com", "talonex.exe"}}) {
+    SCOPED_TRACE(program);
+    SetProgramFileName(dir_ / program);
+    const std::string target = dir_ / twin;
+    EXPECT_EQ(ErrorOf([&] { logic_->ExportJournal(target); }),
+              windows
+                  ? "Cannot create file \"" + target + "\". It is the program itself; choose another name."
+                  : "");
+  }
+  if (windows) {
+    EXPECT_EQ(ReadFile(dir_ / "talonex.exe"), "the window");
+    EXPECT_EQ(ReadFile(dir_ / "talonex.com"), "the console twin");
+  }
+}
+
 // An installed program keeps its settings file and log in the user's folders: those are refused there.
 TEST_F(WorkspaceTest, SavingOverTheSettingsOrTheLogInTheUsersFoldersIsRefused) {
   TUserFolders folders(dir_ / "user-config", dir_ / "user-state");

@@ -145,12 +145,12 @@ TEST_F(InTempDir, DeviceNamesAreWrittenInPlace) {
 // before anything is opened: nothing is ever sent down a line (Wine would lead COM1 to a device of its
 // own system). No file is made for them either.
 TEST_F(InTempDir, PortNamesAreRefusedBeforeAnythingIsOpened) {
-  for (const char* name : {"COM1", "COM1.rcp", "com1.txt", "COM1 .csv", "COM1.", "AUX", "aux.csv", "LPT1",
-                           "prn.txt", "C:COM2.jsonl", "sub\\LPT2.rcp", "\\\\.\\COM1", "\\\\.\\COM12",
-                           "\\\\.\\CNCA0"}) {
+  for (const char* name :
+       {"COM1", "COM1.rcp", "com1.txt", "COM1 .csv", "COM1.", "AUX", "aux.csv", "LPT1", "prn.txt",
+        "C:COM2.jsonl", "sub\\LPT2.rcp", "\\\\.\\COM1", "\\\\.\\COM12", "\\\\.\\CNCA0"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(SaveError(name, "x"),
-              "Cannot create file \"" + std::string(name) + "\". It is a device, not a file; choose another name.");
+    EXPECT_EQ(SaveError(name, "x"), "Cannot create file \"" + std::string(name) +
+                                        "\". It is a device, not a file; choose another name.");
   }
   EXPECT_EQ(FilesInDir(), 0u);
 }

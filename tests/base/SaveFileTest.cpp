@@ -341,11 +341,12 @@ TEST_P(SaveFileTest, SerialLinesAreRefusedAndOtherCharacterDevicesWritten) {
     return out;
   });
   if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
-  EXPECT_EQ(report, "node0: " + CreateError(dev + "/node0", "It is a device, not a file; choose another name.") +
-                        "\nport.rcp: " +
-                        CreateError(dev + "/port.rcp", "It is a device, not a file; choose another name.") +
-                        "\nnode1: " + CreateError(dev + "/node1", "No such device or address") +
-                        "\nnode2: " + CreateError(dev + "/node2", "No such device or address") + "\n");
+  EXPECT_EQ(report,
+            "node0: " + CreateError(dev + "/node0", "It is a device, not a file; choose another name.") +
+                "\nport.rcp: " +
+                CreateError(dev + "/port.rcp", "It is a device, not a file; choose another name.") +
+                "\nnode1: " + CreateError(dev + "/node1", "No such device or address") +
+                "\nnode2: " + CreateError(dev + "/node2", "No such device or address") + "\n");
 
   int master = ::posix_openpt(O_RDWR | O_NOCTTY);
   ASSERT_GE(master, 0);

@@ -109,8 +109,7 @@ class SaveStepFails : public TempDir, public ::testing::WithParamInterface<std::
 };
 
 TEST_P(SaveStepFails, KeepsTheTargetAndLeavesNoTemporaryFile) {
-  const std::string reason =
-      std::get<0>(GetParam()) == TStep::None ? "" : "\". " + testing::IoErrorReason();
+  const std::string reason = std::get<0>(GetParam()) == TStep::None ? "" : "\". " + testing::IoErrorReason();
   const std::string target = Path("day.rcp");
   WriteFileAtomic(target, std::string_view("the earlier file"));
   EXPECT_EQ(Save(target), reason.empty() ? "" : "Cannot create file \"" + target + reason);
@@ -130,14 +129,14 @@ TEST_P(SaveStepFails, KeepsTheTargetAndLeavesNoTemporaryFile) {
   EXPECT_EQ(FilesInDir(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, SaveStepFails,
-    ::testing::Combine(::testing::Values(TStep::None, TStep::Write, TStep::Sync, TStep::Close, TStep::Rename),
-                       ::testing::Bool()),
-    [](const auto& p) {
-      return std::string(StepName(std::get<0>(p.param))) +
-             (std::get<1>(p.param) ? "_UnnamedTemporaryFile" : "_NamedTemporaryFile");
-    });
+INSTANTIATE_TEST_SUITE_P(Steps, SaveStepFails,
+                         ::testing::Combine(::testing::Values(TStep::None, TStep::Write, TStep::Sync,
+                                                              TStep::Close, TStep::Rename),
+                                            ::testing::Bool()),
+                         [](const auto& p) {
+                           return std::string(StepName(std::get<0>(p.param))) +
+                                  (std::get<1>(p.param) ? "_UnnamedTemporaryFile" : "_NamedTemporaryFile");
+                         });
 
 }  // namespace
 }  // namespace talonex
