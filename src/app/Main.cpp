@@ -95,6 +95,7 @@ void TMainLogic::FormDestroy() {
 
 void TMainLogic::LoadJournal(const std::string& fileName, TLoadFor loadFor) {
   sourceId_.reset();
+  sourceStamp_.reset();
   JournalStream.Clear();
   journalIncomplete_ = false;
   checkSumMismatch_ = false;
@@ -120,6 +121,10 @@ void TMainLogic::LoadJournalFromFile(const std::string& fileName, TLoadFor loadF
                EscapeControlCharacters(fileName).c_str()));
   }
   sourceId_ = file.Id();
+  if (loadFor == TLoadFor::Batch && file.IsRegular()) {
+    sourceName_ = fileName;
+    sourceStamp_ = file.Stamp();
+  }
   // A batch job's Ctrl-C or SIGTERM ends the wait for a silent writer.
   if (loadFor == TLoadFor::Batch) file.SetStop([] { return InterruptSignal() != 0; });
   TReadOptions options;
@@ -269,12 +274,28 @@ void TMainLogic::ExportJournal(const std::string& fileName, TExportFormat format
   converter.InStream = journalIncomplete_ ? &whole : &JournalStream;
   converter.OutFile = &file;
   converter.DecimalSeparator = TRegionalSettings::User().DecimalSeparator;
-  converter.Convert();
+  try {
+    converter.Convert();
+  } catch (...) {
+    // Records that a change of the file cut short or mixed are no fault of the archive's.
+    CheckSourceUnchanged();
+    throw;
+  }
+  CheckSourceUnchanged();
   file.Commit();
+}
+
+void TMainLogic::CheckSourceUnchanged() const {
+  if (!sourceStamp_ || FileStampOf(sourceName_) == sourceStamp_) return;
+  throw EFOpenError(
+      Format("Cannot read file \"%s\". It changed while it was read (another program wrote to it, "
+             "cut it short or replaced it): nothing was exported.",
+             EscapeControlCharacters(sourceName_).c_str()));
 }
 
 void TMainLogic::NewJournal() {
   sourceId_.reset();
+  sourceStamp_.reset();
   JournalStream.Clear();
   journalIncomplete_ = false;
   checkSumMismatch_ = false;

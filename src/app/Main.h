@@ -157,6 +157,12 @@ class TMainLogic {
   std::string title_;
   // The file the journal was loaded from: no save may write over it.
   std::optional<TFileId> sourceId_;
+  // A batch job's archive file, which the journal maps (or, on Windows, read whole), as it was when it
+  // was opened: an export that another program's change of the file may have mixed, cut or replaced
+  // fails (CheckSourceUnchanged).
+  std::string sourceName_;
+  std::optional<TFileStamp> sourceStamp_;
+  void CheckSourceUnchanged() const;
   bool created_ = false;
   bool journalIncomplete_ = false;
   bool checkSumMismatch_ = false;

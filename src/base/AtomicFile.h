@@ -83,6 +83,20 @@ struct TFileId {
 // none or it cannot be examined.
 std::optional<TFileId> FileIdOf(const std::string& fileName);
 
+// What tells whether a file changed: its identity, its size and the times of its last changes (of its
+// content; on POSIX systems of its inode too, which no program can set back), in the system's units.
+struct TFileStamp {
+  TFileId Id;
+  uint64_t Size = 0;
+  int64_t Modified = 0;
+  int64_t Changed = 0;
+  friend bool operator==(const TFileStamp&, const TFileStamp&) = default;
+};
+
+// The stamp of the file that the name leads to now; nullopt when there is none or it cannot be
+// examined.
+std::optional<TFileStamp> FileStampOf(const std::string& fileName);
+
 // A file opened for reading only. The opening never blocks (a FIFO without writer, a serial line
 // without carrier); reads then wait for data as usual, and a wait for a FIFO or pipe can be stopped
 // (SetStop). Others may read the file meanwhile.
@@ -100,8 +114,11 @@ class TReadFile {
   // A terminal or serial line.
   bool IsTerminal() const noexcept { return terminal_; }
   // The size at the opening (regular files; 0 for others).
-  uint64_t Size() const noexcept { return size_; }
-  const TFileId& Id() const noexcept { return id_; }
+  uint64_t Size() const noexcept { return stamp_.Size; }
+  const TFileId& Id() const noexcept { return stamp_.Id; }
+  // The file's stamp at the opening: a reader that is done with the file later (a mapping read by a
+  // long export) compares it with FileStampOf then, to tell that nobody changed the file meanwhile.
+  const TFileStamp& Stamp() const noexcept { return stamp_; }
 
   // Up to count bytes; fewer only at the end of the file (0 there). Raises EFOpenError.
   size_t Read(void* buffer, size_t count);
@@ -123,8 +140,7 @@ class TReadFile {
   intptr_t handle_ = -1;
   bool regular_ = false;
   bool terminal_ = false;
-  uint64_t size_ = 0;
-  TFileId id_;
+  TFileStamp stamp_;  // the size only for a regular file
   std::function<bool()> stop_;
 };
 

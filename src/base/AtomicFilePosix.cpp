@@ -387,6 +387,26 @@ std::optional<TFileId> FileIdOf(const std::string& fileName) {
   return TFileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
+namespace {
+
+int64_t Nanoseconds(const timespec& t) {
+  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+TFileStamp StampOf(const struct stat& st) {
+  return TFileStamp{TFileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)},
+                    S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0, Nanoseconds(st.st_mtim),
+                    Nanoseconds(st.st_ctim)};
+}
+
+}  // namespace
+
+std::optional<TFileStamp> FileStampOf(const std::string& fileName) {
+  struct stat st {};
+  if (fileName.empty() || ::stat(fileName.c_str(), &st) != 0) return std::nullopt;
+  return StampOf(st);
+}
+
 TReadFile::TReadFile(std::string fileName) : fileName_(std::move(fileName)) {
   // O_NONBLOCK: the opening returns at once for a FIFO without writer or a line without carrier.
   int fd = ::open(fileName_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -406,8 +426,7 @@ TReadFile::TReadFile(std::string fileName) : fileName_(std::move(fileName)) {
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   }
   terminal_ = ::isatty(fd) == 1;
-  size_ = regular_ ? static_cast<uint64_t>(st.st_size) : 0;
-  id_ = TFileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  stamp_ = StampOf(st);
   // Others may read the file while we do, but not write it (a shared lock that writers respect).
   if (regular_) ::flock(fd, LOCK_SH | LOCK_NB);
 }

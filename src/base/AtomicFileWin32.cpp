@@ -209,23 +209,36 @@ HANDLE OpenForReading(const std::string& fileName, DWORD access) {
                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-TFileId IdOf(HANDLE h, bool& ok) {
+// The file's stamp (its size only for a file on a disk); ok tells whether the system gave it.
+TFileStamp StampOf(HANDLE h, bool& ok) {
   BY_HANDLE_FILE_INFORMATION info{};
   ok = GetFileInformationByHandle(h, &info) != 0;
-  return TFileId{info.dwVolumeSerialNumber,
-                 (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  TFileStamp stamp;
+  stamp.Id = TFileId{info.dwVolumeSerialNumber,
+                     (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  if (GetFileType(h) == FILE_TYPE_DISK)
+    stamp.Size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  stamp.Modified = static_cast<int64_t>((static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                                        info.ftLastWriteTime.dwLowDateTime);
+  return stamp;
 }
 
 }  // namespace
 
-std::optional<TFileId> FileIdOf(const std::string& fileName) {
+std::optional<TFileStamp> FileStampOf(const std::string& fileName) {
   HANDLE h = OpenForReading(fileName, 0);
   if (h == INVALID_HANDLE_VALUE) return std::nullopt;
   bool ok = false;
-  TFileId id = IdOf(h, ok);
+  TFileStamp stamp = StampOf(h, ok);
   CloseHandle(h);
   if (!ok) return std::nullopt;
-  return id;
+  return stamp;
+}
+
+std::optional<TFileId> FileIdOf(const std::string& fileName) {
+  std::optional<TFileStamp> stamp = FileStampOf(fileName);
+  if (!stamp) return std::nullopt;
+  return stamp->Id;
 }
 
 TReadFile::TReadFile(std::string fileName) : fileName_(std::move(fileName)) {
@@ -237,10 +250,8 @@ TReadFile::TReadFile(std::string fileName) : fileName_(std::move(fileName)) {
   DWORD type = GetFileType(h);
   regular_ = type == FILE_TYPE_DISK;
   terminal_ = type == FILE_TYPE_CHAR;
-  LARGE_INTEGER size{};
-  if (regular_ && GetFileSizeEx(h, &size)) size_ = static_cast<uint64_t>(size.QuadPart);
   bool ok = false;
-  id_ = IdOf(h, ok);
+  stamp_ = StampOf(h, ok);
 }
 
 TReadFile::~TReadFile() {

@@ -1,7 +1,10 @@
 // The journal workspace: loading, saving and exporting files, and the saves it refuses.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "SystemTexts.h"
 #include "WorkspaceFixture.h"
@@ -140,6 +143,59 @@ TEST_F(WorkspaceTest, HeaderIsCheckedBeforeTheRestIsRead) {
   std::filesystem::resize_file(name, uintmax_t{4} << 30);
   EXPECT_EQ(ErrorOf([&] { logic_->LoadJournal(name); }), "Invalid header sign!");
   EXPECT_EQ(logic_->JournalStream.Size(), 32u);
+}
+
+// A batch job's archive that another program changes before the export is done (rewritten in place as
+// a copy does it, cut short, replaced, removed): the job fails with that, rather than with what the
+// change made of the records, and writes nothing; an existing target keeps what it had. On Linux the
+// job maps the archive and so sees such changes (a cut one reads zeros past its new end, never ending
+// the program); on Windows it read the archive whole. The window takes a copy and is not concerned.
+TEST_F(WorkspaceTest, ArchiveThatChangesBeforeABatchExportIsDoneFailsIt) {
+  const std::string name = dir_ / "big.bin";
+  std::string journal = LargeArchiveHeader();
+  for (int i = 0; i < 64; ++i) journal += LargeArchiveReceipt();
+  // Another journal as long: other article codes in every sale.
+  std::string other = journal;
+  for (size_t at = 0; at < other.size(); at += 32)
+    if (other[at] == '\x01') other[at + 7] = '\x42';
+  const std::string changed =
+      "Cannot read file \"" + name +
+      "\". It changed while it was read (another program wrote to it, cut it short or "
+      "replaced it): nothing was exported.";
+  struct Case {
+    const char* title;
+    std::function<void()> change;
+  } cases[] = {
+      {"RewrittenInPlace", [&] { WriteFile(name, other); }},
+      {"CutShort", [&] { std::filesystem::resize_file(PathFromUtf8(name), 5000); }},
+      {"Replaced",
+       [&] {
+         WriteFile(name + ".new", journal);
+         std::filesystem::rename(PathFromUtf8(name + ".new"), PathFromUtf8(name));
+       }},
+      {"Removed", [&] { std::filesystem::remove(PathFromUtf8(name)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    WriteFile(name, journal);
+    WriteFile(dir_ / "out.rcp", "previous export");
+    logic_->LoadJournal(name, TMainLogic::TLoadFor::Batch);
+    // Past the granularity of the file system's time stamps, as a change during a long export is.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    c.change();
+    EXPECT_EQ(ErrorOf([&] { logic_->ExportJournal(dir_ / "out.rcp"); }), changed);
+    EXPECT_EQ(ReadFile(dir_ / "out.rcp"), "previous export");
+    EXPECT_EQ(ErrorOf([&] { logic_->ExportJournal(dir_ / "new.rcp"); }), changed);
+    EXPECT_FALSE(FileExists(dir_ / "new.rcp"));
+  }
+  // Unchanged, the same job exports; the window's copy does whatever becomes of the file.
+  WriteFile(name, journal);
+  logic_->LoadJournal(name, TMainLogic::TLoadFor::Batch);
+  EXPECT_EQ(ErrorOf([&] { logic_->ExportJournal(dir_ / "out.rcp"); }), "");
+  logic_->LoadJournal(name);
+  WriteFile(name, other);
+  EXPECT_EQ(ErrorOf([&] { logic_->ExportJournal(dir_ / "copy.rcp"); }), "");
+  EXPECT_EQ(ReadFile(dir_ / "copy.rcp"), ReadFile(dir_ / "out.rcp"));
 }
 
 // No save writes over the file the journal was loaded from (by any of its names), the program, its
