@@ -325,8 +325,11 @@ int TMainLogic::SpeedIndex(int32_t speed) {
 }
 
 void TMainLogic::LoadSettings() {
-  Settings.Speed = IniFile ? IniFile->ReadInteger(kSection, kSpeedKey, kDefaultSpeed) : kDefaultSpeed;
-  Settings.PortName = IniFile ? IniFile->ReadString(kSection, kPortKey, kDefaultPortName) : kDefaultPortName;
+  loadedSpeed_ = IniFile ? IniFile->ReadValue(kSection, kSpeedKey) : std::nullopt;
+  loadedPort_ = IniFile ? IniFile->ReadValue(kSection, kPortKey) : std::nullopt;
+  int32_t speed = 0;
+  Settings.Speed = loadedSpeed_ && TryStrToInt(*loadedSpeed_, speed) ? speed : kDefaultSpeed;
+  Settings.PortName = loadedPort_.value_or(kDefaultPortName);
   ShowSettings();
 }
 
@@ -350,8 +353,13 @@ void TMainLogic::ShowSettings() {
 
 void TMainLogic::SaveSettings() {
   if (!IniFile) return;
-  IniFile->WriteInteger(kSection, kSpeedKey, Settings.Speed);
-  IniFile->WriteString(kSection, kPortKey, Settings.PortName);
+  // What this run changed, or the file lacks: a value another program wrote meanwhile (a batch job
+  // while the window was open, a job beside this one) stays where this run kept what it read.
+  std::vector<std::pair<std::string, std::string>> changed;
+  std::string speed = std::to_string(Settings.Speed);
+  if (loadedSpeed_ != speed) changed.emplace_back(kSpeedKey, speed);
+  if (loadedPort_ != Settings.PortName) changed.emplace_back(kPortKey, Settings.PortName);
+  if (!changed.empty()) IniFile->WriteValues(kSection, changed);
   IniFile->UpdateFile();
 }
 

@@ -110,7 +110,9 @@ class TMainLogic {
   // The length of the archive's whole records.
   size_t WholeRecordsSize() const;
 
-  // The communication settings.
+  // The communication settings. SaveSettings writes what differs from the settings file as
+  // LoadSettings read it (a key it lacked, a value this run changed or made valid), and the file is
+  // rewritten only where that changes it.
   TSettings Settings;
   std::unique_ptr<TIniFile> IniFile;
 
@@ -155,6 +157,8 @@ class TMainLogic {
   TMainHost& host_;
   const TParamList& params_;
   std::string title_;
+  // The settings file's values as LoadSettings read them (nullopt: not there).
+  std::optional<std::string> loadedSpeed_, loadedPort_;
   // The file the journal was loaded from: no save may write over it.
   std::optional<TFileId> sourceId_;
   // A batch job's archive file, which the journal maps (or, on Windows, read whole), as it was when it
