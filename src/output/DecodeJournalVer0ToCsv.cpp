@@ -4,6 +4,7 @@
 #include "Money.h"
 
 #include <charconv>
+#include <iterator>
 
 namespace talonex {
 namespace {
@@ -91,9 +92,10 @@ void TDecodeJournalVer0ToCsv::BeginOutput() {
   std::string& out = Out();
   out += "\xEF\xBB\xBF";
   char sep = Separator();
-  for (const char* column : kCsvColumns) {
-    if (column != kCsvColumns[0]) out.push_back(sep);
-    out += column;
+  // By position: the same name's literal may lie twice in a program, so its address tells nothing.
+  for (size_t i = 0; i < std::size(kCsvColumns); ++i) {
+    if (i > 0) out.push_back(sep);
+    out += kCsvColumns[i];
   }
   out += "\r\n";
   MakePrefix();

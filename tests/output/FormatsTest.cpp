@@ -170,9 +170,10 @@ class TCsvHoldingRows : public TDecodeJournalVer0ToFile {
 
  protected:
   void BeginOutput() override {
-    for (const char* column : kCsvColumns) {
-      Out() += column == kCsvColumns[0] ? "\xEF\xBB\xBF" : std::string(1, Separator());
-      Out() += column;
+    Out() += "\xEF\xBB\xBF";
+    for (size_t i = 0; i < std::size(kCsvColumns); ++i) {
+      if (i > 0) Out().push_back(Separator());
+      Out() += kCsvColumns[i];
     }
     Out() += "\r\n";
   }
