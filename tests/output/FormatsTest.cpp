@@ -11,6 +11,7 @@
 #include "DecodeJournalVer0ToJsonl.h"
 #include "DecodeJournalVer0ToOverview.h"
 #include "JournalExport.h"
+#include "LangTbl.h"
 #include "Money.h"
 #include "TestFiles.h"
 
@@ -501,6 +502,60 @@ TEST(JsonLines, ControlCharactersAndOddBytesReadBack) {
   EXPECT_EQ(records[3].Values.at("is_discount"), TJsonValue(false));
   EXPECT_EQ(records[3].Values.at("is_percentage"), TJsonValue(false));
   EXPECT_EQ(records[4].Values.at("last"), TJsonValue(false));
+}
+
+// Every character of a name that JSON must escape reads back as it was: a backslash and a quote, also
+// before what would make an escape of them, and every control character, which the register's bytes
+// 0x01-0x1F and 0x80-0x9F give (0x80 is a zero in the name; DEL comes from no byte of the register's
+// set). A backslash or a quote written as it is would end the string or make another character of it.
+struct TNameCase {
+  std::string Name;
+  std::string Bytes;     // the register's bytes of the name, in hex (at most 12)
+  std::string Decoded;   // the name as read back
+};
+
+void PrintTo(const TNameCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class JsonLinesNames : public ::testing::TestWithParam<TNameCase> {};
+
+TEST_P(JsonLinesNames, ReadBackAsTheyWere) {
+  const TNameCase& c = GetParam();
+  TExported jsonl = Export(TExportFormat::Jsonl, "header\nreceipt\nsale @8=" + c.Bytes + "\nsale Name=NEXT");
+  ASSERT_EQ(jsonl.Error, "");
+  std::vector<TJsonObject> records = ReadJsonLines(jsonl.Text);
+  ASSERT_EQ(records.size(), 4u) << jsonl.Text;
+  EXPECT_EQ(records[2].Values.at("name"), TJsonValue(c.Decoded)) << jsonl.Text;
+  // The string ended where it should: the keys after it are read as keys.
+  EXPECT_EQ(records[2].Values.at("vat_group"), TJsonValue(int64_t{0}));
+  EXPECT_EQ(records[3].Values.at("name"), TJsonValue(std::string("NEXT")));
+}
+
+std::string Characters(int first, int last) {
+  std::string text;
+  for (int c = first; c <= last; ++c) text.push_back(static_cast<char>(c));
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, JsonLinesNames,
+    ::testing::Values(TNameCase{"Backslash", "5C", "\\"}, TNameCase{"BackslashLast", "415C", "A\\"},
+                      TNameCase{"BackslashBeforeQuote", "5C22", "\\\""},
+                      TNameCase{"BackslashBeforeSlash", "5C2F", "\\/"},
+                      TNameCase{"BackslashesTwice", "5C5C4E", "\\\\N"}, TNameCase{"Quote", "22", "\""},
+                      TNameCase{"QuotesAround", "224122", "\"A\""},
+                      TNameCase{"Controls01To0C", "0102030405060708090A0B0C", Characters(0x01, 0x0C)},
+                      TNameCase{"Controls0DTo18", "0D0E0F101112131415161718", Characters(0x0D, 0x18)},
+                      TNameCase{"Controls19To1FAndZero", "191A1B1C1D1E1F80", Characters(0x19, 0x1F) + '\0'},
+                      TNameCase{"ControlsOfTheUpperHalf", "81898A8D9B9F", "\x01\x09\x0A\x0D\x1B\x1F"},
+                      TNameCase{"ZeroFirst", "8041", std::string("\0A", 2)}),
+    CaseName<TNameCase>);
+
+TEST(JsonLinesNames, NoByteOfTheRegistersSetIsDel) {
+  uint16_t bulgarian = kLangIdBulgarian;
+  const TCharTable& table = CharTableOf(FindLanguage(bulgarian));
+  for (int b = 0; b < 256; ++b) EXPECT_NE(table[static_cast<size_t>(b)], 0x7F) << b;
 }
 
 // ---- The overview ----
