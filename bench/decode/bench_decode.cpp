@@ -19,6 +19,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "ArchiveBuilder.h"
 #include "AtomicFile.h"
@@ -66,6 +68,24 @@ class TScratch {
   std::string path_;
 };
 
+// Runs the program as a batch job without a display, and gives what it used; false unless it ended with
+// status 0.
+bool RunBatchJob(const char* program, const std::vector<std::string>& args, struct rusage& usage) {
+  std::vector<char*> argv{const_cast<char*>(program)};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("QT_QPA_PLATFORM");
+    ::execv(program, argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  return ::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // The program in batch mode: LOADFROM the archive, SAVETO the export, without a display. Registered
 // first, so that it runs before this process holds the archive of the other benchmarks.
 void BM_BatchExportProcess(benchmark::State& state) {
@@ -87,18 +107,8 @@ void BM_BatchExportProcess(benchmark::State& state) {
   // The best of the runs (the machine's other load only ever adds), the highest peak.
   double cpu = 0, peak = 0;
   for (auto _ : state) {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-      ::unsetenv("DISPLAY");
-      ::unsetenv("WAYLAND_DISPLAY");
-      ::unsetenv("QT_QPA_PLATFORM");
-      std::string load = "LOADFROM:" + (dir / "big.bin"), save = "SAVETO:" + (dir / "big.rcp");
-      ::execl(TALONEX_PROGRAM, TALONEX_PROGRAM, load.c_str(), save.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    int status = 0;
     struct rusage usage {};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!RunBatchJob(TALONEX_PROGRAM, {"LOADFROM:" + (dir / "big.bin"), "SAVETO:" + (dir / "big.rcp")}, usage)) {
       state.SkipWithError("the batch export failed");
       return;
     }
@@ -161,23 +171,14 @@ void BM_CraftedArchivePeak(benchmark::State& state) {
     }
     file.Commit();
   }
-  const char* formatName = format == TExportFormat::Csv ? "FORMAT:CSV" : "FORMAT:OVERVIEW";
+  const std::vector<std::string> args{"LOADFROM:" + (dir / "crafted.bin"), "SAVETO:" + (dir / "crafted.out"),
+                                      format == TExportFormat::Csv ? "FORMAT:CSV" : "FORMAT:OVERVIEW"};
   const char* program =
       std::getenv("TALONEX_BENCH_PROGRAM") ? std::getenv("TALONEX_BENCH_PROGRAM") : TALONEX_PROGRAM;
   double peak = 0;
   for (auto _ : state) {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-      ::unsetenv("DISPLAY");
-      ::unsetenv("WAYLAND_DISPLAY");
-      ::unsetenv("QT_QPA_PLATFORM");
-      std::string load = "LOADFROM:" + (dir / "crafted.bin"), save = "SAVETO:" + (dir / "crafted.out");
-      ::execl(program, program, load.c_str(), save.c_str(), formatName, static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    int status = 0;
     struct rusage usage {};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!RunBatchJob(program, args, usage)) {
       state.SkipWithError("the batch export failed");
       return;
     }
