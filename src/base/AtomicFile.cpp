@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Exception.h"
+#include "Platform.h"
 
 namespace talonex {
 
@@ -74,9 +75,7 @@ bool IsPathSeparator(char c) {
 // COM, LPT, AUX or PRN: with one digit (or a superscript 1, 2 or 3) for a DOS name, with any number
 // in the device namespace.
 bool IsPortDevice(std::string_view name, bool anyNumber) {
-  std::string upper(name);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  std::string upper = UpperCaseAscii(std::string(name));
   if (upper == "AUX" || upper == "PRN") return true;
   if (upper.size() < 4 || (upper.compare(0, 3, "COM") != 0 && upper.compare(0, 3, "LPT") != 0)) return false;
   std::string_view number = std::string_view(upper).substr(3);
@@ -98,9 +97,7 @@ bool IsReservedPortName(const std::string& fileName) {
     std::string_view device = rest.substr(0, end);
     if (IsPortDevice(device, true)) return true;
     if (end == rest.size()) {
-      std::string upper(device);
-      for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      std::string upper = UpperCaseAscii(std::string(device));
       // A device alone: only the null device and the console are no port.
       return !(upper == "NUL" || upper == "CON" || upper == "CONOUT$" || upper == "CONERR$" ||
                (upper.size() == 2 && upper[1] == ':'));
