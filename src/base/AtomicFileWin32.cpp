@@ -226,6 +226,8 @@ TFileStamp StampOf(HANDLE h, bool& ok) {
 }  // namespace
 
 std::optional<TFileStamp> FileStampOf(const std::string& fileName) {
+  // A port is not opened to be looked at (the opening alone reaches the line), and is no file.
+  if (IsReservedPortName(fileName)) return std::nullopt;
   HANDLE h = OpenForReading(fileName, 0);
   if (h == INVALID_HANDLE_VALUE) return std::nullopt;
   bool ok = false;

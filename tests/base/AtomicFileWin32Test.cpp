@@ -151,6 +151,8 @@ TEST_F(InTempDir, PortNamesAreRefusedBeforeAnythingIsOpened) {
     SCOPED_TRACE(name);
     EXPECT_EQ(SaveError(name, "x"), "Cannot create file \"" + std::string(name) +
                                         "\". It is a device, not a file; choose another name.");
+    // Nor opened to be compared with the program's own files.
+    EXPECT_EQ(FileIdOf(name), std::nullopt);
   }
   EXPECT_EQ(FilesInDir(), 0u);
 }
