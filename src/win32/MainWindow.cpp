@@ -19,6 +19,7 @@
 #include "OverviewWindow.h"
 #include "Printing.h"
 #include "StatusWindow.h"
+#include "TextQuestion.h"
 #include "Translate.h"
 #include "UserGuide.h"
 #include "Win32Text.h"
@@ -146,8 +147,8 @@ TMainWindow::TMainWindow() {
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    if (!wc.hIcon) wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    wc.hIcon = ProgramIcon(GetSystemMetrics(SM_CXICON));
+    wc.hIconSm = ProgramIcon(GetSystemMetrics(SM_CXSMICON));
     wc.lpszClassName = kMainWindowClass;
     if (!RegisterClassExW(&wc)) RaiseWin32Error("RegisterClassEx");
     registered = true;
@@ -155,6 +156,7 @@ TMainWindow::TMainWindow() {
   hwnd_ = CreateWindowExW(WS_EX_ACCEPTFILES, kMainWindowClass, L"Talonex", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                           CW_USEDEFAULT, CW_USEDEFAULT, kOuterWidth, kOuterHeight, nullptr, nullptr, instance, this);
   if (!hwnd_) RaiseWin32Error("CreateWindowEx");
+  SetProgramIcons(hwnd_);
   CreateControls();
   CreateMenus();
   cbPort_.Attach(GetDlgItem(hwnd_, kIdPortList));
@@ -336,16 +338,28 @@ void TMainWindow::Layout() {
   MoveWindow(button_, x, y, buttonWidth, rowHeight, FALSE);
   x += buttonWidth + 2 * gap;
   int comboWidth = 14 * fontWidth_ + GetSystemMetrics(SM_CXVSCROLL);
+  // The Port list as wide as its longest entry (a network address), within reason; its list shows
+  // every entry whole.
+  int longest = 0;
+  for (size_t i = 0; i < cbPort_.Count(); ++i) {
+    std::wstring item = WideFromUtf8(cbPort_.Item(i));
+    RECT r{0, 0, 0, 0};
+    DrawTextW(dc, item.c_str(), static_cast<int>(item.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+    longest = std::max(longest, static_cast<int>(r.right));
+  }
+  int listed = longest + 2 * fontWidth_ + GetSystemMetrics(SM_CXVSCROLL);
+  int portWidth = std::clamp(listed, comboWidth, 30 * fontWidth_ + GetSystemMetrics(SM_CXVSCROLL));
+  SendMessageW(cbPort_.Handle(), CB_SETDROPPEDWIDTH, static_cast<WPARAM>(std::max(listed, portWidth)), 0);
   int dropHeight = rowHeight + (fontHeight_ + 2) * std::max(cbPort_.DropDownCount(), 8);
-  auto labelled = [&](HWND label, HWND combo) {
+  auto labelled = [&](HWND label, HWND combo, int comboW) {
     int w = textWidth(label);
     MoveWindow(label, x, y, w, rowHeight, FALSE);
     x += w + gap / 2;
-    MoveWindow(combo, x, y, comboWidth, dropHeight, FALSE);
-    x += comboWidth + 2 * gap;
+    MoveWindow(combo, x, y, comboW, dropHeight, FALSE);
+    x += comboW + 2 * gap;
   };
-  labelled(portLabel_, cbPort_.Handle());
-  labelled(speedLabel_, cbSpeed_.Handle());
+  labelled(portLabel_, cbPort_.Handle(), portWidth);
+  labelled(speedLabel_, cbSpeed_.Handle(), comboWidth);
   MoveWindow(progress_, x, y + rowHeight / 4, std::max(0, width - x - margin), rowHeight / 2, FALSE);
   y += rowHeight + margin;
 
@@ -484,7 +498,12 @@ void TMainWindow::Command(int id, int notifyCode) {
       if (notifyCode == BN_CLICKED) window_->Read();
       break;
     case kIdPortList:
-      if (notifyCode == CBN_SELCHANGE) logic_->cbPortChange();
+      if (notifyCode == CBN_SELCHANGE) {
+        window_->PortPicked();
+        // An address taken makes the list wider.
+        Layout();
+        InvalidateRect(hwnd_, nullptr, TRUE);
+      }
       if (notifyCode == CBN_DROPDOWN) {
         logic_->FillPortList();
         logic_->ShowSettings();
@@ -672,6 +691,7 @@ LRESULT TMainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         if (child != view_->Handle()) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_), FALSE);
       if (oldFont) DeleteObject(oldFont);
       view_->SetZoom(view_->Zoom());
+      SetProgramIcons(hwnd_);
       SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                    suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
       Layout();
@@ -834,6 +854,14 @@ void TMainWindow::SetTitle(const std::string& title) {
 void TMainWindow::ShowError(const std::string& message) { ShowError(message, ErrorHint("", message)); }
 
 // ---- TWindowFace ----
+
+std::optional<std::string> TMainWindow::AskText(const TTextQuestion& question) {
+  return AskTextQuestion(hwnd_, question);
+}
+
+std::string TMainWindow::Translate(const TUserText& text) {
+  return Utf8FromWide(TrW(text));
+}
 
 TAnswer TMainWindow::Ask(const TQuestion& question) {
   std::wstring text = TrW(question.Text);

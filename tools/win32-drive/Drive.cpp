@@ -13,8 +13,8 @@
 //
 // Scenarios:
 //   window PROGRAM TITLE MENU...   one main window titled TITLE whose menu bar reads MENU... (the '&'
-//                                  of an access key left out on both sides), with the read button and
-//                                  the Port and Speed lists; it closes without a question
+//                                  of an access key left out on both sides), with the read button, the
+//                                  Port and Speed lists and its icons; it closes without a question
 //   files PROGRAM ARCHIVE TXT RTF RCP
 //                                  File > Open of ARCHIVE, File > Save As .txt and .rtf, File > Export
 //   download PROGRAM PORT SPEED TXT QUESTION
@@ -24,11 +24,19 @@
 //                                  is usable afterwards (File > Open shows its dialog)
 //   error PROGRAM PORT SPEED MESSAGE HINT
 //                                  Read fails: the message box says MESSAGE on its first line and HINT below
+//   network PROGRAM ADDRESS SPEED TXT
+//                                  Port > "Network port...": a malformed address is refused with a
+//                                  message and asked for again, then ADDRESS is taken and selected;
+//                                  Read at SPEED (the register sends through the server), Save As TXT
 //   screenshot PROGRAM ARCHIVE PNG the window with ARCHIVE opened, as a PNG picture
 //   desktop                        (no program) holds on to Wine's desktop until ended; says "ready"
 //                                  on standard output once it does
+//   link LNK                       (no program) reads the shortcut LNK as the shell does and prints its
+//                                  target, arguments, working folder and icon, one a line
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
+#include <objbase.h>
+#include <shlobj.h>
 #include <tlhelp32.h>
 
 #include <cwchar>
@@ -473,12 +481,14 @@ class TMainWindowDriver {
     program_.WaitForEnd(0);
   }
 
-  // The menu bar's item texts, read from inside the program (see MenuProbe.cpp).
+  // The menu bar's item texts and the window's icons, read from inside the program (MenuProbe.cpp).
   std::vector<std::wstring> MenuBar();
+  int Icons() const { return icons_; }
 
  private:
   TProgram& program_;
   HWND hwnd_ = nullptr;
+  int icons_ = 0;
 };
 
 // Runs a routine of the probe library inside the program and waits for it.
@@ -509,7 +519,8 @@ std::vector<std::wstring> TMainWindowDriver::MenuBar() {
     HWND Window;
     int Count;
     wchar_t Names[4096];
-  } probe{hwnd_, -1, {}};
+    int Icons;
+  } probe{hwnd_, -1, {}, 0};
   const size_t pathBytes = (probePath.size() + 1) * sizeof(wchar_t);
   void* block =
       VirtualAllocEx(process, nullptr, sizeof probe + pathBytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
@@ -536,6 +547,7 @@ std::vector<std::wstring> TMainWindowDriver::MenuBar() {
   ReadProcessMemory(process, block, &probe, sizeof probe, nullptr);
   VirtualFreeEx(process, block, 0, MEM_RELEASE);
   FreeLibrary(local);
+  icons_ = probe.Icons;
   if (probe.Count < 0) Fail(L"the main window has no menu");
   std::vector<std::wstring> names;
   std::wstring all(probe.Names, wcsnlen(probe.Names, 4096));
@@ -578,6 +590,11 @@ void WindowScenario(const std::vector<std::wstring>& args) {
     Fail(L"the Port and Speed lists are no drop-down lists");
   if (SendMessageW(window.Control(kIdSpeedList), CB_GETCOUNT, 0, 0) <= 0) Fail(L"the Speed list is empty");
   if (TextOf(window.Control(kIdReadButton)).empty()) Fail(L"the read button has no text");
+  // The program's icon, as the taskbar and Alt+Tab ask for it, and its window class's.
+  if (window.Icons() != 15)
+    Fail(L"the main window lacks icons (found: " + std::to_wstring(window.Icons()) +
+         L" of 1 large, 2 small, 4 class large, 8 class small)");
+  Step(L"the main window has its icons");
   Step(L"the read button says \"" + Plain(TextOf(window.Control(kIdReadButton))) + L"\"");
   window.Close();
 }
@@ -657,6 +674,60 @@ void CancelScenario(const std::vector<std::wstring>& args) {
   window.Settle();
   Step(L"File > Open showed its dialog and took Cancel");
   // A cancelled download may leave an unsaved journal.
+  window.CloseDiscarding();
+}
+
+// Types the text into the text question and clicks OK.
+void AnswerTextQuestion(TProgram& program, const std::wstring& text) {
+  HWND question = WaitFor(L"the network port's question", kStepTimeout, [&]() -> HWND {
+    auto found = TopWindows(program.Id(), kTextQuestionClass);
+    return found.empty() || !IsWindowVisible(found.front()) ? nullptr : found.front();
+  });
+  HWND edit = GetDlgItem(question, kIdTextEdit);
+  if (!edit) Fail(L"the question \"" + TextOf(question) + L"\" has no text box");
+  Step(L"the question \"" + TextOf(question) + L"\" offers \"" + TextOf(edit) + L"\"; typed " + text);
+  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  Click(Button(question, IDOK, {L"OK"}));
+  WaitGone(question, L"the network port's question");
+}
+
+void NetworkScenario(const std::vector<std::wstring>& args) {
+  if (args.size() != 4) throw std::invalid_argument("network PROGRAM ADDRESS SPEED TXT");
+  TProgram program(args[0]);
+  TMainWindowDriver window(program);
+  HWND ports = window.Control(kIdPortList);
+  auto count = static_cast<int>(SendMessageW(ports, CB_GETCOUNT, 0, 0));
+  if (count <= 0) Fail(L"the Port list is empty");
+  auto length = SendMessageW(ports, CB_GETLBTEXTLEN, static_cast<WPARAM>(count - 1), 0);
+  std::wstring last(static_cast<size_t>(length) + 1, L'\0');
+  SendMessageW(ports, CB_GETLBTEXT, static_cast<WPARAM>(count - 1), reinterpret_cast<LPARAM>(last.data()));
+  last.resize(static_cast<size_t>(length));
+  window.Pick(kIdPortList, last);
+  AnswerTextQuestion(program, L"rfc2217://nowhere");
+  HWND box = window.WaitMessageBox(kStepTimeout);
+  std::wstring text = BoxText(box);
+  Step(L"the message box: " + text);
+  if (text.find(L"is no network port") == std::wstring::npos) Fail(L"the malformed address was not refused");
+  Click(Button(box, IDOK, {L"OK"}));
+  WaitGone(box, L"the message box");
+  AnswerTextQuestion(program, args[1]);
+  window.Settle();
+  if (TextOf(ports) != args[1]) Fail(L"the Port list shows \"" + TextOf(ports) + L"\", not " + args[1]);
+  Step(L"the Port list shows " + args[1]);
+  HWND statusBar = window.Control(kIdStatusBar);
+  std::wstring caption = TextOf(window.Handle()), counts = TextOf(statusBar);
+  window.Pick(kIdSpeedList, args[2]);
+  window.Settle();
+  Click(window.Control(kIdReadButton));
+  WaitFor(L"the download to end", kDownloadTimeout, [&] {
+    NoMessageBox(program, L"during the download");
+    if (!TopWindows(program.Id(), kStatusWindowClass).empty()) return false;
+    return TextOf(window.Handle()) != caption || TextOf(statusBar) != counts;
+  });
+  window.Settle();
+  NoMessageBox(program, L"after the download");
+  Step(L"the download ended: the status bar reads \"" + TextOf(statusBar) + L"\"");
+  window.SaveThrough(kIdSaveAs, L"File > Save As", kSaveTitle, args[3]);
   window.CloseDiscarding();
 }
 
@@ -783,6 +854,37 @@ int HoldDesktop() {
   for (;;) Sleep(INFINITE);
 }
 
+// Prints what the shortcut file says, read through the shell's own IShellLink.
+int ReadLink(const std::wstring& file) {
+  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
+  int status = 1;
+  IShellLinkW* link = nullptr;
+  IPersistFile* persist = nullptr;
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                 reinterpret_cast<void**>(&link))) &&
+      SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist))) &&
+      SUCCEEDED(persist->Load(FullPath(file).c_str(), STGM_READ))) {
+    wchar_t target[MAX_PATH * 4] = {}, arguments[4096] = {};
+    wchar_t folder[MAX_PATH * 4] = {}, icon[MAX_PATH * 4] = {};
+    int iconIndex = 0;
+    link->GetPath(target, MAX_PATH * 4, nullptr, SLGP_RAWPATH);
+    link->GetArguments(arguments, 4096);
+    link->GetWorkingDirectory(folder, MAX_PATH * 4);
+    link->GetIconLocation(icon, MAX_PATH * 4, &iconIndex);
+    std::string out = "target " + U8(target) + "\narguments " + U8(arguments) + "\nfolder " + U8(folder) +
+                      "\nicon " + U8(icon) + "," + std::to_string(iconIndex) + "\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
+    status = 0;
+  } else {
+    WriteError("win32-drive link: cannot read " + U8(file) + "\n");
+  }
+  if (persist) persist->Release();
+  if (link) link->Release();
+  CoUninitialize();
+  return status;
+}
+
 // The arguments, with "@FILE" replaced by the lines of the UTF-8 file.
 std::vector<std::wstring> Expand(int argc, wchar_t** argv) {
   std::vector<std::wstring> args;
@@ -820,11 +922,13 @@ std::vector<std::wstring> Expand(int argc, wchar_t** argv) {
 int wmain(int argc, wchar_t** argv) {
   using namespace talonex::win32;
   const std::vector<std::pair<std::wstring, void (*)(const std::vector<std::wstring>&)>> scenarios = {
-      {L"window", WindowScenario}, {L"files", FilesScenario}, {L"download", DownloadScenario},
-      {L"cancel", CancelScenario}, {L"error", ErrorScenario}, {L"screenshot", ScreenshotScenario}};
+      {L"window", WindowScenario},        {L"files", FilesScenario}, {L"download", DownloadScenario},
+      {L"cancel", CancelScenario},        {L"error", ErrorScenario}, {L"network", NetworkScenario},
+      {L"screenshot", ScreenshotScenario}};
   std::vector<std::wstring> args = argc > 2 ? Expand(argc - 2, argv + 2) : std::vector<std::wstring>{};
   std::wstring name = argc > 1 ? argv[1] : L"";
   if (name == L"desktop") return HoldDesktop();
+  if (name == L"link" && args.size() == 1) return ReadLink(args[0]);
   for (const auto& [scenario, run] : scenarios) {
     if (scenario != name) continue;
     try {
@@ -841,6 +945,6 @@ int wmain(int argc, wchar_t** argv) {
     }
   }
   WriteError(
-      "usage: win32-drive window|files|download|cancel|error|screenshot PROGRAM [ARGS...] | desktop\n");
+      "usage: win32-drive window|files|download|cancel|error|screenshot PROGRAM [ARGS...] | desktop | link LNK\n");
   return 2;
 }
