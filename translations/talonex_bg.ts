@@ -88,13 +88,7 @@
     <name>TAboutBox</name>
     <message><source>About</source><translation>Относно</translation></message>
     <message><source>OK</source><translation>OK</translation></message>
-    <message><source>Settings: %1
-Log: %2</source><translation>Настройки: %1
-Дневник: %2</translation></message>
     <message><source>About &amp;Qt</source><translation>Относно &amp;Qt</translation></message>
-    <message><source>Receives the electronic journal of a fiscal cash register over a serial line, shows its receipts, and keeps them as an archive (.bin), text (.rtf, .txt) or receipt text export (.rcp).</source><translation>Приема контролната лента на фискален касов апарат по сериен порт, показва бележките ѝ и ги пази като архив (.bin), текст (.rtf, .txt) или текстов експорт на бележките (.rcp).</translation></message>
-    <message><source>Version %1</source><translation>Версия %1</translation></message>
-    <message><source>Copyright © 2026 the Talonex developers. Released under the MIT License.</source><translation>© 2026 разработчиците на Talonex. Издадено под лиценза MIT.</translation></message>
 </context>
 <context>
     <name>TOverviewDialog</name>
@@ -271,6 +265,7 @@ Talonex чете електронната контролна лента на ф�
     <message><source>Your user needs to be in the dialout group.</source><translation>Потребителят ви трябва да е в групата dialout.</translation></message>
     <message><source>The port is in use or not there: close the program that uses it, check the adapter, or pick another port.</source><translation>Портът е зает или липсва: затворете програмата, която го използва, проверете адаптера или изберете друг порт.</translation></message>
     <message><source>The port does not take these settings: pick another port or speed.</source><translation>Портът не приема тези настройки: изберете друг порт или скорост.</translation></message>
+    <message><source>The name leads to a port of this computer, and the program never writes to a port (on Windows, COM1, LPT1, AUX, PRN and the like are ports whatever their extension): choose another name.</source><translation>Името води до порт на този компютър, а програмата никога не записва в порт (в Windows COM1, LPT1, AUX, PRN и подобните са портове, каквото и да е разширението им): изберете друго име.</translation></message>
     <message><source>Save under another name or in another folder.</source><translation>Запишете под друго име или в друга папка.</translation></message>
     <message><source>The disk is full: make room on it, or save to another disk.</source><translation>Дискът е пълен: освободете място или запишете на друг диск.</translation></message>
     <message><source>You may not read this file: ask its owner, or copy it where you may.</source><translation>Нямате право да четете този файл: помолете собственика му или го копирайте там, където имате право.</translation></message>
@@ -285,8 +280,16 @@ Talonex чете електронната контролна лента на ф�
     <message><source>The journal has not been saved as a .bin file.</source><translation>Лентата не е записана като .bin файл.</translation></message>
     <message><source>Download cancelled after %1 bytes: the journal is incomplete and its check sum was not verified. Shown are its whole records.</source><translation>Четенето е прекъснато след %1 байта: лентата е непълна и контролната ѝ сума не е проверена. Показани са целите ѝ записи.</translation></message>
     <message><source>The check sum of the download did not match: the journal may hold wrong bytes. Shown are the whole records of the %1 bytes that came.</source><translation>Контролната сума на прочетеното не съвпада: лентата може да съдържа грешни байтове. Показани са целите записи от пристигналите %1 байта.</translation></message>
-    <message><source>Export its %1 whole records?</source><translation>Да се експортират ли целите ѝ %1 записа?</translation></message>
+    <message><source>Export the %1 whole records of this unverified download?</source><translation>Да се експортират ли целите %1 записа от това непроверено четене?</translation></message>
+    <message><source>Export the one whole record of this unverified download?</source><translation>Да се експортира ли единственият цял запис от това непроверено четене?</translation></message>
+    <message><source>&amp;Save</source><translation>&amp;Запиши</translation></message>
+    <message><source>&amp;Don't Save</source><translation>&amp;Не записвай</translation></message>
+    <message><source>Cancel</source><translation>Отказ</translation></message>
+    <message><source>&amp;Yes</source><translation>&amp;Да</translation></message>
+    <message><source>&amp;No</source><translation>&amp;Не</translation></message>
+    <message><source>&amp;Export</source><translation>&amp;Експортирай</translation></message>
     <message><source>The check sum of the download did not match: the journal may hold wrong bytes.</source><translation>Контролната сума на прочетеното не съвпада: лентата може да съдържа грешни байтове.</translation></message>
+    <message><source>The journal is incomplete: the line was lost during its download, and its check sum was not verified.</source><translation>Лентата е непълна: връзката с касовия апарат прекъсна по време на четенето ѝ и контролната ѝ сума не е проверена.</translation></message>
     <message><source>The journal is incomplete: its download was cancelled, and its check sum was not verified.</source><translation>Лентата е непълна: четенето ѝ беше прекъснато и контролната ѝ сума не е проверена.</translation></message>
     <message><source>%1 already exists.
 Do you want to replace it?</source><translation>%1 вече съществува.
@@ -297,6 +300,11 @@ Do you want to replace it?</source><translation>%1 вече съществува
     <message><source>Open the journal's .bin file to export it.</source><translation>Отворете .bin файла на лентата, за да я експортирате.</translation></message>
     <message><source>There is no journal: read it from the register or open its .bin file.</source><translation>Няма контролна лента: прочетете я от касовия апарат или отворете нейния .bin файл.</translation></message>
     <message><source>Not one whole record arrived: there is nothing to export.</source><translation>Не пристигна нито един цял запис: няма какво да се експортира.</translation></message>
+    <message><source>Reads the electronic journal of a fiscal cash register over a serial line and shows its receipts; keeps it as an archive (.bin) or text (.rtf, .txt), and exports it as receipt text (.rcp), a sales table (.csv), JSON Lines (.jsonl) or an overview.</source><translation>Чете електронната контролна лента на фискален касов апарат по сериен порт и показва бележките ѝ; пази я като архив (.bin) или текст (.rtf, .txt) и я експортира като текст на бележките (.rcp), таблица на продажбите (.csv), JSON Lines (.jsonl) или преглед.</translation></message>
+    <message><source>Copyright © 2026 the Talonex developers. Released under the MIT License.</source><translation>© 2026 разработчиците на Talonex. Издадено под лиценза MIT.</translation></message>
+    <message><source>Settings: %1
+Log: %2</source><translation>Настройки: %1
+Дневник: %2</translation></message>
     <message><source>No files were opened or saved yet.</source><translation>Все още няма отваряни или записвани файлове.</translation></message>
     <message><source>Network port...</source><translation>Мрежов порт...</translation></message>
     <message><source>Network port</source><translation>Мрежов порт</translation></message>

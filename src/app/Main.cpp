@@ -12,6 +12,7 @@
 #include "DecodeJournalToRichText.h"
 #include "Exception.h"
 #include "Interrupt.h"
+#include "JournalExport.h"
 #include "LogFile.h"
 #include "NetworkAddress.h"
 #include "Platform.h"
@@ -25,7 +26,7 @@ namespace talonex {
 
 namespace {
 
-// Room reserved in the archive before every load; no limit.
+// Room reserved for a download before its first byte; no limit.
 constexpr size_t kJournalReserve = 0x8000F;
 
 // The first `size` bytes of `stream`, rewound.
@@ -100,15 +101,17 @@ void TMainLogic::FormDestroy() {
 // ---- The journal workspace ----
 
 void TMainLogic::LoadJournal(const std::string& fileName, TLoadFor loadFor) {
-  sourceId_.reset();
-  JournalStream.Clear();
-  journalIncomplete_ = false;
-  checkSumMismatch_ = false;
-  lineLost_ = false;
-  JournalStream.Reserve(kJournalReserve);
   if (fileName.empty()) {
     ReadJournalFromEcr();
+    // Nothing came: the journal is the one there was, already checked.
+    if (!lastDownload_.Received) return;
   } else {
+    sourceId_.reset();
+    sourceStamp_.reset();
+    JournalStream.Clear();
+    journalIncomplete_ = false;
+    checkSumMismatch_ = false;
+    lineLost_ = false;
     LoadJournalFromFile(fileName, loadFor);
   }
   // An empty result (a file of 0 bytes, a download stopped before the first byte) is no error; nor is
@@ -127,6 +130,10 @@ void TMainLogic::LoadJournalFromFile(const std::string& fileName, TLoadFor loadF
                EscapeControlCharacters(fileName).c_str()));
   }
   sourceId_ = file.Id();
+  if (loadFor == TLoadFor::Batch && file.IsRegular()) {
+    sourceName_ = fileName;
+    sourceStamp_ = file.Stamp();
+  }
   // A batch job's Ctrl-C or SIGTERM ends the wait for a silent writer.
   if (loadFor == TLoadFor::Batch) file.SetStop([] { return InterruptSignal() != 0; });
   TReadOptions options;
@@ -143,28 +150,41 @@ void TMainLogic::LoadJournalFromFile(const std::string& fileName, TLoadFor loadF
 }
 
 void TMainLogic::ReadJournalFromEcr() {
+  lastDownload_ = {};
+  TByteStream received;
+  received.Reserve(kJournalReserve);
   TReadBytes worker(DownloadTimings);
-  worker.SetStream(JournalStream);
+  worker.SetStream(received);
   worker.SetPortName(Settings.PortName);
   worker.SetSpeed(Settings.Speed);
   worker.SetCheckSumSize(4);
+  // From the first byte on, the journal is what came: the one before is replaced, with what was
+  // known of it.
+  auto replace = [&](bool incomplete, bool mismatch, bool lost) {
+    lastDownload_.Received = true;
+    sourceId_.reset();
+    sourceStamp_.reset();
+    JournalStream = std::move(received);
+    JournalStream.Seek(0);
+    journalIncomplete_ = incomplete;
+    checkSumMismatch_ = mismatch;
+    lineLost_ = lost;
+  };
   try {
     RunWithStatusWindow(worker, "Read receipt archive");
   } catch (...) {
     // A wrong check sum or a line lost half-way: every byte that came stays, unverified, as after a
     // cancelled download (the window shows them and keeps them for a technician; a batch job fails
-    // all the same).
-    if (worker.CheckSumMismatch() || worker.LineLost()) {
-      journalIncomplete_ = true;
-      checkSumMismatch_ = worker.CheckSumMismatch();
-      lineLost_ = worker.LineLost();
-      JournalStream.Seek(0);
-    }
+    // all the same). Bytes that came before any other failure replace the journal all the same,
+    // unshown.
+    if (!received.Empty())
+      replace(worker.CheckSumMismatch() || worker.LineLost(), worker.CheckSumMismatch(), worker.LineLost());
     throw;
   }
-  // No error and yet not verified: the user stopped it.
-  journalIncomplete_ = !worker.Verified();
-  JournalStream.Seek(0);
+  // No error and yet not verified: the user stopped it. Verified, it received at least its check
+  // sum, even for an empty archive.
+  lastDownload_.Cancelled = !worker.Verified();
+  if (!received.Empty() || worker.Verified()) replace(!worker.Verified(), false, false);
 }
 
 size_t TMainLogic::WholeRecordsSize() const {
@@ -200,7 +220,10 @@ void TMainLogic::CheckSaveTarget(const std::string& fileName, bool sameArchive) 
   if (!sameArchive && sourceId_ && *target == *sourceId_) refuse("the file the journal was loaded from");
   std::string program = ProgramFileName();
   if (program.empty()) return;
-  if (target == FileIdOf(program)) refuse("the program itself");
+  // Its twin is the program too (talonex.com beside talonex.exe).
+  std::string twin = ProgramTwinFileName(program);
+  if (target == FileIdOf(program) || (!twin.empty() && target == FileIdOf(twin)))
+    refuse("the program itself");
   // The files this run uses, where start-up found them (beside the program, or in the user's folders
   // for an installed copy): a save does not look for them again.
   if (IniFile && target == FileIdOf(IniFile->FileName())) refuse("the program's settings file");
@@ -270,12 +293,28 @@ void TMainLogic::ExportJournal(const std::string& fileName, TExportFormat format
   converter.InStream = journalIncomplete_ ? &whole : &JournalStream;
   converter.OutFile = &file;
   converter.DecimalSeparator = TRegionalSettings::User().DecimalSeparator;
-  converter.Convert();
+  try {
+    converter.Convert();
+  } catch (...) {
+    // Records that a change of the file cut short or mixed are no fault of the archive's.
+    CheckSourceUnchanged();
+    throw;
+  }
+  CheckSourceUnchanged();
   file.Commit();
+}
+
+void TMainLogic::CheckSourceUnchanged() const {
+  if (!sourceStamp_ || FileStampOf(sourceName_) == sourceStamp_) return;
+  throw EFOpenError(
+      Format("Cannot read file \"%s\". It changed while it was read (another program wrote to it, "
+             "cut it short or replaced it): nothing was exported.",
+             EscapeControlCharacters(sourceName_).c_str()));
 }
 
 void TMainLogic::NewJournal() {
   sourceId_.reset();
+  sourceStamp_.reset();
   JournalStream.Clear();
   journalIncomplete_ = false;
   checkSumMismatch_ = false;
@@ -305,7 +344,8 @@ void TMainLogic::FillPortList() {
 }
 
 void TMainLogic::UseNetworkPort(const std::string& address) {
-  std::erase_if(NetworkPorts, [&](const std::string& used) { return UpperCaseAscii(used) == UpperCaseAscii(address); });
+  std::erase_if(NetworkPorts,
+                [&](const std::string& used) { return UpperCaseAscii(used) == UpperCaseAscii(address); });
   NetworkPorts.insert(NetworkPorts.begin(), address);
   if (NetworkPorts.size() > kMaxNetworkPorts) NetworkPorts.resize(kMaxNetworkPorts);
   Settings.PortName = address;
@@ -319,23 +359,25 @@ int TMainLogic::SpeedIndex(int32_t speed) {
 }
 
 void TMainLogic::LoadSettings() {
-  Settings.Speed = IniFile ? IniFile->ReadInteger(kSection, kSpeedKey, kDefaultSpeed) : kDefaultSpeed;
-  Settings.PortName = IniFile ? IniFile->ReadString(kSection, kPortKey, kDefaultPortName) : kDefaultPortName;
+  loadedSpeed_ = IniFile ? IniFile->ReadValue(kSection, kSpeedKey) : std::nullopt;
+  loadedPort_ = IniFile ? IniFile->ReadValue(kSection, kPortKey) : std::nullopt;
+  loadedNetworkPorts_ = IniFile ? IniFile->ReadValue(kSection, kNetworkPortsKey) : std::nullopt;
+  int32_t speed = 0;
+  Settings.Speed = loadedSpeed_ && TryStrToInt(*loadedSpeed_, speed) ? speed : kDefaultSpeed;
+  Settings.PortName = loadedPort_.value_or(kDefaultPortName);
   NetworkPorts.clear();
-  if (IniFile) {
-    std::string used = IniFile->ReadString(kSection, kNetworkPortsKey, "");
-    size_t at = 0;
-    while (at < used.size()) {
-      size_t end = used.find(' ', at);
-      if (end == std::string::npos) end = used.size();
-      std::string name = used.substr(at, end - at);
-      // What no version of ours wrote is left out.
-      if (std::optional<TNetworkAddress> address = ParseNetworkAddress(name);
-          address && NetworkPorts.size() < kMaxNetworkPorts &&
-          std::find(NetworkPorts.begin(), NetworkPorts.end(), address->Text()) == NetworkPorts.end())
-        NetworkPorts.push_back(address->Text());
-      at = end + 1;
-    }
+  const std::string used = loadedNetworkPorts_.value_or("");
+  size_t at = 0;
+  while (at < used.size()) {
+    size_t end = used.find(' ', at);
+    if (end == std::string::npos) end = used.size();
+    std::string name = used.substr(at, end - at);
+    // What no version of ours wrote is left out.
+    if (std::optional<TNetworkAddress> address = ParseNetworkAddress(name);
+        address && NetworkPorts.size() < kMaxNetworkPorts &&
+        std::find(NetworkPorts.begin(), NetworkPorts.end(), address->Text()) == NetworkPorts.end())
+      NetworkPorts.push_back(address->Text());
+    at = end + 1;
   }
   // A network port given by a batch job (or written by hand) is one of those used.
   if (std::optional<TNetworkAddress> address = ParseNetworkAddress(Settings.PortName)) {
@@ -368,13 +410,17 @@ void TMainLogic::ShowSettings() {
 
 void TMainLogic::SaveSettings() {
   if (!IniFile) return;
-  IniFile->WriteInteger(kSection, kSpeedKey, Settings.Speed);
-  IniFile->WriteString(kSection, kPortKey, Settings.PortName);
+  // What this run changed, or the file lacks: a value another program wrote meanwhile (a batch job
+  // while the window was open, a job beside this one) stays where this run kept what it read.
+  std::vector<std::pair<std::string, std::string>> changed;
+  std::string speed = std::to_string(Settings.Speed);
+  if (loadedSpeed_ != speed) changed.emplace_back(kSpeedKey, speed);
+  if (loadedPort_ != Settings.PortName) changed.emplace_back(kPortKey, Settings.PortName);
   std::string used;
   for (const std::string& port : NetworkPorts) used += (used.empty() ? "" : " ") + port;
   // A file that never had a network port gets no key for them.
-  if (!used.empty() || !IniFile->ReadString(kSection, kNetworkPortsKey, "").empty())
-    IniFile->WriteString(kSection, kNetworkPortsKey, used);
+  if (used != loadedNetworkPorts_.value_or("")) changed.emplace_back(kNetworkPortsKey, used);
+  if (!changed.empty()) IniFile->WriteValues(kSection, changed);
   IniFile->UpdateFile();
 }
 
@@ -451,7 +497,8 @@ void TMainLogic::ProcessParams() {
   std::optional<TInterruptGuard> interrupt(std::in_place);
   try {
     LoadJournal(loadFrom, TLoadFor::Batch);
-    if (!stopped(interrupt) && journalIncomplete_) stopSignal = SIGINT;  // Cancel counts as Ctrl-C
+    // Cancel counts as Ctrl-C, also before the first byte.
+    if (!stopped(interrupt) && loadFrom.empty() && lastDownload_.Cancelled) stopSignal = SIGINT;
     if (stopSignal == 0) {
       ExportJournal(saveTo, format);
       batchResult_ = TBatchResult::Succeeded;
