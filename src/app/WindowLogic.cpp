@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "Exception.h"
 #include "Platform.h"
 #include "PortList.h"
+#include "RegionalSettings.h"
 #include "ViewFiles.h"
 
 namespace talonex {
@@ -569,7 +571,7 @@ void TWindowLogic::Export() {
 void TWindowLogic::Print() {
   Guarded([&] {
     if (main_.View().TextLength() == 0) throw Exception("No data!");
-    face_.PrintView();
+    face_.PrintView(PrintHeader());
   });
 }
 
@@ -600,7 +602,7 @@ void TWindowLogic::PrintPdf() {
                                  "choose another name.",
                                  EscapeControlCharacters(*fileName).c_str()));
     TBusy busy(face_);
-    face_.PrintViewToPdf(*fileName);
+    face_.PrintViewToPdf(*fileName, PrintHeader());
     face_.ShowStatus({"Saved to %1", {*fileName}});
   });
 }
@@ -712,6 +714,18 @@ std::string TWindowLogic::ShownEcrId() {
   }
   journal.Seek(0);
   return ecrId;
+}
+
+TPrintHeaderFields TWindowLogic::PrintHeader() {
+  TPrintHeaderFields fields;
+  fields.Source = ExtractFileName(shownFile_);
+  fields.EcrId = ShownEcrId();
+  // Today ("YYYY-MM-DD") as the user writes dates.
+  TDateTime today;
+  const std::string iso = Today();
+  if (iso.size() == 10 && std::sscanf(iso.c_str(), "%4d-%2d-%2d", &today.Year, &today.Month, &today.Day) == 3)
+    AppendDateTime(fields.Date, today, TRegionalSettings::User().ShortDateFormat, TRegionalSettings::User());
+  return fields;
 }
 
 TJournalCounts CountJournal(std::span<const uint8_t> archive) {

@@ -18,6 +18,7 @@
 
 #include "FileRequest.h"
 #include "Main.h"
+#include "PageLayout.h"
 #include "Rtf.h"
 
 namespace talonex {
@@ -128,9 +129,10 @@ class TWindowFace {
   // The wait cursor from Busy(true) until Busy(false).
   virtual void Busy(bool busy) = 0;
   // Printing is drawing: the face prints the view (its own print dialog; false when cancelled) and
-  // writes the view as PDF to a file the logic has chosen and checked.
-  virtual bool PrintView() = 0;
-  virtual void PrintViewToPdf(const std::string& fileName) = 0;
+  // writes the view as PDF to a file the logic has chosen and checked, each page under the header
+  // the logic gives.
+  virtual bool PrintView(const TPrintHeaderFields& header) = 0;
+  virtual void PrintViewToPdf(const std::string& fileName, const TPrintHeaderFields& header) = 0;
   // The memory between two starts.
   virtual TWindowMemory LoadMemory() = 0;
   virtual void SaveMemory(const TWindowMemory& memory) = 0;
@@ -186,6 +188,9 @@ class TWindowLogic {
   // The register's ECR ID of the journal shown, for the printed pages' header; empty when no journal
   // is shown or its header cannot be read (an incomplete download).
   std::string ShownEcrId();
+  // The printed pages' header: the name of the file shown (empty for a download), its ECR ID, today
+  // in the user's short date format. Print, Print to PDF and the face's preview print under it.
+  TPrintHeaderFields PrintHeader();
   const TCommandStates& Commands() const { return commands_; }
   const TCommandState& Command(TWindowCommand command) const {
     return commands_[static_cast<size_t>(command)];

@@ -582,14 +582,14 @@ void TfmMain::Busy(bool busy) {
   }
 }
 
-bool TfmMain::PrintView() {
-  PrintWithDialog(this, *RichEdit, PrintHeader());
+bool TfmMain::PrintView(const TPrintHeaderFields& header) {
+  PrintWithDialog(this, PrintJob(header));
   return true;
 }
 
-void TfmMain::PrintViewToPdf(const std::string& fileName) {
+void TfmMain::PrintViewToPdf(const std::string& fileName, const TPrintHeaderFields& header) {
   // Page by page into the save routine's temporary file; Cancel leaves the file as it was.
-  PrintToPdf(this, *RichEdit, PrintHeader(), fileName, QString::fromStdString(title_));
+  PrintToPdf(this, PrintJob(header), fileName);
 }
 
 TReadProgressFn TfmMain::BeginLoad() {
@@ -602,12 +602,12 @@ void TfmMain::EndLoad() {
 }
 
 void TfmMain::PrintPreview1Click() {
-  PrintPreview(this, *RichEdit, PrintHeader());
+  Guarded([this] { PrintPreview(this, PrintJob(window_->PrintHeader())); });
 }
 
-TPrintHeaderFields TfmMain::PrintHeader() {
-  std::string ecrId = window_->ShownEcrId();
-  return PrintHeaderFields(ExtractFileName(window_->ShownFile()), ecrId);
+TPrintJob TfmMain::PrintJob(const TPrintHeaderFields& header) {
+  if (!printLines_) printLines_ = std::make_unique<TLineStoreLines>(RichEdit->Store());
+  return TPrintJob{*printLines_, PointsOfViewPixels(RichEdit->ZoomPixelSize()), header};
 }
 
 TWindowMemory TfmMain::LoadMemory() {

@@ -22,6 +22,7 @@
 #include "MainStatusBar.h"
 #include "PageLayout.h"
 #include "PanelProgress.h"
+#include "Printing.h"
 #include "PortList.h"
 #include "PrmProc.h"
 #include "QtRichView.h"
@@ -149,8 +150,8 @@ class TfmMain : public QMainWindow, public TMainHost, public TWindowFace {
   void ShowStatus(const TUserText& text) override;
   void ShowProgress(int permille) override;
   void Busy(bool busy) override;
-  bool PrintView() override;
-  void PrintViewToPdf(const std::string& fileName) override;
+  bool PrintView(const TPrintHeaderFields& header) override;
+  void PrintViewToPdf(const std::string& fileName, const TPrintHeaderFields& header) override;
   TReadProgressFn BeginLoad() override;
   void EndLoad() override;
   TWindowMemory LoadMemory() override;
@@ -180,7 +181,9 @@ class TfmMain : public QMainWindow, public TMainHost, public TWindowFace {
   QAction* CommandAction(TWindowCommand command) const;
   // What the header of each printed page says: the file the caption names (none after a download),
   // the journal's ECR ID, today's date.
-  TPrintHeaderFields PrintHeader();
+  // What the view prints: its lines at its size, under the header.
+  TPrintJob PrintJob(const TPrintHeaderFields& header);
+  std::unique_ptr<TLineStoreLines> printLines_;
 
   TSystemPortList systemPorts_;
   TPortListProvider* ports_ = nullptr;

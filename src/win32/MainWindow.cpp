@@ -88,14 +88,6 @@ std::wstring DialogFilter(const std::string& filter) {
   return out;
 }
 
-// The local date in the user's short format.
-std::string ShortDate() {
-  wchar_t buffer[128] = {};
-  if (GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, buffer, 128, nullptr) <= 0)
-    return {};
-  return Utf8FromWide(buffer);
-}
-
 }  // namespace
 
 // ---- TComboList ----
@@ -994,15 +986,11 @@ void TMainWindow::Busy(bool busy) {
   }
 }
 
-bool TMainWindow::PrintView() {
-  TPrintHeaderFields fields;
-  fields.Source = ExtractFileName(window_->ShownFile());
-  fields.EcrId = window_->ShownEcrId();
-  fields.Date = ShortDate();
-  return PrintWithDialog(hwnd_, *view_, fields);
+bool TMainWindow::PrintView(const TPrintHeaderFields& header) {
+  return PrintWithDialog(hwnd_, *view_, header);
 }
 
-void TMainWindow::PrintViewToPdf(const std::string&) {
+void TMainWindow::PrintViewToPdf(const std::string&, const TPrintHeaderFields&) {
   // The Windows window offers no Print to PDF of its own: the system's print dialog has the PDF
   // printer ("Microsoft Print to PDF").
   throw std::runtime_error("Print to PDF: choose the printer \"Microsoft Print to PDF\" in the Print dialog.");

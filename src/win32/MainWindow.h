@@ -79,8 +79,8 @@ class TMainWindow : public TMainHost, public TWindowFace {
   void ShowStatus(const TUserText& text) override;
   void ShowProgress(int permille) override;
   void Busy(bool busy) override;
-  bool PrintView() override;
-  void PrintViewToPdf(const std::string& fileName) override;
+  bool PrintView(const TPrintHeaderFields& header) override;
+  void PrintViewToPdf(const std::string& fileName, const TPrintHeaderFields& header) override;
   TWindowMemory LoadMemory() override;
   void SaveMemory(const TWindowMemory& memory) override;
   void CloseWindow() override;

@@ -35,6 +35,7 @@ class TScriptedFace : public TWindowFace {
   std::vector<std::string> Status;
   std::vector<std::string> Pdfs;
   int Prints = 0;
+  std::vector<TPrintHeaderFields> PrintHeaders;
   int BusyDepth = 0;
   TWindowMemory Stored;
   bool Closed = false;
@@ -75,12 +76,14 @@ class TScriptedFace : public TWindowFace {
   void ShowStatus(const TUserText& text) override { Status.push_back(text.English()); }
   void ShowProgress(int) override {}
   void Busy(bool busy) override { BusyDepth += busy ? 1 : -1; }
-  bool PrintView() override {
+  bool PrintView(const TPrintHeaderFields& header) override {
     ++Prints;
+    PrintHeaders.push_back(header);
     return true;
   }
-  void PrintViewToPdf(const std::string& fileName) override {
+  void PrintViewToPdf(const std::string& fileName, const TPrintHeaderFields& header) override {
     Pdfs.push_back(fileName);
+    PrintHeaders.push_back(header);
     WriteFile(fileName, "%PDF-1.4\n%%EOF\n");
   }
   TWindowMemory LoadMemory() override { return Stored; }

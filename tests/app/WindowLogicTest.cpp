@@ -225,6 +225,17 @@ TEST_F(WindowLogicTest, PrintToPdfRefusesTheFilesEverySaveRefuses) {
   EXPECT_EQ(face_.Requests.back().DefaultExt, "pdf");
   EXPECT_EQ(face_.Pdfs, std::vector<std::string>{dir_ / "day1.pdf"});
   EXPECT_TRUE(face_.TakeErrors().empty());
+
+  // Its pages and those of Print carry the file's name, the register's ECR ID and today's date.
+  Window().Today = [] { return std::string("2026-12-16"); };
+  Window().Print();
+  ASSERT_EQ(face_.PrintHeaders.size(), 2u);
+  for (const TPrintHeaderFields& header : face_.PrintHeaders) {
+    EXPECT_EQ(header.Source, "day1.bin");
+    EXPECT_EQ(header.EcrId, "123");
+  }
+  const std::string& date = face_.PrintHeaders.back().Date;
+  EXPECT_TRUE(date.find("16") != std::string::npos && date.find("12") != std::string::npos) << date;
 }
 
 // Opens that replace the journal and then fail leave no way for Save to write over the file saved
