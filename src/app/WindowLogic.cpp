@@ -74,8 +74,8 @@ std::string TUserText::English() const {
 }
 
 const char* CommandName(TWindowCommand command) {
-  static const char* const names[] = {"Read",     "New",      "Open",        "Save", "SaveAs",
-                                      "Export",   "Print",    "PrintPdf",    "ClearRecent", "Exit"};
+  static const char* const names[] = {"Read",  "New",      "Open",     "Save",        "SaveAs", "Export",
+                                      "Print", "PrintPdf", "Overview", "ClearRecent", "Exit"};
   return names[static_cast<size_t>(command)];
 }
 
@@ -213,6 +213,8 @@ void TWindowLogic::Run(TWindowCommand command) {
       return Print();
     case TWindowCommand::PrintPdf:
       return PrintPdf();
+    case TWindowCommand::Overview:
+      return Overview();
     case TWindowCommand::ClearRecent:
       return ClearRecent();
     case TWindowCommand::Exit:
@@ -607,6 +609,32 @@ void TWindowLogic::PrintPdf() {
   });
 }
 
+void TWindowLogic::Overview() {
+  Guarded([&] {
+    TJournalOverview overview;
+    {
+      TBusy busy(face_);
+      overview = main_.JournalOverview();
+    }
+    face_.ShowOverview(overview);
+  });
+}
+
+void TWindowLogic::SaveOverview(const TJournalOverview& overview) {
+  Guarded([&] {
+    TFileDialogRequest request = OverviewSaveRequest();
+    // Named after the journal's file, in its folder.
+    std::string shown = !shownFile_.empty() ? shownFile_ : state_ == TJournalState::Text ? "" : DownloadName();
+    request.FileName = ChangeFileExt(ExtractFileName(shown), "");
+    request.InitialDir = StartFolder(shownFile_);
+    std::optional<std::string> fileName = PickSaveName(request);
+    if (!fileName) return;
+    TBusy busy(face_);
+    main_.SaveOverview(*fileName, overview.Text());
+    face_.ShowStatus({"Saved to %1", {*fileName}});
+  });
+}
+
 void TWindowLogic::ClearRecent() {
   memory_.RecentFiles.clear();
   face_.SaveMemory(memory_);
@@ -686,10 +714,13 @@ void TWindowLogic::Update() {
       state_ == TJournalState::Text
           ? TUserText{"Open the journal's .bin file to export it."}
           : TUserText{"There is no journal: read it from the register or open its .bin file."};
-  if (bytes && main_.JournalIncomplete() && main_.WholeRecordsSize() == 0)
+  if (bytes && main_.JournalIncomplete() && main_.WholeRecordsSize() == 0) {
     set(TWindowCommand::Export, false, {"Not one whole record arrived: there is nothing to export."});
-  else
+    set(TWindowCommand::Overview, false, {"Not one whole record arrived: there is nothing to look over."});
+  } else {
     set(TWindowCommand::Export, bytes, noJournal);
+    set(TWindowCommand::Overview, bytes, noJournal);
+  }
   set(TWindowCommand::ClearRecent, !memory_.RecentFiles.empty(), {"No files were opened or saved yet."});
   commands_ = states;
   face_.SetCommands(commands_);

@@ -50,6 +50,7 @@ enum class TWindowCommand {
   Export,
   Print,
   PrintPdf,
+  Overview,     // View > Journal overview...
   ClearRecent,  // Open Recent > Clear list
   Exit,
 };
@@ -133,6 +134,9 @@ class TWindowFace {
   // the logic gives.
   virtual bool PrintView(const TPrintHeaderFields& header) = 0;
   virtual void PrintViewToPdf(const std::string& fileName, const TPrintHeaderFields& header) = 0;
+  // Shows the journal's overview (its table in a window of its own); its Copy puts the text form on
+  // the clipboard (TJournalOverview::Text), its Save as... is TWindowLogic::SaveOverview.
+  virtual void ShowOverview(const TJournalOverview& overview) = 0;
   // The memory between two starts.
   virtual TWindowMemory LoadMemory() = 0;
   virtual void SaveMemory(const TWindowMemory& memory) = 0;
@@ -159,6 +163,10 @@ class TWindowLogic {
   void Export();
   void Print();
   void PrintPdf();
+  void Overview();
+  // The overview window's Save as...: its text form, as FORMAT:OVERVIEW writes it, into a file the
+  // user names (a .txt added where the name has no extension, asked before one is replaced).
+  void SaveOverview(const TJournalOverview& overview);
   void ClearRecent();
   void Exit();
   // Opens a file after the question about an unsaved journal: a recent file, a dropped file, the file

@@ -380,19 +380,12 @@ void TfmMain::Exportresult1Click() {
 }
 
 void TfmMain::JournalOverview1Click() {
-  std::string report;
-  {
-    TBusyCursor busy;
-    report = logic_->JournalOverview(&TOverviewDialog::Translate);
-  }
-  auto askName = [this]() -> std::optional<std::string> {
-    TFileDialogRequest request = OverviewSaveRequest();
-    std::string fileName;
-    if (!ExecuteFileDialog(*dlgSave, request, fileName)) return std::nullopt;
-    return fileName;
-  };
-  auto save = [this](const std::string& fileName, const std::string& text) { logic_->SaveOverview(fileName, text); };
-  auto* dialog = new TOverviewDialog(report, askName, save, this);
+  window_->Overview();
+}
+
+void TfmMain::ShowOverview(const TJournalOverview& overview) {
+  auto* dialog =
+      new TOverviewDialog(overview, [this](const TJournalOverview& shown) { window_->SaveOverview(shown); }, this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->open();
 }
@@ -492,6 +485,8 @@ QAction* TfmMain::CommandAction(TWindowCommand command) const {
       return Print1;
     case TWindowCommand::PrintPdf:
       return PrintPdf1;
+    case TWindowCommand::Overview:
+      return JournalOverview1;
     case TWindowCommand::ClearRecent:
       return ClearRecent1;
     case TWindowCommand::Exit:

@@ -152,6 +152,7 @@ class TfmMain : public QMainWindow, public TMainHost, public TWindowFace {
   void Busy(bool busy) override;
   bool PrintView(const TPrintHeaderFields& header) override;
   void PrintViewToPdf(const std::string& fileName, const TPrintHeaderFields& header) override;
+  void ShowOverview(const TJournalOverview& overview) override;
   TReadProgressFn BeginLoad() override;
   void EndLoad() override;
   TWindowMemory LoadMemory() override;

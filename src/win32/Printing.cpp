@@ -410,7 +410,7 @@ class TTargetDevice : public TPrintDevice {
     g.MayTurn = mayTurn_ && !target_.Landscape();
     return g;
   }
-  TFontCell MeasureFont(double points) override {
+  talonex::TFontCell MeasureFont(double points) override {
     HDC dc = target_.Device();
     TGdiObject font(TextFont(dc, points));
     const TCellSize cell = MeasureCell(dc, static_cast<HFONT>(font.Get()));

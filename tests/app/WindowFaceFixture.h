@@ -36,6 +36,7 @@ class TScriptedFace : public TWindowFace {
   std::vector<std::string> Pdfs;
   int Prints = 0;
   std::vector<TPrintHeaderFields> PrintHeaders;
+  std::vector<TJournalOverview> Overviews;
   int BusyDepth = 0;
   TWindowMemory Stored;
   bool Closed = false;
@@ -86,6 +87,7 @@ class TScriptedFace : public TWindowFace {
     PrintHeaders.push_back(header);
     WriteFile(fileName, "%PDF-1.4\n%%EOF\n");
   }
+  void ShowOverview(const TJournalOverview& overview) override { Overviews.push_back(overview); }
   TWindowMemory LoadMemory() override { return Stored; }
   void SaveMemory(const TWindowMemory& memory) override { Stored = memory; }
   void CloseWindow() override { Closed = Logic->CanClose(); }
