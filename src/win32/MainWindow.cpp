@@ -540,7 +540,7 @@ void TMainWindow::Command(int id, int notifyCode) {
       window_->ZoomReset();
       break;
     case kIdOverview:
-      OverviewCommand();
+      window_->Overview();
       break;
     case kIdUserGuide:
       try {
@@ -566,29 +566,8 @@ void TMainWindow::Command(int id, int notifyCode) {
   if (loads) ShowCounts();
 }
 
-void TMainWindow::OverviewCommand() {
-  std::string report;
-  try {
-    Busy(true);
-    report = logic_->JournalOverview([](const char* english) { return Tr("TOverview", english); });
-    Busy(false);
-  } catch (const std::exception& e) {
-    Busy(false);
-    ShowError(UserMessage(e), ErrorHint(e));
-    return;
-  }
-  ShowOverview(hwnd_, report, [this]() -> std::optional<std::string> {
-    TFileDialogRequest request = OverviewSaveRequest();
-    std::optional<std::string> name = PickFile(request);
-    if (name) *name = AddDefaultExt(*name, request.DefaultExt);
-    return name;
-  }, [this](const std::string& fileName, const std::string& text) {
-    try {
-      logic_->SaveOverview(fileName, text);
-    } catch (const std::exception& e) {
-      ShowError(UserMessage(e), ErrorHint(e));
-    }
-  });
+void TMainWindow::ShowOverview(const TJournalOverview& overview) {
+  win32::ShowOverview(hwnd_, overview, [this, &overview] { window_->SaveOverview(overview); });
 }
 
 void TMainWindow::FindCommand(bool backward, bool ask) {
@@ -808,6 +787,8 @@ int TMainWindow::CommandId(TWindowCommand command) {
       return kIdPrint;
     case TWindowCommand::PrintPdf:
       return kIdPrintPdf;
+    case TWindowCommand::Overview:
+      return kIdOverview;
     case TWindowCommand::ClearRecent:
       return kIdClearRecent;
     case TWindowCommand::Exit:

@@ -81,6 +81,7 @@ class TMainWindow : public TMainHost, public TWindowFace {
   void Busy(bool busy) override;
   bool PrintView(const TPrintHeaderFields& header) override;
   void PrintViewToPdf(const std::string& fileName, const TPrintHeaderFields& header) override;
+  void ShowOverview(const TJournalOverview& overview) override;
   TWindowMemory LoadMemory() override;
   void SaveMemory(const TWindowMemory& memory) override;
   void CloseWindow() override;
@@ -102,7 +103,6 @@ class TMainWindow : public TMainHost, public TWindowFace {
   void LayoutStatusParts();
   // Find... (ask: the system's Find dialog), Find Next and Find Previous with the text last sought.
   void FindCommand(bool backward, bool ask);
-  void OverviewCommand();
   void SavePlacement();
 
   HWND hwnd_ = nullptr;
