@@ -330,7 +330,8 @@ TEST_P(PrintingLongLineTest, NothingIsCutOff) {
     ExpectInside(page, size);
     for (const auto& row : page.Rows) {
       printed += RowText(row);
-      indented = indented || row.front().X > 0;
+      // Rows begin at the left margin; a continuation further in.
+      indented = indented || row.front().X > page.Rows.front().front().X;
       ++rows;
     }
   }
