@@ -30,6 +30,25 @@ size_t Advance(std::string_view utf8, size_t& pos, size_t column) {
 
 }  // namespace
 
+char32_t NextCodePoint(std::string_view text, size_t& pos) {
+  const auto b = static_cast<unsigned char>(text[pos]);
+  const size_t length = SequenceLength(b);
+  if (length == 1) {
+    ++pos;
+    return b < 0x80 ? b : 0xFFFD;
+  }
+  char32_t c = b & (0x7F >> length);
+  size_t i = 1;
+  for (; i < length && pos + i < text.size(); ++i) {
+    const auto next = static_cast<unsigned char>(text[pos + i]);
+    if ((next & 0xC0) != 0x80) break;
+    c = (c << 6) | (next & 0x3F);
+  }
+  const bool whole = i == length;
+  pos = std::min(text.size(), pos + length);
+  return whole && c <= 0x10FFFF ? c : 0xFFFD;
+}
+
 size_t LineColumns(std::string_view utf8) {
   size_t column = 0;
   for (size_t pos = 0; pos < utf8.size();) column = Advance(utf8, pos, column);

@@ -97,6 +97,9 @@ inline constexpr size_t kTabColumns = 8;
 
 // The columns a line takes in the fixed font: one per character, tabs to the next tab stop.
 size_t LineColumns(std::string_view utf8);
+// The character at pos (U+FFFD for bytes that are none); pos moves past it, one column as
+// LineColumns counts it. A face paints a row's characters so, each in its column.
+char32_t NextCodePoint(std::string_view utf8, size_t& pos);
 
 // One row of the line cut into rows of at most `columns` columns; rows after the first are indented
 // by `indent` columns and hold that much less. A row ends after the last blank in it when that blank

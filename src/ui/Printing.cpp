@@ -169,32 +169,6 @@ class TQtPrintDevice : public TPrintDevice {
   bool mayTurn_;
 };
 
-// The length of the UTF-8 sequence that starts with this byte (1 for a stray byte), as the page
-// rules count columns.
-size_t SequenceLength(unsigned char b) {
-  return b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-}
-
-// The code point at pos (U+FFFD for bytes that are none); pos moves past it as LineColumns counts.
-char32_t NextCodePoint(std::string_view text, size_t& pos) {
-  const auto b = static_cast<unsigned char>(text[pos]);
-  const size_t length = SequenceLength(b);
-  if (length == 1) {
-    ++pos;
-    return b < 0x80 ? b : 0xFFFD;
-  }
-  char32_t c = b & (0x7F >> length);
-  size_t i = 1;
-  for (; i < length && pos + i < text.size(); ++i) {
-    const auto next = static_cast<unsigned char>(text[pos + i]);
-    if ((next & 0xC0) != 0x80) break;
-    c = (c << 6) | (next & 0x3F);
-  }
-  const bool whole = i == length;
-  pos = std::min(text.size(), pos + length);
-  return whole && c <= 0x10FFFF ? c : 0xFFFD;
-}
-
 }  // namespace
 
 double PointsOfViewPixels(int pixels) {

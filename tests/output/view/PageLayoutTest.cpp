@@ -36,6 +36,16 @@ TEST(PageLayout, LineColumnsCountCharactersAndTabStops) {
   for (const auto& c : cases) EXPECT_EQ(LineColumns(c.Text), c.Columns) << c.Text;
 }
 
+// A face paints one character per column: the characters come in the steps LineColumns counts, a
+// sequence cut short as one replacement character.
+TEST(PageLayout, NextCodePointStepsAsColumnsAreCounted) {
+  const std::string text = "Х€a\t\xF0\x9F\x98\x80\x80\xE2\x82";
+  std::u32string chars;
+  for (size_t pos = 0; pos < text.size();) chars += NextCodePoint(text, pos);
+  EXPECT_EQ(chars, U"Х€a\t\U0001F600\uFFFD\uFFFD");
+  EXPECT_EQ(LineColumns(text), 11u);  // three characters, the tab to column 8, then three
+}
+
 TEST(PageLayout, WrapLineBreaksAtABlankInTheRowsSecondHalfAndIndentsTheRest) {
   struct {
     const char* Name;
