@@ -52,5 +52,6 @@ enum TControlId : unsigned short {
 inline constexpr wchar_t kMainWindowClass[] = L"TalonexMainWindow";
 inline constexpr wchar_t kJournalViewClass[] = L"TalonexJournalView";
 inline constexpr wchar_t kStatusWindowClass[] = L"TalonexStatusWindow";
+inline constexpr wchar_t kOverviewWindowClass[] = L"TalonexOverviewWindow";
 
 }  // namespace talonex::win32

@@ -219,8 +219,15 @@ void FillList(TOverviewState& s) {
       SendMessageW(s.List, LVM_SETITEMTEXTW, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&sub));
     }
   }
-  for (size_t c = 0; c < columns.size(); ++c)
-    SendMessageW(s.List, LVM_SETCOLUMNWIDTH, c + kFirstColumn, LVSCW_AUTOSIZE_USEHEADER);
+  // Each column as wide as its heading or its widest cell, with the room a list view gives a cell's
+  // text on either side.
+  const int padding = MeasureFont(s.UiFont).X(8);
+  for (size_t c = 0; c < columns.size(); ++c) {
+    int width = TextWidth(s.UiFont, TrW("TOverview", columns[c].Heading));
+    for (const TOverviewRow& row : s.Rows)
+      if (c < row.Cells.size()) width = std::max(width, TextWidth(s.UiFont, WideFromUtf8(row.Cells[c])));
+    SendMessageW(s.List, LVM_SETCOLUMNWIDTH, c + kFirstColumn, width + 2 * padding);
+  }
   SendMessageW(s.List, LVM_SETCOLUMNWIDTH, 0, 0);
 }
 
@@ -299,6 +306,7 @@ void ShowOverview(HWND owner, const TJournalOverview& overview, const std::funct
   {
     TModalScope modal(owner);
     ShowWindow(s.Window, SW_SHOW);
+    UpdateWindow(s.Window);
     SetFocus(s.List);
     quit = !RunModalLoop(s.Window, [&s] { return s.Done; }, &quitCode);
     if (!s.Done) DestroyWindow(s.Window);

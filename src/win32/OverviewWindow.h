@@ -9,12 +9,12 @@
 
 #include <functional>
 
+#include "CommandIds.h"
 #include "DecodeJournalVer0ToOverview.h"
 
 namespace talonex::win32 {
 
-// The class of the overview window and the id of its list view.
-inline constexpr wchar_t kOverviewWindowClass[] = L"TalonexOverviewWindow";
+// The id of the overview window's list view (its class: CommandIds.h).
 inline constexpr int kOverviewListId = 10;
 
 // save: the logic's Save as... of the overview (it asks for the name and shows its own errors).
