@@ -154,9 +154,11 @@ class TQtPrintDevice : public TPrintDevice {
     g.MayTurn = mayTurn_ && paper.height() > paper.width();
     return g;
   }
+  // The advance in whole device pixels: every character stands on a pixel, and a PDF, which writes
+  // a position per glyph, gets the same short step for each.
   TFontCell MeasureFont(double points) override {
     QFontMetricsF metrics(TextFont(points), &device_);
-    return {metrics.horizontalAdvance(QLatin1Char('0')), metrics.lineSpacing()};
+    return {std::ceil(metrics.horizontalAdvance(QLatin1Char('0'))), metrics.lineSpacing()};
   }
   bool TurnToLandscape() override {
     return device_.setPageOrientation(QPageLayout::Landscape) &&
@@ -248,8 +250,7 @@ struct TPagePainter::TImpl {
         column = (column / kTabColumns + 1) * kTabColumns;
         continue;
       }
-      // On whole device pixels (a PDF writes a position per glyph: whole numbers keep it short).
-      const qreal x = std::round(static_cast<qreal>(column - rowColumn) * Cell.Advance);
+      const qreal x = static_cast<qreal>(column - rowColumn) * Cell.Advance;
       ++column;
       if (c == U' ') continue;
       const quint32 glyph = GlyphOf(f, c);
