@@ -641,14 +641,6 @@ void TfmMain::UserGuide1Click() {
   guide->activateWindow();
 }
 
-bool TfmMain::ExecuteFileDialog(QFileDialog& dialog, const TFileDialogRequest& request,
-                                std::string& fileName) {
-  std::optional<std::string> chosen = executeDialog_(dialog, request);
-  if (!chosen || chosen->empty()) return false;
-  fileName = AddDefaultExt(*chosen, request.DefaultExt);
-  return true;
-}
-
 void TfmMain::CloseWindow() {
   close();
 }

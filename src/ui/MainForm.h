@@ -176,8 +176,6 @@ class TfmMain : public QMainWindow, public TMainHost, public TWindowFace {
   // knows it.
   void RefreshPortList();
   void DescribePorts();
-  // Runs the dialog; a name typed without extension gets the request's default one.
-  bool ExecuteFileDialog(QFileDialog& dialog, const TFileDialogRequest& request, std::string& fileName);
   // The action of a command.
   QAction* CommandAction(TWindowCommand command) const;
   // What the header of each printed page says: the file the caption names (none after a download),

@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -44,33 +45,33 @@ inline std::string Unescaped(std::string text) {
   return text;
 }
 
+// The value of the attribute `name="..."` in a tag, as a number.
+inline double Attribute(const std::string& tag, const std::string& name) {
+  const size_t at = tag.find(" " + name + "=\"");
+  if (at == std::string::npos) return 0;
+  return std::strtod(tag.c_str() + at + name.size() + 3, nullptr);
+}
+
 // The PDF as pdftotext -bbox and pdfinfo read it.
 inline TPdf ReadPdf(const std::string& fileName) {
   TPdf pdf;
   const std::string info = CommandOutput("pdfinfo '" + fileName + "' 2>&1");
-  std::smatch m;
-  if (std::regex_search(info, m, std::regex("Title: +([^\n]*)"))) pdf.Title = m[1];
+  const size_t title = info.find("Title:");
+  if (title != std::string::npos) {
+    const size_t begin = info.find_first_not_of(' ', title + 6);
+    pdf.Title = info.substr(begin, info.find('\n', begin) - begin);
+  }
   const std::string html = CommandOutput("pdftotext -bbox '" + fileName + "' - 2>&1");
-  const std::regex page("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">");
-  const std::regex word(
-      "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
-  size_t at = 0;
-  while (true) {
-    const size_t p = html.find("<page ", at);
-    const size_t w = html.find("<word ", at);
-    if (p == std::string::npos && w == std::string::npos) break;
-    if (p != std::string::npos && (w == std::string::npos || p < w)) {
-      std::smatch pm;
-      const std::string tag = html.substr(p, html.find('>', p) - p + 1);
-      if (std::regex_match(tag, pm, page)) pdf.Pages.push_back({std::stod(pm[1]), std::stod(pm[2]), {}});
-      at = p + 1;
-    } else {
-      std::smatch wm;
-      const std::string tag = html.substr(w, html.find("</word>", w) - w + 7);
-      if (std::regex_match(tag, wm, word) && !pdf.Pages.empty())
-        pdf.Pages.back().Words.push_back(
-            {std::stod(wm[1]), std::stod(wm[2]), std::stod(wm[3]), std::stod(wm[4]), Unescaped(wm[5])});
-      at = w + 1;
+  for (size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
+    const size_t end = html.find('>', at);
+    if (end == std::string::npos) break;
+    const std::string tag = html.substr(at, end - at + 1);
+    if (tag.rfind("<page ", 0) == 0) {
+      pdf.Pages.push_back({Attribute(tag, "width"), Attribute(tag, "height"), {}});
+    } else if (tag.rfind("<word ", 0) == 0 && !pdf.Pages.empty()) {
+      const size_t close = html.find("</word>", end);
+      pdf.Pages.back().Words.push_back({Attribute(tag, "xMin"), Attribute(tag, "yMin"), Attribute(tag, "xMax"),
+                                        Attribute(tag, "yMax"), Unescaped(html.substr(end + 1, close - end - 1))});
     }
   }
   return pdf;
