@@ -48,10 +48,15 @@ enum TControlId : unsigned short {
   kIdStatusBar,
 };
 
+// The controls of the question for a line of text (a network port's address); its OK and Cancel
+// buttons are IDOK and IDCANCEL.
+enum TTextQuestionId : unsigned short { kIdTextPrompt = 1100, kIdTextEdit, kIdTextDetail };
+
 // The window classes of the program's own windows.
 inline constexpr wchar_t kMainWindowClass[] = L"TalonexMainWindow";
 inline constexpr wchar_t kJournalViewClass[] = L"TalonexJournalView";
 inline constexpr wchar_t kStatusWindowClass[] = L"TalonexStatusWindow";
+inline constexpr wchar_t kTextQuestionClass[] = L"TalonexTextQuestion";
 inline constexpr wchar_t kOverviewWindowClass[] = L"TalonexOverviewWindow";
 
 }  // namespace talonex::win32
