@@ -98,7 +98,8 @@ TPageLayout::TPageLayout(const TPrintLines& lines, const TPageGeometry& g) : lin
   // number of columns, so that the width of all lines but the rare long ones is found in one walk.
   constexpr size_t kKeptColumns = UINT16_MAX;
   constexpr size_t kCountedColumns = 4096;
-  std::vector<uint16_t> columns(count);
+  std::vector<uint16_t>& columns = columns_;
+  columns.resize(count);
   std::vector<size_t> byColumns(kCountedColumns + 1);
   size_t nonEmpty = 0;
   for (size_t i = 0; i < count; ++i) {
@@ -181,7 +182,7 @@ std::vector<TPrintRow> TPageLayout::PageRows(size_t page) const {
   const size_t count = lines_.LineCount();
   for (; line < count && rows.size() < rowsPerPage_; ++line, firstRow = 0) {
     std::string_view text = lines_.Line(line);
-    if (wrapColumns_ == 0 || LineColumns(text) <= wrapColumns_) {
+    if (wrapColumns_ == 0 || columns_[line] <= wrapColumns_) {
       rows.push_back({line, 0, text.size(), false});
       continue;
     }

@@ -162,6 +162,8 @@ class TPageLayout {
   size_t rowsPerPage_ = 1;
   // Where each page begins: a line and the row of that line.
   std::vector<std::pair<size_t, size_t>> pageStarts_;
+  // The columns of each line (UINT16_MAX: at least so many).
+  std::vector<uint16_t> columns_;
 };
 
 // The cell of the fixed font at one size on a device: the advance of a character and the line
