@@ -283,6 +283,7 @@ void ShowOverview(HWND owner, const TJournalOverview& overview, const std::funct
     freeFonts();
     return;
   }
+  SetProgramIcons(s.Window);
   s.List = CreateChild(s.Window, WC_LISTVIEWW, L"",
                        WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, kOverviewListId,
                        s.UiFont, 0, 0, 10, 10);
