@@ -7,7 +7,8 @@
 // before the text, a colour change at every character) read in time linear in their size: a 3.4 MB
 // file of 10,000 fonts opened in the view <= 0.5 s, 4,000,000 colour changes <= 3 s with the view
 // holding about 8 bytes per change. Print to PDF of 100,000 records streams into the save routine:
-// the process's peak grows by far less than the PDF's size. Runs offscreen by default.
+// the process's peak grows by far less than the PDF's size; of 1,000,000 records <= 20 s, the
+// journal's lines made from its archive block by block as the pages go. Runs offscreen by default.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -24,6 +25,7 @@
 #include "BenchJournal.h"
 #include "CraftedRtf.h"
 #include "DecodeJournalToRichText.h"
+#include "JournalLineSource.h"
 #include "MemoryRichView.h"
 #include "Printing.h"
 #include "QtRichView.h"
@@ -186,30 +188,40 @@ BENCHMARK(BM_OpenCraftedRtf)
     ->Iterations(2);
 
 // Print to PDF through the save routine (A4, 300 dpi), with the PDF's size and the process's peak
-// growth: the pages go to the file as they are painted, not into memory first.
+// growth: the pages go to the file as they are painted, not into memory first. Arguments: records,
+// and where the view's lines come from: 1 the journal made from its archive block by block (as the
+// window shows an opened journal), 0 its whole render held in the view (as an opened text file).
 void BM_PrintToPdf(benchmark::State& state) {
   TQtRichView& view = ShownView();
-  Render(view, state.range(0));
+  TByteStream archive(Archive(state.range(0)));
+  if (state.range(1)) {
+    view.ShowLines(std::make_shared<TJournalLineSource>(archive, archive.Size(), bench::Settings()));
+  } else {
+    Render(view, state.range(0));
+  }
   std::string dir = std::filesystem::temp_directory_path() / "bench_view_pdf";
   std::filesystem::create_directories(dir);
   std::string name = dir + "/journal.pdf";
   size_t peakBefore = PeakRss();
   size_t pages = 0;
   for (auto _ : state) {
-    PrintToPdf(nullptr, view, TPrintHeaderFields{"journal.bin", "123", "16.12.2026"}, name,
-               QStringLiteral("bench"), [&pages](size_t, size_t all) {
-                 pages = all;
-                 return true;
-               });
+    const TPrintJob job{view.Source(), ZoomPoints(0), TPrintHeaderFields{"journal.bin", "123", "16.12.2026"}};
+    PrintToPdf(nullptr, job, name, [&pages](size_t, size_t all) {
+      pages = all;
+      return true;
+    });
   }
   state.counters["pages"] = static_cast<double>(pages);
   state.counters["pdf_MiB"] = static_cast<double>(std::filesystem::file_size(name)) / (1 << 20);
   state.counters["peak_growth_MiB"] = static_cast<double>(PeakRss() - peakBefore) / (1 << 20);
+  view.Clear();
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_PrintToPdf)
-    ->ArgName("records")
-    ->Arg(100'000)
+    ->ArgNames({"records", "archive"})
+    ->Args({100'000, 1})
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -8,6 +8,7 @@
 
 #include "Exception.h"
 #include "JournalLineSource.h"
+#include "PageLayout.h"
 #include "ViewTestUtil.h"
 
 namespace talonex::testing {
@@ -149,6 +150,43 @@ INSTANTIATE_TEST_SUITE_P(
                       TJournalCase{"FaultsSeed9", 9, 5000, true, 0}, TJournalCase{"CutShort", 10, 2100, false, 7},
                       TJournalCase{"CutAtBlockEdge", 11, 1025, false, 31}),
     [](const ::testing::TestParamInfo<TJournalCase>& p) { return std::string(p.param.Name); });
+
+// Printing reads a journal's lines as they are made, block by block: the plan and every page's rows
+// are those of the whole render, on an A4 page and on one so narrow that most of them wrap.
+TEST(JournalLineSource, PrintedPagesAreThoseOfTheWholeRender) {
+  TByteStream archive(SeededJournal(13, 5000, false));
+  TWhole whole;
+  RenderWhole(archive, archive.Size(), whole);
+  TJournalLineSource source(archive, archive.Size(), TestSettings());
+  for (double paperWidth : {595.0, 200.0}) {
+    SCOPED_TRACE(paperWidth);
+    TPageGeometry g;
+    g.PaperWidth = paperWidth;
+    g.PaperHeight = 842;
+    g.UnitsPerMm = 72 / 25.4;
+    g.AdvancePerPoint = 0.6;
+    g.LineSpacingPerPoint = 1.2;
+    g.MayTurn = false;
+    const TPageLayout printed(source, g), expected(whole.Lines, g);
+    ASSERT_EQ(printed.PageCount(), expected.PageCount());
+    EXPECT_GT(printed.PageCount(), 10u);
+    EXPECT_EQ(printed.LongestLine(), expected.LongestLine());
+    EXPECT_EQ(printed.CommonLine(), expected.CommonLine());
+    EXPECT_EQ(printed.PointSize(), expected.PointSize());
+    EXPECT_EQ(printed.WrapColumns(), expected.WrapColumns());
+    if (paperWidth < 300) {
+      EXPECT_GT(printed.WrapColumns(), 0u);
+    }
+    for (size_t page = 0; page < printed.PageCount(); ++page) {
+      const std::vector<TPrintRow> rows = printed.PageRows(page);
+      ASSERT_EQ(rows, expected.PageRows(page)) << "page " << page;
+      for (const TPrintRow& row : rows)
+        ASSERT_EQ(source.Line(row.Line).substr(row.Begin, row.End - row.Begin),
+                  whole.Lines.Line(row.Line).substr(row.Begin, row.End - row.Begin))
+            << "line " << row.Line;
+    }
+  }
+}
 
 // Journals of the descriptions that the renderer's own tests show: the same as the whole render.
 TEST(JournalLineSource, DescribedJournalsAsTheirRender) {
