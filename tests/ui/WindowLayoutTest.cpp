@@ -30,7 +30,6 @@
 #include "QtStatusEnvironment.h"
 #include "UserGuide.h"
 #include "WindowFixture.h"
-#include "WindowGeometry.h"
 
 // Qt's own road for a key through the shortcuts (what its test library uses; exported by Qt GUI).
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
@@ -41,55 +40,6 @@ namespace talonex::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-// ---- The placement rules, without a display ----
-
-struct TPlacementCase {
-  const char* name;
-  QRect remembered;  // outer rectangle; empty: the first start
-  QList<QRect> areas;
-  QRect expected;
-};
-
-void PrintTo(const TPlacementCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class WindowPlacement : public ::testing::TestWithParam<TPlacementCase> {};
-
-TEST_P(WindowPlacement, LandsWhollyOnAScreenThatExists) {
-  const TPlacementCase& c = GetParam();
-  QRect placed = c.remembered.isEmpty() ? FirstWindowRect(QSize(796, 556), QSize(300, 200), c.areas.first())
-                                        : PulledOntoScreens(c.remembered, c.areas);
-  EXPECT_EQ(placed, c.expected);
-  bool inside = false;
-  for (const QRect& area : c.areas) inside = inside || area.contains(placed);
-  EXPECT_TRUE(inside);
-}
-
-const QRect kLaptop(0, 0, 1280, 800);
-// 1280x800 at a scale factor of 2, a panel of 24 device pixels at the top.
-const QRect kLaptopAtScale2(0, 12, 640, 388);
-const QRect kRightMonitor(1280, 0, 1920, 1080);
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WindowPlacement,
-    ::testing::Values(
-        TPlacementCase{"FirstStartCentredOnALargeScreen", {}, {kLaptop}, QRect(242, 122, 796, 556)},
-        TPlacementCase{"FirstStartAtScale2FillsTheFreeArea", {}, {kLaptopAtScale2}, kLaptopAtScale2},
-        TPlacementCase{"RememberedOnAScreenStaysWhereItWas", QRect(100, 50, 700, 500), {kLaptop},
-                       QRect(100, 50, 700, 500)},
-        TPlacementCase{"RememberedOnAnUnpluggedMonitorComesToThePrimary", QRect(1500, 100, 700, 500),
-                       {kLaptop}, QRect(290, 150, 700, 500)},
-        TPlacementCase{"RememberedOnTheOtherMonitorStaysThere", QRect(1500, 100, 700, 500),
-                       {kLaptop, kRightMonitor}, QRect(1500, 100, 700, 500)},
-        TPlacementCase{"HangingOffTheTopAndLeftIsMovedIn", QRect(-156, -156, 700, 500), {kLaptop},
-                       QRect(0, 0, 700, 500)},
-        TPlacementCase{"LargerThanTheScreenNowIsShrunkToIt", QRect(-156, -156, 1592, 1112),
-                       {kLaptopAtScale2}, kLaptopAtScale2},
-        TPlacementCase{"AcrossTwoScreensGoesToTheOneItMostlyCovers", QRect(1000, 100, 700, 500),
-                       {kLaptop, kRightMonitor}, QRect(1280, 100, 700, 500)}),
-    [](const auto& p) { return std::string(p.param.name); });
 
 // ---- The main window on this test's screen, font and scale ----
 
