@@ -311,6 +311,13 @@ check "the window: a wrong check sum gives \"Invalid check sum !\" with its hint
   "Check that the speed set on the register is the one chosen here, and the cable; then read again."
 register_off
 
+# The notice above the view, as the screen shows it (not as the window would paint it when asked).
+window_folder notice
+register notice "$sample" --wrong-checksum
+check "the window: after a wrong check sum the notice bar shows its colour and text on the screen, also after a menu and a window covered it, and maximized" \
+  drive notice notice COM1 38400
+register_off
+
 # Bulgarian: the user's UI language of Wine follows LANG. The menus are the translations of the Linux
 # window's (translations/talonex_bg.ts, context TfmMain).
 bulgarian() { in_locale bg_BG "$@"; }

@@ -48,6 +48,10 @@ enum TControlId : unsigned short {
   kIdStatusBar,
 };
 
+// The notice bar's background (a pale yellow, as the Qt window's), as a COLORREF (0x00bbggrr): what
+// the bar shows on the screen, whatever covered it before.
+inline constexpr unsigned long kNoticeBarColour = 0x00CEF4FF;
+
 // The window classes of the program's own windows.
 inline constexpr wchar_t kMainWindowClass[] = L"TalonexMainWindow";
 inline constexpr wchar_t kJournalViewClass[] = L"TalonexJournalView";

@@ -33,8 +33,7 @@ constexpr int kOuterHeight = 556;
 // A passing message in the status bar stays this long.
 constexpr UINT_PTR kStatusTimer = 1;
 constexpr UINT kStatusMilliseconds = 10000;
-// The message bar's colour (a pale yellow, as the Qt window's).
-constexpr COLORREF kNoticeColor = RGB(255, 244, 206);
+constexpr COLORREF kNoticeColor = kNoticeBarColour;
 // Posted to itself: a file dropped or named on the command line is opened once the drop has ended.
 constexpr UINT kOpenPending = WM_APP + 1;
 
@@ -50,6 +49,81 @@ std::wstring WindowText(HWND hwnd) {
 
 // Pixels at the window's dots per inch.
 int Scale(HWND hwnd, int pixels96) { return MulDiv(pixels96, static_cast<int>(WindowDpi(hwnd)), 96); }
+
+// The space around the notice bar's text, and the panel's margin.
+constexpr int kMargin = 6;
+constexpr UINT kNoticeTextFormat = DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL;
+
+// The notice bar is a static text (its text and role as the system's) that paints itself, whenever
+// the system asks, so that what covered it never stays on the screen: its colour over the whole of it,
+// the system's warning sign at the left and the text wrapped beside it.
+struct TNoticeBarLayout {
+  RECT Icon;
+  RECT Text;
+};
+TNoticeBarLayout NoticeBarLayout(HWND window, const RECT& client) {
+  const int margin = Scale(window, kMargin), icon = Scale(window, 16);
+  TNoticeBarLayout layout;
+  layout.Icon = RECT{client.left + margin, client.top + margin, client.left + margin + icon, client.top + margin + icon};
+  const LONG textLeft = layout.Icon.right + margin;
+  layout.Text = RECT{textLeft, client.top + margin, std::max(textLeft + 1, client.right - margin), client.bottom - margin};
+  return layout;
+}
+
+// The height of the bar `width` wide that shows the text in the font selected into `dc`.
+int NoticeBarHeight(HWND window, HDC dc, const std::wstring& text, int width) {
+  TNoticeBarLayout layout = NoticeBarLayout(window, RECT{0, 0, width, 0});
+  RECT r{0, 0, layout.Text.right - layout.Text.left, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | kNoticeTextFormat);
+  const int margin = Scale(window, kMargin);
+  return std::max(static_cast<int>(r.bottom), static_cast<int>(layout.Icon.bottom - layout.Icon.top)) + 2 * margin;
+}
+
+void PaintNoticeBar(HWND bar, HDC dc, HBRUSH brush) {
+  RECT client;
+  GetClientRect(bar, &client);
+  FillRect(dc, &client, brush);
+  TNoticeBarLayout layout = NoticeBarLayout(bar, client);
+  const int icon = layout.Icon.right - layout.Icon.left;
+  if (auto warning = static_cast<HICON>(LoadImageW(nullptr, IDI_WARNING, IMAGE_ICON, icon, icon, LR_SHARED)))
+    DrawIconEx(dc, layout.Icon.left, layout.Icon.top, warning, icon, icon, 0, nullptr, DI_NORMAL);
+  std::wstring shown = WindowText(bar);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(bar, WM_GETFONT, 0, 0)));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &layout.Text, kNoticeTextFormat);
+  SelectObject(dc, old);
+}
+
+LRESULT CALLBACK NoticeBarProc(HWND bar, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR brush) {
+  switch (msg) {
+    case WM_ERASEBKGND:
+      return 1;  // WM_PAINT fills it all
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(bar, &ps);
+      PaintNoticeBar(bar, dc, reinterpret_cast<HBRUSH>(brush));
+      EndPaint(bar, &ps);
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+      PaintNoticeBar(bar, reinterpret_cast<HDC>(wp), reinterpret_cast<HBRUSH>(brush));
+      return 0;
+    case WM_SETTEXT:
+    case WM_SIZE: {
+      // New text, or another width to wrap it at: all of it anew.
+      LRESULT result = DefSubclassProc(bar, msg, wp, lp);
+      InvalidateRect(bar, nullptr, FALSE);
+      return result;
+    }
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(bar, &NoticeBarProc, id);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(bar, msg, wp, lp);
+}
 
 // The folder the window's memory is kept in: %APPDATA%\Talonex (made when missing).
 std::string MemoryFolder() {
@@ -208,6 +282,7 @@ void TMainWindow::CreateControls() {
   notice_ = Child(WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, kIdNoticeBar);
   ShowWindow(notice_, SW_HIDE);
   noticeBrush_ = CreateSolidBrush(kNoticeColor);
+  SetWindowSubclass(notice_, &NoticeBarProc, 0, reinterpret_cast<DWORD_PTR>(noticeBrush_));
   view_ = std::make_unique<TJournalView>(hwnd_, kIdView);
   // A long render lets the window show its progress and repaint.
   view_->OnBusy = [this] {
@@ -319,10 +394,20 @@ void TMainWindow::Layout() {
   RECT client;
   GetClientRect(hwnd_, &client);
   int width = client.right;
-  int margin = Scale(hwnd_, 6);
+  int margin = Scale(hwnd_, kMargin);
   int gap = Scale(hwnd_, 8);
   int rowHeight = fontHeight_ + Scale(hwnd_, 10);
   int y = margin;
+  // Every child moved at once and repainted where it lands: none keeps the pixels of what stood
+  // there before.
+  struct TPlace {
+    HWND Window;
+    RECT Rect;
+  };
+  std::vector<TPlace> places;
+  auto place = [&places](HWND window, int x, int top, int w, int h) {
+    places.push_back({window, RECT{x, top, x + w, top + h}});
+  };
   HDC dc = GetDC(hwnd_);
   HGDIOBJ old = SelectObject(dc, uiFont_);
   auto textWidth = [dc](HWND control) {
@@ -333,27 +418,25 @@ void TMainWindow::Layout() {
   };
   int x = margin;
   int buttonWidth = textWidth(button_) + 4 * fontWidth_;
-  MoveWindow(button_, x, y, buttonWidth, rowHeight, FALSE);
+  place(button_, x, y, buttonWidth, rowHeight);
   x += buttonWidth + 2 * gap;
   int comboWidth = 14 * fontWidth_ + GetSystemMetrics(SM_CXVSCROLL);
   int dropHeight = rowHeight + (fontHeight_ + 2) * std::max(cbPort_.DropDownCount(), 8);
   auto labelled = [&](HWND label, HWND combo) {
     int w = textWidth(label);
-    MoveWindow(label, x, y, w, rowHeight, FALSE);
+    place(label, x, y, w, rowHeight);
     x += w + gap / 2;
-    MoveWindow(combo, x, y, comboWidth, dropHeight, FALSE);
+    place(combo, x, y, comboWidth, dropHeight);
     x += comboWidth + 2 * gap;
   };
   labelled(portLabel_, cbPort_.Handle());
   labelled(speedLabel_, cbSpeed_.Handle());
-  MoveWindow(progress_, x, y + rowHeight / 4, std::max(0, width - x - margin), rowHeight / 2, FALSE);
+  place(progress_, x, y + rowHeight / 4, std::max(0, width - x - margin), rowHeight / 2);
   y += rowHeight + margin;
 
-  if (IsWindowVisible(notice_)) {
-    RECT r{0, 0, width - 2 * margin, 0};
-    DrawTextW(dc, noticeText_.c_str(), static_cast<int>(noticeText_.size()), &r, DT_CALCRECT | DT_WORDBREAK);
-    int h = r.bottom + 2 * margin;
-    MoveWindow(notice_, 0, y, width, h, FALSE);
+  if (!noticeText_.empty()) {
+    int h = NoticeBarHeight(hwnd_, dc, noticeText_, width);
+    place(notice_, 0, y, width, h);
     y += h;
   }
   SelectObject(dc, old);
@@ -364,7 +447,19 @@ void TMainWindow::Layout() {
   GetWindowRect(status_, &statusRect);
   int statusHeight = statusRect.bottom - statusRect.top;
   LayoutStatusParts();
-  MoveWindow(view_->Handle(), 0, y, width, std::max(0, static_cast<int>(client.bottom) - statusHeight - y), FALSE);
+  place(view_->Handle(), 0, y, width, std::max(0, static_cast<int>(client.bottom) - statusHeight - y));
+
+  const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+  HDWP defer = BeginDeferWindowPos(static_cast<int>(places.size()));
+  for (const TPlace& p : places) {
+    const RECT& r = p.Rect;
+    if (defer) defer = DeferWindowPos(defer, p.Window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, flags);
+  }
+  // Where the system could not move them at once: one by one.
+  if (!defer || !EndDeferWindowPos(defer))
+    for (const TPlace& p : places)
+      SetWindowPos(p.Window, nullptr, p.Rect.left, p.Rect.top, p.Rect.right - p.Rect.left, p.Rect.bottom - p.Rect.top,
+                   flags);
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
@@ -706,14 +801,6 @@ LRESULT TMainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
       return 0;
     }
-    case WM_CTLCOLORSTATIC:
-      if (reinterpret_cast<HWND>(lp) == notice_) {
-        auto dc = reinterpret_cast<HDC>(wp);
-        SetBkColor(dc, kNoticeColor);
-        SetTextColor(dc, RGB(0, 0, 0));
-        return reinterpret_cast<LRESULT>(noticeBrush_);
-      }
-      break;
     case WM_SETCURSOR:
       if (busy_ > 0) {
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));
@@ -937,10 +1024,12 @@ void TMainWindow::SetCommands(const TCommandStates& states) {
 }
 
 void TMainWindow::SetNotice(const TUserText& notice) {
-  noticeText_ = notice.Empty() ? std::wstring() : L"\u26A0  " + TrW(notice);
+  noticeText_ = notice.Empty() ? std::wstring() : TrW(notice);
   SetWindowTextW(notice_, noticeText_.c_str());
-  ShowWindow(notice_, notice.Empty() ? SW_HIDE : SW_SHOW);
+  // Placed first, then shown there (and hidden before the view takes its room back).
+  if (notice.Empty()) ShowWindow(notice_, SW_HIDE);
   Layout();
+  if (!notice.Empty()) ShowWindow(notice_, SW_SHOW);
 }
 
 void TMainWindow::SetRecentFiles(const std::vector<std::string>& files) {

@@ -24,11 +24,15 @@
 //                                  is usable afterwards (File > Open shows its dialog)
 //   error PROGRAM PORT SPEED MESSAGE HINT
 //                                  Read fails: the message box says MESSAGE on its first line and HINT below
+//   notice PROGRAM PORT SPEED      Read fails on a wrong check sum: the notice bar above the view shows on
+//                                  the screen (its colour, its text) once the error is closed, after the
+//                                  File menu and the About window covered it, and maximized
 //   screenshot PROGRAM ARCHIVE PNG the window with ARCHIVE opened, as a PNG picture
 //   desktop                        (no program) holds on to Wine's desktop until ended; says "ready"
 //                                  on standard output once it does
 #include <windows.h>
 // After windows.h, which it needs.
+#include <shlobj.h>
 #include <tlhelp32.h>
 
 #include <cwchar>
@@ -180,12 +184,64 @@ bool FileExists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::string ReadBytes(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string bytes(static_cast<size_t>(GetFileSize(file, nullptr)), '\0');
+  DWORD read = 0;
+  ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+  CloseHandle(file);
+  bytes.resize(read);
+  return bytes;
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) Fail(L"cannot write " + path);
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+// The window's memory of the user the program runs as (%APPDATA%\Talonex\window.ini). The program
+// finds the folder as the user's profile names it, which the environment does not change (Wine's as
+// Windows'): a scenario starts with the memory it gives (none: a first start), and the user's own is
+// put back once the program has gone.
+class TWindowMemory {
+ public:
+  explicit TWindowMemory(const std::string& content) {
+    wchar_t folder[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, folder)))
+      Fail(L"no application data folder");
+    std::wstring talonex = std::wstring(folder) + L"\\Talonex";
+    CreateDirectoryW(talonex.c_str(), nullptr);
+    file_ = talonex + L"\\window.ini";
+    had_ = FileExists(file_);
+    if (had_) own_ = ReadBytes(file_);
+    DeleteFileW(file_.c_str());
+    if (!content.empty()) WriteBytes(file_, content);
+  }
+  ~TWindowMemory() {
+    DeleteFileW(file_.c_str());
+    if (had_) WriteBytes(file_, own_);
+  }
+  TWindowMemory(const TWindowMemory&) = delete;
+  TWindowMemory& operator=(const TWindowMemory&) = delete;
+  const std::wstring& File() const { return file_; }
+
+ private:
+  std::wstring file_;
+  bool had_ = false;
+  std::string own_;
+};
+
 // The program under test, started in its own folder with the user's folders there too, so that no
 // settings, recent files or window place of another run come in. Ended by force if a scenario fails
 // while it runs.
 class TProgram {
  public:
-  explicit TProgram(const std::wstring& exe) : exe_(FullPath(exe)), folder_(FolderOf(exe_)) {
+  explicit TProgram(const std::wstring& exe, const std::string& windowMemory = "")
+      : memory_(windowMemory), exe_(FullPath(exe)), folder_(FolderOf(exe_)) {
     std::wstring user = folder_ + L"\\user";
     CreateDirectoryW(user.c_str(), nullptr);
     std::vector<wchar_t> environment = Environment({{L"APPDATA", user}, {L"LOCALAPPDATA", user}});
@@ -198,7 +254,10 @@ class TProgram {
     Step(L"started " + exe_);
   }
   ~TProgram() {
-    if (Running()) TerminateProcess(pi_.hProcess, 99);
+    if (Running()) {
+      TerminateProcess(pi_.hProcess, 99);
+      WaitForSingleObject(pi_.hProcess, kStepTimeout);
+    }
     CloseHandle(pi_.hThread);
     CloseHandle(pi_.hProcess);
   }
@@ -209,6 +268,8 @@ class TProgram {
   HANDLE Process() const { return pi_.hProcess; }
   bool Running() const { return WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }
   const std::wstring& Folder() const { return folder_; }
+  // What the program keeps of its window between two starts.
+  std::string WindowMemory() const { return ReadBytes(memory_.File()); }
 
   // Waits for the program to end by itself and checks its exit status.
   void WaitForEnd(DWORD expectedStatus) {
@@ -245,6 +306,7 @@ class TProgram {
     return block;
   }
 
+  TWindowMemory memory_;
   std::wstring exe_, folder_;
   PROCESS_INFORMATION pi_{};
 };
@@ -697,49 +759,65 @@ int WINAPI GdipSaveImageToFile(void* image, const WCHAR* file, const CLSID* enco
 int WINAPI GdipDisposeImage(void* image);
 }
 
-// The window as the screen shows it, as 32-bit pixels of a bitmap.
+// A part of the screen as it shows now, as 32-bit pixels of a bitmap (blue, green, red, unused).
 struct TPicture {
   HBITMAP Bitmap = nullptr;
+  int Width = 0, Height = 0;
   std::vector<unsigned char> Pixels;
+  TPicture() = default;
+  TPicture(TPicture&& other) noexcept { *this = std::move(other); }
+  TPicture& operator=(TPicture&& other) noexcept {
+    std::swap(Bitmap, other.Bitmap);
+    Width = other.Width;
+    Height = other.Height;
+    Pixels = std::move(other.Pixels);
+    return *this;
+  }
+  ~TPicture() {
+    if (Bitmap) DeleteObject(Bitmap);
+  }
+  COLORREF At(int x, int y) const {
+    const unsigned char* p = &Pixels[(static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)) * 4];
+    return RGB(p[2], p[1], p[0]);
+  }
 };
-TPicture CaptureWindow(HWND hwnd) {
-  RECT r{};
-  GetWindowRect(hwnd, &r);
-  int width = r.right - r.left, height = r.bottom - r.top;
+TPicture CaptureScreen(RECT r) {
+  // What lies off the screen (a maximized window's frame) is no picture.
+  RECT desktop{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0, 0};
+  desktop.right = desktop.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  desktop.bottom = desktop.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  IntersectRect(&r, &r, &desktop);
+  TPicture picture;
+  picture.Width = r.right - r.left;
+  picture.Height = r.bottom - r.top;
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
-  TPicture picture;
-  picture.Bitmap = CreateCompatibleBitmap(screen, width, height);
+  picture.Bitmap = CreateCompatibleBitmap(screen, picture.Width, picture.Height);
   HGDIOBJ old = SelectObject(memory, picture.Bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY | CAPTUREBLT);
+  BitBlt(memory, 0, 0, picture.Width, picture.Height, screen, r.left, r.top, SRCCOPY | CAPTUREBLT);
   SelectObject(memory, old);
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biWidth = picture.Width;
+  info.bmiHeader.biHeight = -picture.Height;
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  picture.Pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  GetDIBits(memory, picture.Bitmap, 0, static_cast<UINT>(height), picture.Pixels.data(), &info,
+  picture.Pixels.resize(static_cast<size_t>(picture.Width) * static_cast<size_t>(picture.Height) * 4);
+  GetDIBits(memory, picture.Bitmap, 0, static_cast<UINT>(picture.Height), picture.Pixels.data(), &info,
             DIB_RGB_COLORS);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
   return picture;
 }
+TPicture CaptureWindow(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return CaptureScreen(r);
+}
 
-// Writes the window as the screen shows it once it has settled (two looks a moment apart agree) as a
-// PNG picture (GDI+).
-void SaveWindowPicture(HWND hwnd, const std::wstring& file) {
-  TPicture picture = CaptureWindow(hwnd);
-  WaitFor(L"the window to be painted", kStepTimeout, [&] {
-    Sleep(200);
-    TPicture next = CaptureWindow(hwnd);
-    bool same = next.Pixels == picture.Pixels;
-    DeleteObject(picture.Bitmap);
-    picture = std::move(next);
-    return same;
-  });
+// Writes the picture as a PNG file (GDI+).
+void SavePicture(const TPicture& picture, const std::wstring& file) {
   ULONG_PTR token = 0;
   TGdiplusStartupInput input;
   if (GdiplusStartup(&token, &input, nullptr) != 0) Fail(L"GDI+ does not start");
@@ -750,9 +828,22 @@ void SaveWindowPicture(HWND hwnd, const std::wstring& file) {
   if (status == 0) status = GdipSaveImageToFile(image, FullPath(file).c_str(), &png, nullptr);
   if (image) GdipDisposeImage(image);
   GdiplusShutdown(token);
-  DeleteObject(picture.Bitmap);
   if (status != 0) Fail(L"cannot write " + file + L" (GDI+ status " + std::to_wstring(status) + L")");
   Step(L"wrote " + file);
+}
+
+// Writes the window as the screen shows it once it has settled (two looks a moment apart agree) as a
+// PNG picture.
+void SaveWindowPicture(HWND hwnd, const std::wstring& file) {
+  TPicture picture = CaptureWindow(hwnd);
+  WaitFor(L"the window to be painted", kStepTimeout, [&] {
+    Sleep(200);
+    TPicture next = CaptureWindow(hwnd);
+    bool same = next.Pixels == picture.Pixels;
+    picture = std::move(next);
+    return same;
+  });
+  SavePicture(picture, file);
 }
 
 void ScreenshotScenario(const std::vector<std::wstring>& args) {
@@ -768,6 +859,95 @@ void ScreenshotScenario(const std::vector<std::wstring>& args) {
   window.Settle();
   SaveWindowPicture(window.Handle(), args[2]);
   window.Close();
+}
+
+// The notice bar as the screen shows it: mostly its own colour, with dark text in it. Looked at again
+// until it holds (the program paints in its own time). The window as the screen showed it then is
+// written to `picture`.
+void ExpectNoticePainted(TMainWindowDriver& window, const std::wstring& when, const std::wstring& picture) {
+  HWND bar = window.Control(kIdNoticeBar);
+  window.Settle();
+  if (!IsWindowVisible(bar)) Fail(L"the notice bar is hidden " + when);
+  const ULONGLONG end = GetTickCount64() + 10000;
+  for (;;) {
+    RECT r{};
+    GetWindowRect(bar, &r);
+    TPicture shown = CaptureScreen(r);
+    size_t background = 0, dark = 0;
+    const size_t total = static_cast<size_t>(shown.Width) * static_cast<size_t>(shown.Height);
+    for (int y = 0; y < shown.Height; ++y)
+      for (int x = 0; x < shown.Width; ++x) {
+        COLORREF c = shown.At(x, y);
+        if (c == kNoticeBarColour)
+          ++background;
+        else if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 300)
+          ++dark;
+      }
+    std::wstring seen = std::to_wstring(shown.Width) + L"x" + std::to_wstring(shown.Height) + L" pixels, " +
+                        std::to_wstring(background) + L" of its colour, " + std::to_wstring(dark) + L" dark";
+    if (total > 0 && background * 2 > total && dark >= 200) {
+      SavePicture(CaptureWindow(window.Handle()), picture);
+      Step(L"the notice bar is painted " + when + L": " + seen);
+      return;
+    }
+    if (GetTickCount64() > end) {
+      SavePicture(CaptureWindow(window.Handle()), picture);
+      Fail(L"the notice bar is not painted " + when + L": " + seen + L" (the window: " + picture + L")");
+    }
+    Sleep(100);
+  }
+}
+
+// A popup menu of the program on the screen.
+HWND OpenMenu(const TProgram& program) {
+  auto menus = TopWindows(program.Id(), L"#32768");
+  return menus.empty() ? nullptr : menus.front();
+}
+
+void NoticeScenario(const std::vector<std::wstring>& args) {
+  if (args.size() != 3) throw std::invalid_argument("notice PROGRAM PORT SPEED");
+  TProgram program(args[0]);
+  TMainWindowDriver window(program);
+  window.StartRead(args[1], args[2]);
+  HWND box = window.WaitMessageBox(kDownloadTimeout);
+  Step(L"the message box: " + BoxText(box));
+  Click(Button(box, IDOK, {L"OK"}));
+  WaitGone(box, L"the message box");
+  ExpectNoticePainted(window, L"once the error is closed", L"notice-shown.png");
+
+  // The File menu drops over it, and goes.
+  Step(L"Alt+F");
+  PostMessageW(window.Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'f');
+  HWND menu = WaitFor(L"the File menu", kStepTimeout, [&] { return OpenMenu(program); });
+  RECT menuRect{}, barRect{};
+  GetWindowRect(menu, &menuRect);
+  GetWindowRect(window.Control(kIdNoticeBar), &barRect);
+  RECT common{};
+  if (!IntersectRect(&common, &menuRect, &barRect)) Fail(L"the File menu does not cover the notice bar");
+  SendMessageTimeoutW(window.Handle(), WM_CANCELMODE, 0, 0, SMTO_NORMAL, kStepTimeout, nullptr);
+  WaitFor(L"the File menu to close", kStepTimeout, [&] { return !OpenMenu(program); });
+  ExpectNoticePainted(window, L"after the File menu covered it", L"notice-menu.png");
+
+  // A window over it (About, moved onto the bar), and gone.
+  window.Command(kIdAbout, L"Help > About");
+  HWND about = WaitFor(L"the About window", kStepTimeout, [&]() -> HWND {
+    for (HWND w : TopWindows(program.Id(), nullptr))
+      if (w != window.Handle()) return w;
+    return nullptr;
+  });
+  SetWindowPos(about, nullptr, barRect.left + 20, barRect.top - 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  window.Settle();
+  Sleep(300);
+  PostMessageW(about, WM_CLOSE, 0, 0);
+  WaitGone(about, L"the About window");
+  ExpectNoticePainted(window, L"after the About window covered it", L"notice-dialog.png");
+
+  // Maximized: the bar is as wide as the window.
+  Step(L"maximize");
+  PostMessageW(window.Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  WaitFor(L"the window to be maximized", kStepTimeout, [&] { return IsZoomed(window.Handle()) != FALSE; });
+  ExpectNoticePainted(window, L"after maximizing", L"notice-maximized.png");
+  window.CloseDiscarding();
 }
 
 // Holds on to Wine's desktop until ended. The desktop draws on the display of the process that made
@@ -821,7 +1001,8 @@ int wmain(int argc, wchar_t** argv) {
   using namespace talonex::win32;
   const std::vector<std::pair<std::wstring, void (*)(const std::vector<std::wstring>&)>> scenarios = {
       {L"window", WindowScenario}, {L"files", FilesScenario}, {L"download", DownloadScenario},
-      {L"cancel", CancelScenario}, {L"error", ErrorScenario}, {L"screenshot", ScreenshotScenario}};
+      {L"cancel", CancelScenario}, {L"error", ErrorScenario}, {L"notice", NoticeScenario},
+      {L"screenshot", ScreenshotScenario}};
   std::vector<std::wstring> args = argc > 2 ? Expand(argc - 2, argv + 2) : std::vector<std::wstring>{};
   std::wstring name = argc > 1 ? argv[1] : L"";
   if (name == L"desktop") return HoldDesktop();
@@ -841,6 +1022,6 @@ int wmain(int argc, wchar_t** argv) {
     }
   }
   WriteError(
-      "usage: win32-drive window|files|download|cancel|error|screenshot PROGRAM [ARGS...] | desktop\n");
+      "usage: win32-drive window|files|download|cancel|error|notice|screenshot PROGRAM [ARGS...] | desktop\n");
   return 2;
 }
