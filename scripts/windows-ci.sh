@@ -333,6 +333,16 @@ menus_translated() {
 bulgarian_window() { menus_translated && bulgarian drive bulgarian window "Talonex v1.0.5" @menus.txt; }
 check "the window under a Bulgarian UI language: the menus in Bulgarian (talonex_bg.ts)" bulgarian_window
 
+# The keys, typed on the step's keyboard (a Latin layout): the labels' access keys reach their lists, a
+# menu's key opens it and an item's letter gives its command; under a Bulgarian UI the English letters
+# reach the same beside the Cyrillic ones.
+window_folder keys
+check "the window's keys: Alt+P and Alt+S reach the Port and Speed lists; Alt+F O, Alt+E F, Alt+H A show Open, Find and About; Alt+V opens View" \
+  drive keys keys
+window_folder keys-bg
+check "the Bulgarian window's Latin access keys: the same keys reach the same lists, menus and items" \
+  bulgarian drive keys-bg keys
+
 # The screenshots of the documentation, English and Bulgarian, with the sample opened: taken on every
 # run (in $work/window-shot-*), copied to docs/screenshot-windows-*.png with TALONEX_UPDATE_SCREENSHOTS=1.
 screenshot() {  # LANGUAGE [env prefix...]

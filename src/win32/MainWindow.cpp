@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "About.h"
+#include "AccessKeys.h"
 #include "CommandIds.h"
 #include "Exception.h"
 #include "IniFile.h"
@@ -273,8 +274,10 @@ void TMainWindow::CreateControls() {
   MakeUiFont();
   button_ = Child(WC_BUTTONW, TrMain("&Read electronic journal"), WS_TABSTOP | BS_PUSHBUTTON, kIdReadButton);
   portLabel_ = Child(WC_STATICW, TrMain("&Port:"), SS_LEFT | SS_CENTERIMAGE, kIdPortLabel);
+  panelEnglish_ = {{button_, "&Read electronic journal"}, {portLabel_, "&Port:"}};
   Child(WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, kIdPortList);
   speedLabel_ = Child(WC_STATICW, TrMain("&Speed:"), SS_LEFT | SS_CENTERIMAGE, kIdSpeedLabel);
+  panelEnglish_.emplace_back(speedLabel_, "&Speed:");
   Child(WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, kIdSpeedList);
   progress_ = Child(PROGRESS_CLASSW, L"", 0, 0);
   SendMessageW(progress_, PBM_SETRANGE32, 0, 1000);
@@ -318,10 +321,15 @@ void TMainWindow::CreateControls() {
 
 void TMainWindow::CreateMenus() {
   menu_ = CreateMenu();
-  auto item = [](HMENU menu, int id, const char* context, const char* source, const wchar_t* keys = nullptr) {
+  auto item = [this](HMENU menu, int id, const char* context, const char* source, const wchar_t* keys = nullptr) {
+    itemEnglish_[static_cast<UINT>(id)] = source;
     std::wstring text = TrW(context, source);
     if (keys) text += std::wstring(L"\t") + keys;
     AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(id), text.c_str());
+  };
+  auto popup = [this](HMENU menu, HMENU sub, const char* source) {
+    menuEnglish_[sub] = source;
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), TrMain(source).c_str());
   };
   fileMenu_ = CreatePopupMenu();
   item(fileMenu_, kIdRead, "TfmMain", "Read electronic &journal", L"F5");
@@ -329,7 +337,7 @@ void TMainWindow::CreateMenus() {
   item(fileMenu_, kIdNew, "TfmMain", "&New", L"Ctrl+N");
   item(fileMenu_, kIdOpen, "TfmMain", "&Open...", L"Ctrl+O");
   recentMenu_ = CreatePopupMenu();
-  AppendMenuW(fileMenu_, MF_POPUP, reinterpret_cast<UINT_PTR>(recentMenu_), TrMain("Open &Recent").c_str());
+  popup(fileMenu_, recentMenu_, "Open &Recent");
   item(fileMenu_, kIdSave, "TfmMain", "&Save", L"Ctrl+S");
   item(fileMenu_, kIdSaveAs, "TfmMain", "Save &As...", L"Ctrl+Shift+S");
   item(fileMenu_, kIdExport, "TfmMain", "&Export...", L"Ctrl+E");
@@ -337,7 +345,7 @@ void TMainWindow::CreateMenus() {
   item(fileMenu_, kIdPrint, "TfmMain", "&Print...", L"Ctrl+P");
   AppendMenuW(fileMenu_, MF_SEPARATOR, 0, nullptr);
   item(fileMenu_, kIdExit, "TfmMain", "E&xit", L"Alt+F4");
-  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(fileMenu_), TrMain("&File").c_str());
+  popup(menu_, fileMenu_, "&File");
 
   editMenu_ = CreatePopupMenu();
   item(editMenu_, kIdCopy, "TfmMain", "&Copy", L"Ctrl+C");
@@ -346,7 +354,7 @@ void TMainWindow::CreateMenus() {
   item(editMenu_, kIdFind, "TfmMain", "&Find...", L"Ctrl+F");
   item(editMenu_, kIdFindNext, "TfmMain", "Find &Next", L"F3");
   item(editMenu_, kIdFindPrevious, "TfmMain", "Find &Previous", L"Shift+F3");
-  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(editMenu_), TrMain("&Edit").c_str());
+  popup(menu_, editMenu_, "&Edit");
 
   viewMenu_ = CreatePopupMenu();
   item(viewMenu_, kIdZoomIn, "TfmMain", "Zoom &In", L"Ctrl++");
@@ -354,12 +362,12 @@ void TMainWindow::CreateMenus() {
   item(viewMenu_, kIdZoomReset, "TfmMain", "&Normal Size", L"Ctrl+0");
   AppendMenuW(viewMenu_, MF_SEPARATOR, 0, nullptr);
   item(viewMenu_, kIdOverview, "TfmMain", "&Journal overview...", L"Ctrl+Shift+O");
-  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(viewMenu_), TrMain("&View").c_str());
+  popup(menu_, viewMenu_, "&View");
 
   HMENU help = CreatePopupMenu();
   item(help, kIdUserGuide, "TfmMain", "&User Guide", L"F1");
   item(help, kIdAbout, "TfmMain", "&About");
-  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(help), TrMain("&Help").c_str());
+  popup(menu_, help, "&Help");
   SetMenu(hwnd_, menu_);
 
   // The keys of the commands: the same WM_COMMAND as the menu items.
@@ -537,10 +545,46 @@ void TMainWindow::Show(int showCommand, const std::string& fileToOpen) {
 
 bool TMainWindow::PreTranslate(MSG& msg) {
   if (findDialog_ && IsDialogMessageW(findDialog_, &msg)) return true;
+  // Alt and a Latin letter in a translated window: the letter of the English text reaches the menu,
+  // button or list as the text's own key does.
+  if (msg.message == WM_SYSCHAR && (msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd))) {
+    std::vector<TAccessText> texts = MainAccessTexts();
+    int at = TextOfLatinKey(LatinAccessKeys(texts), static_cast<char32_t>(msg.wParam));
+    if (char32_t own = at >= 0 ? AccessKey(texts[static_cast<size_t>(at)].Shown) : 0; own > 0 && own < 0x10000)
+      msg.wParam = static_cast<WPARAM>(own);
+  }
   if (accelerators_ && TranslateAcceleratorW(hwnd_, accelerators_, &msg)) return true;
   // Tab and the access keys between the controls of the main window.
   if (IsDialogMessageW(hwnd_, &msg)) return true;
   return false;
+}
+
+std::vector<TAccessText> TMainWindow::MenuAccessTexts(HMENU menu) const {
+  std::vector<TAccessText> texts;
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    wchar_t text[512] = {};
+    GetMenuStringW(menu, static_cast<UINT>(i), text, 512, MF_BYPOSITION);
+    TAccessText t{Utf8FromWide(text), {}};
+    // Items of no English text of their own (the recent files' numbers) are what they show.
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      auto found = menuEnglish_.find(sub);
+      t.English = found != menuEnglish_.end() ? found->second : t.Shown;
+    } else {
+      auto found = itemEnglish_.find(GetMenuItemID(menu, i));
+      t.English = found != itemEnglish_.end() ? found->second : t.Shown;
+    }
+    texts.push_back(std::move(t));
+  }
+  return texts;
+}
+
+std::vector<TAccessText> TMainWindow::MainAccessTexts() const {
+  // Alt and a letter choose among the menu bar's menus (first, at their positions) and the panel's
+  // button and labels.
+  std::vector<TAccessText> texts = MenuAccessTexts(menu_);
+  for (const auto& [control, english] : panelEnglish_) texts.push_back({Utf8FromWide(WindowText(control)), english});
+  return texts;
 }
 
 void TMainWindow::ShowCounts() {
@@ -789,6 +833,15 @@ LRESULT TMainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         EnableMenuItem(editMenu_, kIdCopy, MF_BYCOMMAND | copy);
       }
       return 0;
+    case WM_MENUCHAR: {
+      // A letter in an open menu (or the menu bar) that is no item's own key: the item whose English
+      // text has it, in a translated window.
+      auto menu = reinterpret_cast<HMENU>(lp);
+      int at = TextOfLatinKey(LatinAccessKeys(menu == menu_ ? MainAccessTexts() : MenuAccessTexts(menu)),
+                              static_cast<char32_t>(LOWORD(wp)));
+      if (at >= 0 && at < GetMenuItemCount(menu)) return MAKELRESULT(at, MNC_EXECUTE);
+      break;
+    }
     case WM_MENUSELECT: {
       // A disabled item tells why in the status bar.
       UINT id = LOWORD(wp);
@@ -842,6 +895,13 @@ LRESULT TMainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETFOCUS:
       if (view_) SetFocus(lastFocus_ ? lastFocus_ : view_->Handle());
       return 0;
+    case WM_NEXTDLGCTL: {
+      // A label's access key (IsDialogMessage: "&Port:", "&Speed:") moves the focus as in a dialog box:
+      // to the label, then on to the next control in the tab order, its list.
+      HWND to = LOWORD(lp) ? reinterpret_cast<HWND>(wp) : GetNextDlgTabItem(hwnd_, GetFocus(), wp != 0);
+      if (to && IsChild(hwnd_, to)) SetFocus(to);
+      return 0;
+    }
     case WM_ACTIVATE:
       if (LOWORD(wp) == WA_INACTIVE) {
         HWND focus = GetFocus();

@@ -27,6 +27,9 @@
 //   notice PROGRAM PORT SPEED      Read fails on a wrong check sum: the notice bar above the view shows on
 //                                  the screen (its colour, its text) once the error is closed, after the
 //                                  File menu and the About window covered it, and maximized
+//   keys PROGRAM                   the Latin access keys in a window of any language: Alt+P and Alt+S put
+//                                  the focus on the Port and Speed lists; Alt+F O, Alt+E F and Alt+H A
+//                                  show the Open, Find and About windows; Alt+V opens the View menu
 //   screenshot PROGRAM ARCHIVE PNG the window with ARCHIVE opened, as a PNG picture
 //   desktop                        (no program) holds on to Wine's desktop until ended; says "ready"
 //                                  on standard output once it does
@@ -37,9 +40,11 @@
 
 #include <cwchar>
 #include <stdexcept>
+#include <tuple>
 #include <string>
 #include <vector>
 
+#include "About.h"
 #include "CommandIds.h"
 #include "Win32Text.h"
 
@@ -54,6 +59,7 @@ constexpr DWORD kDownloadTimeout = 90000;
 // The control identifiers of the system's file dialogs (dlgs.h) and the message box's text.
 constexpr int kFileNameCombo = 0x47c;  // cmb13
 constexpr int kFileNameEdit = 0x480;   // edt1
+constexpr int kFindWhatEdit = 0x480;   // edt1 of the Find dialog
 constexpr int kMessageText = 0xFFFF;
 
 constexpr wchar_t kDialogClass[] = L"#32770";
@@ -395,6 +401,13 @@ class TMainWindowDriver {
     DWORD_PTR ignored = 0;
     if (!SendMessageTimeoutW(hwnd_, WM_NULL, 0, 0, SMTO_NORMAL, kDownloadTimeout, &ignored))
       Fail(L"the main window does not answer");
+  }
+
+  // The file dialog on the screen now, if one is.
+  HWND FileDialog() const {
+    for (HWND d : Dialogs(program_))
+      if (GetDlgItem(d, kFileNameCombo)) return d;
+    return nullptr;
   }
 
   // The dialog titled `title`; with no title, the file dialog (its title is the system's, in the
@@ -904,6 +917,85 @@ HWND OpenMenu(const TProgram& program) {
   return menus.empty() ? nullptr : menus.front();
 }
 
+// The window of the program that has the keyboard focus, as the system tells.
+HWND FocusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
+// Types the key as a user does, with Alt held where asked (the input goes to the active window).
+void Press(WORD key, bool alt) {
+  std::vector<INPUT> keys;
+  auto add = [&keys](WORD vk, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    keys.push_back(input);
+  };
+  if (alt) add(VK_MENU, false);
+  add(key, false);
+  add(key, true);
+  if (alt) add(VK_MENU, true);
+  SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+}
+
+std::wstring KeyName(WORD key, bool alt) { return (alt ? L"Alt+" : L"") + std::wstring(1, static_cast<wchar_t>(key)); }
+
+// The Latin access keys, whatever the language of the window: Alt+P and Alt+S reach the lists, Alt+F,
+// Alt+E, Alt+V and Alt+H open their menus, and the letter of an item in an open menu gives its command.
+void KeysScenario(const std::vector<std::wstring>& args) {
+  if (args.size() != 1) throw std::invalid_argument("keys PROGRAM");
+  TProgram program(args[0]);
+  TMainWindowDriver window(program);
+  window.Settle();
+  SetForegroundWindow(window.Handle());
+  WaitFor(L"the main window to be active", kStepTimeout, [&] { return GetForegroundWindow() == window.Handle(); });
+  for (auto [key, id, name] : {std::tuple{WORD{'P'}, kIdPortList, L"the Port list"},
+                               {WORD{'S'}, kIdSpeedList, L"the Speed list"},
+                               {WORD{'P'}, kIdPortList, L"the Port list"}}) {
+    Step(KeyName(key, true));
+    Press(key, true);
+    HWND list = window.Control(id);
+    WaitFor(std::wstring(name) + L" to have the focus after " + KeyName(key, true), kStepTimeout,
+            [&] { return FocusOf(window.Handle()) == list; });
+    Step(std::wstring(name) + L" has the focus");
+  }
+  // A menu opened by its key, then one of its items by its letter: the window that item shows.
+  auto item = [&](WORD menuKey, WORD itemKey, const std::wstring& what, auto&& shown) {
+    Step(KeyName(menuKey, true));
+    Press(menuKey, true);
+    WaitFor(L"a menu to open after " + KeyName(menuKey, true), kStepTimeout, [&] { return OpenMenu(program); });
+    Step(L"a menu opened; " + KeyName(itemKey, false));
+    Press(itemKey, false);
+    HWND opened = WaitFor(what + L" after " + KeyName(itemKey, false), kStepTimeout, shown);
+    Step(what + L" shows");
+    PostMessageW(opened, WM_CLOSE, 0, 0);
+    WaitGone(opened, what);
+    window.Settle();
+  };
+  item('F', 'O', L"the Open dialog", [&] { return window.FileDialog(); });
+  item('E', 'F', L"the Find dialog", [&]() -> HWND {
+    for (HWND d : Dialogs(program))
+      if (GetDlgItem(d, kFindWhatEdit)) return d;
+    return nullptr;
+  });
+  item('H', 'A', L"the About window", [&]() -> HWND {
+    auto found = TopWindows(program.Id(), kAboutWindowClass);
+    return found.empty() ? nullptr : found.front();
+  });
+  // The View menu opens, and Esc closes it again.
+  Step(KeyName('V', true));
+  Press('V', true);
+  WaitFor(L"a menu to open after Alt+V", kStepTimeout, [&] { return OpenMenu(program); });
+  Press(VK_ESCAPE, false);
+  Press(VK_ESCAPE, false);
+  WaitFor(L"the View menu to close", kStepTimeout, [&] { return !OpenMenu(program); });
+  window.Close();
+}
+
 void NoticeScenario(const std::vector<std::wstring>& args) {
   if (args.size() != 3) throw std::invalid_argument("notice PROGRAM PORT SPEED");
   TProgram program(args[0]);
@@ -1001,7 +1093,7 @@ int wmain(int argc, wchar_t** argv) {
   using namespace talonex::win32;
   const std::vector<std::pair<std::wstring, void (*)(const std::vector<std::wstring>&)>> scenarios = {
       {L"window", WindowScenario}, {L"files", FilesScenario}, {L"download", DownloadScenario},
-      {L"cancel", CancelScenario}, {L"error", ErrorScenario}, {L"notice", NoticeScenario},
+      {L"cancel", CancelScenario}, {L"error", ErrorScenario}, {L"notice", NoticeScenario}, {L"keys", KeysScenario},
       {L"screenshot", ScreenshotScenario}};
   std::vector<std::wstring> args = argc > 2 ? Expand(argc - 2, argv + 2) : std::vector<std::wstring>{};
   std::wstring name = argc > 1 ? argv[1] : L"";
@@ -1022,6 +1114,6 @@ int wmain(int argc, wchar_t** argv) {
     }
   }
   WriteError(
-      "usage: win32-drive window|files|download|cancel|error|notice|screenshot PROGRAM [ARGS...] | desktop\n");
+      "usage: win32-drive window|files|download|cancel|error|notice|keys|screenshot PROGRAM [ARGS...] | desktop\n");
   return 2;
 }
