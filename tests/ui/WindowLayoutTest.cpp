@@ -196,6 +196,62 @@ TEST_F(WindowLayoutTest, EveryControlAndMenuHasItsOwnAccessKeyAndTheLabelsLeadTo
   }
 }
 
+// Under a Bulgarian UI typed with a Latin keyboard layout, the English letters reach what the Cyrillic
+// ones do: Alt+F and Alt+E open their menus, an item's letter gives its command, Alt+P and Alt+S put
+// the focus on the lists, Alt+R reads.
+TEST_F(WindowLayoutTest, InBulgarianTheEnglishAccessLettersWorkBesideTheCyrillicOnes) {
+  QTranslator bulgarian;
+  ASSERT_TRUE(bulgarian.load(QStringLiteral(":/i18n/talonex_bg.qm")));
+  QApplication::installTranslator(&bulgarian);
+  struct TRemove {
+    QTranslator& T;
+    ~TRemove() { QApplication::removeTranslator(&T); }
+  } remove{bulgarian};
+  ports_.List = {dir_ / "ttyGone0"};
+  TfmMain& form = Shown();
+  ASSERT_EQ(form.File1->title().toStdString(), "&Файл");
+  QApplication::setActiveWindow(&form);
+  form.RichEdit->setFocus();
+  // Alt and a letter go through the window's shortcuts, as a key from the window system does.
+  auto alt = [&form](Qt::Key key) {
+    bool taken = qt_sendShortcutOverrideEvent(QApplication::focusWidget(), 0, key, Qt::AltModifier,
+                                              QString(QChar(key).toLower()));
+    QApplication::processEvents();
+    return taken;
+  };
+  // A letter typed in the open menu.
+  auto type = [](QMenu* menu, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(key).toLower()));
+    QApplication::sendEvent(menu, &press);
+    QApplication::processEvents();
+  };
+
+  EXPECT_TRUE(alt(Qt::Key_F));
+  ASSERT_TRUE(form.File1->isVisible()) << "Alt+F opened no File menu";
+  Answer(std::nullopt);
+  type(form.File1, Qt::Key_O);
+  EXPECT_EQ(dialogs_, std::vector<std::string>{"dlgOpen"}) << "O in the File menu gave no Open";
+  EXPECT_FALSE(form.File1->isVisible());
+
+  EXPECT_TRUE(alt(Qt::Key_E));
+  ASSERT_TRUE(form.Edit1->isVisible()) << "Alt+E opened no Edit menu";
+  type(form.Edit1, Qt::Key_F);
+  EXPECT_TRUE(form.FindBar->isVisible()) << "F in the Edit menu gave no Find";
+
+  EXPECT_TRUE(alt(Qt::Key_P));
+  EXPECT_EQ(QApplication::focusWidget(), form.cbPort);
+  EXPECT_TRUE(alt(Qt::Key_S));
+  EXPECT_EQ(QApplication::focusWidget(), form.cbSpeed);
+  EXPECT_TRUE(alt(Qt::Key_R));
+  for (int i = 0; i < 100 && boxes_.empty(); ++i) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(10ms);
+  }
+  std::vector<std::string> errors = TakeErrors();
+  ASSERT_EQ(errors.size(), 1u) << "Alt+R did not read";
+  EXPECT_NE(errors[0].find("ttyGone0"), std::string::npos) << errors[0];
+}
+
 // Tab goes button -> port -> speed -> view, and the view shows that it has the focus.
 TEST_F(WindowLayoutTest, TabGoesButtonPortSpeedViewAndTheViewShowsItsFocus) {
   WriteFile(dir_ / "day.txt", "line one\nline two\n");
