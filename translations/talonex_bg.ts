@@ -270,6 +270,11 @@ Talonex чете електронната контролна лента на ф�
     <message><source>Open an .rtf file saved by Talonex, or the file under its right extension.</source><translation>Отворете .rtf файл, записан от Talonex, или файла с правилното му разширение.</translation></message>
     <message><source>Save the journal?</source><translation>Да се запише ли лентата?</translation></message>
     <message><source>The journal has not been saved as a .bin file.</source><translation>Лентата не е записана като .bin файл.</translation></message>
+    <message><source>&amp;Save</source><translation>&amp;Запис</translation></message>
+    <message><source>Do&amp;n't Save</source><translation>&amp;Без запис</translation></message>
+    <message><source>Cancel</source><translation>Отказ</translation></message>
+    <message><source>&amp;Yes</source><translation>&amp;Да</translation></message>
+    <message><source>&amp;No</source><translation>&amp;Не</translation></message>
     <message><source>Download cancelled after %1 bytes: the journal is incomplete and its check sum was not verified. Shown are its whole records.</source><translation>Четенето е прекъснато след %1 байта: лентата е непълна и контролната ѝ сума не е проверена. Показани са целите ѝ записи.</translation></message>
     <message><source>The check sum of the download did not match: the journal may hold wrong bytes. Shown are the whole records of the %1 bytes that came.</source><translation>Контролната сума на прочетеното не съвпада: лентата може да съдържа грешни байтове. Показани са целите записи от пристигналите %1 байта.</translation></message>
     <message><source>Export its %1 whole records?</source><translation>Да се експортират ли целите ѝ %1 записа?</translation></message>

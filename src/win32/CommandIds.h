@@ -48,6 +48,16 @@ enum TControlId : unsigned short {
   kIdStatusBar,
 };
 
+// The buttons of the window's questions (task dialogs): one id for each answer, whatever its text in
+// the user's language, but for the answer that Esc and the close button give: its button is IDCANCEL.
+enum TAnswerId : unsigned short {
+  kIdAnswerSave = 1100,
+  kIdAnswerDiscard,
+  kIdAnswerCancel,
+  kIdAnswerYes,
+  kIdAnswerNo,
+};
+
 // The notice bar's background (a pale yellow, as the Qt window's), as a COLORREF (0x00bbggrr): what
 // the bar shows on the screen, whatever covered it before.
 inline constexpr unsigned long kNoticeBarColour = 0x00CEF4FF;

@@ -19,6 +19,7 @@
 #include "Platform.h"
 #include "OverviewWindow.h"
 #include "Printing.h"
+#include "Question.h"
 #include "StatusWindow.h"
 #include "Translate.h"
 #include "UserGuide.h"
@@ -983,37 +984,8 @@ void TMainWindow::ShowError(const std::string& message) { ShowError(message, Err
 // ---- TWindowFace ----
 
 TAnswer TMainWindow::Ask(const TQuestion& question) {
-  std::wstring text = TrW(question.Text);
-  if (!question.Detail.Empty()) text += L"\n\n" + TrW(question.Detail);
-  auto has = [&question](TAnswer a) {
-    return std::find(question.Buttons.begin(), question.Buttons.end(), a) != question.Buttons.end();
-  };
-  // Windows asks Yes / No / Cancel: Yes saves, No discards.
-  UINT type = MB_ICONQUESTION;
-  std::vector<TAnswer> order;
-  if (has(TAnswer::Save) || has(TAnswer::Discard)) {
-    type |= has(TAnswer::Cancel) ? MB_YESNOCANCEL : MB_YESNO;
-    order = {TAnswer::Save, TAnswer::Discard, TAnswer::Cancel};
-  } else {
-    type |= has(TAnswer::Cancel) ? MB_YESNOCANCEL : MB_YESNO;
-    order = {TAnswer::Yes, TAnswer::No, TAnswer::Cancel};
-  }
-  auto at = std::find(order.begin(), order.end(), question.Default);
-  static const UINT kDefaults[] = {MB_DEFBUTTON1, MB_DEFBUTTON2, MB_DEFBUTTON3};
-  if (at != order.end()) type |= kDefaults[at - order.begin()];
-  int busy = busy_;
-  if (busy) SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-  int result = MessageBoxW(hwnd_, text.c_str(), WideFromUtf8(title_).c_str(), type);
-  switch (result) {
-    case IDYES:
-      return order[0];
-    case IDNO:
-      return order[1];
-    case IDCANCEL:
-      return has(TAnswer::Cancel) ? TAnswer::Cancel : question.Escape;
-    default:
-      return question.Escape;
-  }
+  if (busy_) SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+  return AskQuestion(hwnd_, question, WideFromUtf8(title_));
 }
 
 std::optional<std::string> TMainWindow::PickFile(const TFileDialogRequest& request) {

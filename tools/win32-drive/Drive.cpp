@@ -19,7 +19,7 @@
 //                                  File > Open of ARCHIVE, File > Save As .txt and .rtf, File > Export
 //   download PROGRAM PORT SPEED TXT QUESTION
 //                                  Read electronic journal on PORT at SPEED (the register sends), then Save
-//                                  As TXT; File > Exit asks QUESTION, answered No (discard): the program ends
+//                                  As TXT; File > Exit asks QUESTION, answered Don't Save: the program ends
 //   cancel PROGRAM PORT SPEED      Read, and Cancel in the status window while nothing arrives: the window
 //                                  is usable afterwards (File > Open shows its dialog)
 //   error PROGRAM PORT SPEED MESSAGE HINT
@@ -322,6 +322,11 @@ std::vector<HWND> Dialogs(const TProgram& program) {
   return TopWindows(program.Id(), kDialogClass);
 }
 
+// A message box or a task dialog: a dialog of the program with no file name (no file dialog, no Find).
+bool IsMessageBox(HWND dialog) {
+  return !GetDlgItem(dialog, kFileNameCombo) && !GetDlgItem(dialog, kFileNameEdit);
+}
+
 // What a message box says: its text control, or (a task dialog) all its static texts one per line.
 std::wstring BoxText(HWND box) {
   if (HWND text = GetDlgItem(box, kMessageText)) return TextOf(text);
@@ -423,11 +428,11 @@ class TMainWindowDriver {
                    });
   }
 
-  // Any message box (a dialog with the message box's text control).
+  // Any message box or task dialog.
   HWND WaitMessageBox(DWORD timeout) {
     return WaitFor(L"a message box", timeout, [&]() -> HWND {
       for (HWND d : Dialogs(program_))
-        if (GetDlgItem(d, kMessageText)) return d;
+        if (IsMessageBox(d)) return d;
       return nullptr;
     });
   }
@@ -448,7 +453,7 @@ class TMainWindowDriver {
     WaitFor(L"the dialog \"" + title + L"\" to take the name", kStepTimeout, [&] {
       if (!IsWindow(dialog) || !IsWindowVisible(dialog)) return true;
       for (HWND d : Dialogs(program_))
-        if (d != dialog && GetDlgItem(d, kMessageText))
+        if (d != dialog && IsMessageBox(d))
           Fail(L"the dialog \"" + title + L"\" answered " + name + L" with \"" + BoxText(d) + L"\"");
       return false;
     });
@@ -532,15 +537,15 @@ class TMainWindowDriver {
     program_.WaitForEnd(0);
   }
 
-  // Closes the window; the question of an unsaved journal, if it comes, is answered No (discard).
+  // Closes the window; the question of an unsaved journal, if it comes, is answered Don't Save.
   void CloseDiscarding() {
     Step(L"close the window");
     PostMessageW(hwnd_, WM_CLOSE, 0, 0);
     WaitFor(L"the program to end", kStepTimeout, [&] {
       for (HWND box : Dialogs(program_))
-        if (GetDlgItem(box, kMessageText)) {
-          Step(L"closing asks \"" + BoxText(box) + L"\": No");
-          Click(Button(box, IDNO, {L"Discard", L"Don't Save", L"No"}));
+        if (IsMessageBox(box)) {
+          Step(L"closing asks \"" + BoxText(box) + L"\": Don't Save");
+          Click(Button(box, kIdAnswerDiscard, {}));
           WaitGone(box, L"the question");
         }
       return !program_.Running();
@@ -700,7 +705,7 @@ void DownloadScenario(const std::vector<std::wstring>& args) {
   std::wstring text = BoxText(box);
   Step(L"the question \"" + text + L"\"");
   if (text.find(args[4]) != 0) Fail(L"File > Exit asked \"" + text + L"\", not \"" + args[4] + L"\"");
-  Click(Button(box, IDNO, {L"Discard", L"Don't Save", L"No"}));
+  Click(Button(box, kIdAnswerDiscard, {}));
   window.Program().WaitForEnd(0);
 }
 
