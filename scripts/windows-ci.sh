@@ -333,6 +333,10 @@ menus_translated() {
 bulgarian_window() { menus_translated && bulgarian drive bulgarian window "Talonex v1.0.5" @menus.txt; }
 check "the window under a Bulgarian UI language: the menus in Bulgarian (talonex_bg.ts)" bulgarian_window
 
+window_folder placement
+check "the window's remembered place: kept at another scale it starts as big on the screen; an old file's pixels count as 96 dpi" \
+  drive placement placement
+
 # The keys, typed on the step's keyboard (a Latin layout): the labels' access keys reach their lists, a
 # menu's key opens it and an item's letter gives its command; under a Bulgarian UI the English letters
 # reach the same beside the Cyrillic ones.

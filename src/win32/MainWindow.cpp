@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <stdexcept>
 
@@ -24,6 +25,7 @@
 #include "Translate.h"
 #include "UserGuide.h"
 #include "Win32Text.h"
+#include "WindowPlacement.h"
 
 namespace talonex::win32 {
 
@@ -32,6 +34,9 @@ namespace {
 // The size the window asks for at 96 dpi, its frame included.
 constexpr int kOuterWidth = 796;
 constexpr int kOuterHeight = 556;
+// The smallest it may be made, at 96 dpi.
+constexpr int kMinWidth = 420;
+constexpr int kMinHeight = 240;
 // A passing message in the status bar stays this long.
 constexpr UINT_PTR kStatusTimer = 1;
 constexpr UINT kStatusMilliseconds = 10000;
@@ -125,6 +130,29 @@ LRESULT CALLBACK NoticeBarProc(HWND bar, UINT msg, WPARAM wp, LPARAM lp, UINT_PT
       break;
   }
   return DefSubclassProc(bar, msg, wp, lp);
+}
+
+// The free areas of the screens there are, the primary screen's first.
+std::vector<TScreenRect> WorkAreas() {
+  std::vector<TScreenRect> areas;
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, LPRECT, LPARAM list) -> BOOL {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+        auto& found = *reinterpret_cast<std::vector<TScreenRect>*>(list);
+        const RECT& r = info.rcWork;
+        TScreenRect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        if (info.dwFlags & MONITORINFOF_PRIMARY)
+          found.insert(found.begin(), area);
+        else
+          found.push_back(area);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&areas));
+  if (areas.empty()) areas.push_back({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+  return areas;
 }
 
 // The folder the window's memory is kept in: %APPDATA%\Talonex (made when missing).
@@ -497,43 +525,31 @@ void TMainWindow::LayoutStatusParts() {
 }
 
 void TMainWindow::Show(int showCommand, const std::string& fileToOpen) {
-  // Where the user left it last time, pulled back onto a screen that is there now; else the size it
-  // asks for at this screen's scale, at most the free area, centred.
+  // Where the user left it last time, grown or shrunk with the screen's scale since and pulled back
+  // onto a screen that is there now; else the size it asks for at this screen's scale, at most the
+  // free area, centred.
+  std::vector<TScreenRect> areas = WorkAreas();
   WINDOWPLACEMENT place{};
   place.length = sizeof place;
-  bool restored = false;
+  place.showCmd = showCommand;
+  std::optional<TScreenRect> outer;
   if (std::string file = MemoryFile(); !file.empty()) {
     TIniFile ini(file);
-    RECT r{ini.ReadInteger("Window", "Left", 0), ini.ReadInteger("Window", "Top", 0),
-           ini.ReadInteger("Window", "Right", 0), ini.ReadInteger("Window", "Bottom", 0)};
-    if (r.right - r.left > 100 && r.bottom - r.top > 100) {
-      HMONITOR monitor = MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST);
-      MONITORINFO info{};
-      info.cbSize = sizeof info;
-      GetMonitorInfoW(monitor, &info);
-      const RECT& area = info.rcWork;
-      int w = std::min(r.right - r.left, area.right - area.left);
-      int h = std::min(r.bottom - r.top, area.bottom - area.top);
-      int left = std::clamp(static_cast<int>(r.left), static_cast<int>(area.left), static_cast<int>(area.right - w));
-      int top = std::clamp(static_cast<int>(r.top), static_cast<int>(area.top), static_cast<int>(area.bottom - h));
-      place.rcNormalPosition = RECT{left, top, left + w, top + h};
-      place.showCmd = ini.ReadInteger("Window", "Maximized", 0) ? SW_SHOWMAXIMIZED : showCommand;
-      restored = true;
-    }
+    auto read = [&ini](const char* key) { return static_cast<long long>(ini.ReadInteger("Window", key, 0)); };
+    auto pixels = [](long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN / 2, INT_MAX / 2)); };
+    TKeptPlace kept;
+    kept.Outer = TScreenRect{pixels(read("Left")), pixels(read("Top")), pixels(read("Right") - read("Left")),
+                             pixels(read("Bottom") - read("Top"))};
+    // A file of a version before: pixels at 96 dpi.
+    kept.Dpi = ini.ReadInteger("Window", "Dpi", kBaseDpi);
+    RECT at{kept.Outer.Left, kept.Outer.Top, kept.Outer.Right(), kept.Outer.Bottom()};
+    outer = RestoredRect(kept, static_cast<int>(MonitorDpi(MonitorFromRect(&at, MONITOR_DEFAULTTONEAREST))), areas);
+    if (outer && read("Maximized")) place.showCmd = SW_SHOWMAXIMIZED;
   }
-  if (!restored) {
-    HMONITOR monitor = MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY);
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    GetMonitorInfoW(monitor, &info);
-    const RECT& area = info.rcWork;
-    int w = std::min(Scale(hwnd_, kOuterWidth), static_cast<int>(area.right - area.left));
-    int h = std::min(Scale(hwnd_, kOuterHeight), static_cast<int>(area.bottom - area.top));
-    int left = area.left + (area.right - area.left - w) / 2;
-    int top = area.top + (area.bottom - area.top - h) / 2;
-    place.rcNormalPosition = RECT{left, top, left + w, top + h};
-    place.showCmd = showCommand;
-  }
+  if (!outer)
+    outer = FirstWindowRect({Scale(hwnd_, kOuterWidth), Scale(hwnd_, kOuterHeight)},
+                            {Scale(hwnd_, kMinWidth), Scale(hwnd_, kMinHeight)}, areas.front());
+  place.rcNormalPosition = RECT{outer->Left, outer->Top, outer->Right(), outer->Bottom()};
   SetWindowPlacement(hwnd_, &place);
   Layout();
   UpdateWindow(hwnd_);
@@ -819,8 +835,8 @@ LRESULT TMainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lp);
-      info->ptMinTrackSize.x = Scale(hwnd_, 420);
-      info->ptMinTrackSize.y = Scale(hwnd_, 240);
+      info->ptMinTrackSize.x = Scale(hwnd_, kMinWidth);
+      info->ptMinTrackSize.y = Scale(hwnd_, kMinHeight);
       return 0;
     }
     case WM_COMMAND:
@@ -940,6 +956,8 @@ void TMainWindow::SavePlacement() {
     ini.WriteInteger("Window", "Right", place.rcNormalPosition.right);
     ini.WriteInteger("Window", "Bottom", place.rcNormalPosition.bottom);
     ini.WriteInteger("Window", "Maximized", place.showCmd == SW_SHOWMAXIMIZED ? 1 : 0);
+    // The pixels above are the screen's at its scale now: the next start grows or shrinks them to its own.
+    ini.WriteInteger("Window", "Dpi", static_cast<int>(WindowDpi(hwnd_)));
   } catch (const std::exception& e) {
     // The place is a convenience: the window closes all the same.
     LogException("TMainWindow", e);

@@ -30,6 +30,8 @@
 //   keys PROGRAM                   the Latin access keys in a window of any language: Alt+P and Alt+S put
 //                                  the focus on the Port and Speed lists; Alt+F O, Alt+E F and Alt+H A
 //                                  show the Open, Find and About windows; Alt+V opens the View menu
+//   placement PROGRAM              a place remembered at another scale starts as big on the screen as it
+//                                  was; one of an older version (no scale kept) counts as 96 dpi
 //   screenshot PROGRAM ARCHIVE PNG the window with ARCHIVE opened, as a PNG picture
 //   desktop                        (no program) holds on to Wine's desktop until ended; says "ready"
 //                                  on standard output once it does
@@ -1001,6 +1003,47 @@ void KeysScenario(const std::vector<std::wstring>& args) {
   window.Close();
 }
 
+// A place remembered in the pixels of a screen of some dots per inch comes back as big on this screen
+// as it was on that one; a file of a version that kept no dots per inch counts as 96; the program keeps
+// the dots per inch of now with the place.
+void PlacementScenario(const std::vector<std::wstring>& args) {
+  if (args.size() != 1) throw std::invalid_argument("placement PROGRAM");
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  struct TCase {
+    const wchar_t* What;
+    std::string Memory;
+    RECT Expected;
+  } cases[] = {
+      {L"kept at half this screen's dots per inch: twice the pixels",
+       "[Window]\r\nLeft=100\r\nTop=50\r\nRight=500\r\nBottom=350\r\nMaximized=0\r\nDpi=" +
+           std::to_string(dpi / 2) + "\r\n",
+       RECT{100, 50, 100 + 800, 50 + 600}},
+      {L"kept by a version without dots per inch: pixels at 96",
+       "[Window]\r\nLeft=100\r\nTop=50\r\nRight=600\r\nBottom=400\r\nMaximized=0\r\n",
+       RECT{100, 50, 100 + MulDiv(500, dpi, 96), 50 + MulDiv(350, dpi, 96)}},
+  };
+  for (const TCase& c : cases) {
+    TProgram program(args[0], c.Memory);
+    TMainWindowDriver window(program);
+    window.Settle();
+    RECT r{};
+    GetWindowRect(window.Handle(), &r);
+    auto text = [](const RECT& x) {
+      return std::to_wstring(x.left) + L"," + std::to_wstring(x.top) + L" " + std::to_wstring(x.right - x.left) +
+             L"x" + std::to_wstring(x.bottom - x.top);
+    };
+    if (!EqualRect(&r, &c.Expected))
+      Fail(L"a place " + std::wstring(c.What) + L" shows at " + text(r) + L", not " + text(c.Expected));
+    Step(L"a place " + std::wstring(c.What) + L": " + text(r));
+    window.Close();
+    std::string kept = program.WindowMemory();
+    if (kept.find("Dpi=" + std::to_string(dpi)) == std::string::npos)
+      Fail(L"the program kept its place without the dots per inch " + std::to_wstring(dpi) + L": " + W(kept));
+  }
+}
+
 void NoticeScenario(const std::vector<std::wstring>& args) {
   if (args.size() != 3) throw std::invalid_argument("notice PROGRAM PORT SPEED");
   TProgram program(args[0]);
@@ -1099,6 +1142,7 @@ int wmain(int argc, wchar_t** argv) {
   const std::vector<std::pair<std::wstring, void (*)(const std::vector<std::wstring>&)>> scenarios = {
       {L"window", WindowScenario}, {L"files", FilesScenario}, {L"download", DownloadScenario},
       {L"cancel", CancelScenario}, {L"error", ErrorScenario}, {L"notice", NoticeScenario}, {L"keys", KeysScenario},
+      {L"placement", PlacementScenario},
       {L"screenshot", ScreenshotScenario}};
   std::vector<std::wstring> args = argc > 2 ? Expand(argc - 2, argv + 2) : std::vector<std::wstring>{};
   std::wstring name = argc > 1 ? argv[1] : L"";
@@ -1119,6 +1163,6 @@ int wmain(int argc, wchar_t** argv) {
     }
   }
   WriteError(
-      "usage: win32-drive window|files|download|cancel|error|notice|keys|screenshot PROGRAM [ARGS...] | desktop\n");
+      "usage: win32-drive window|files|download|cancel|error|notice|keys|placement|screenshot PROGRAM [ARGS...] | desktop\n");
   return 2;
 }
