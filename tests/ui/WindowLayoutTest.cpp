@@ -200,13 +200,8 @@ TEST_F(WindowLayoutTest, EveryControlAndMenuHasItsOwnAccessKeyAndTheLabelsLeadTo
 // ones do: Alt+F and Alt+E open their menus, an item's letter gives its command, Alt+P and Alt+S put
 // the focus on the lists, Alt+R reads.
 TEST_F(WindowLayoutTest, InBulgarianTheEnglishAccessLettersWorkBesideTheCyrillicOnes) {
-  QTranslator bulgarian;
-  ASSERT_TRUE(bulgarian.load(QStringLiteral(":/i18n/talonex_bg.qm")));
-  QApplication::installTranslator(&bulgarian);
-  struct TRemove {
-    QTranslator& T;
-    ~TRemove() { QApplication::removeTranslator(&T); }
-  } remove{bulgarian};
+  TBulgarianUi bulgarian;
+  ASSERT_TRUE(bulgarian.Loaded());
   ports_.List = {dir_ / "ttyGone0"};
   TfmMain& form = Shown();
   ASSERT_EQ(form.File1->title().toStdString(), "&Файл");
