@@ -14,7 +14,7 @@ talonex_install_missing clang libclang-rt-14-dev
 
 BUILD="${TALONEX_BUILD_DIR:-$ROOT/build-fuzz-ci}"
 SECONDS_PER_TARGET="${TALONEX_FUZZ_SECONDS:-60}"
-ALL_TARGETS="archive_export archive_view rtf_reader text_load ini cmdline archive_description"
+ALL_TARGETS="archive_export archive_view rtf_reader text_load ini cmdline archive_description telnet_stream network_address"
 TARGETS="${TALONEX_FUZZ_TARGETS:-$ALL_TARGETS}"
 
 CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DTALONEX_FUZZ=ON -DTALONEX_WERROR=ON \

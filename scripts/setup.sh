@@ -11,6 +11,8 @@ TALONEX_PACKAGES=(
   # The install test validates the AppStream metadata, the desktop entry and the MIME type with
   # these; the regional-settings test compiles a German locale from the locale sources.
   appstream desktop-file-utils shared-mime-info locales
+  # The network port's downloads are tested through a real serial device server on 127.0.0.1.
+  ser2net
 )
 
 # The Windows build (scripts/windows-ci.sh): the mingw-w64 cross compiler with POSIX threads, Wine to
@@ -33,6 +35,12 @@ talonex_install_missing() {
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     $sudo apt-get update
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+    # Debian starts ser2net's own service where systemd runs, with its example configuration in front of
+    # /dev/ttyS0-3: the tests run ser2net with a configuration of their own only, so the service that
+    # this install brought is stopped and left off.
+    if [[ " ${missing[*]} " == *" ser2net "* ]] && command -v systemctl >/dev/null 2>&1; then
+      $sudo systemctl disable --now ser2net >/dev/null 2>&1 || true
+    fi
   fi
 }
 

@@ -3,7 +3,8 @@
 # each Windows test program under Wine (one Wine process per program), then talonex.exe as a Windows
 # user runs it: converting the sample archive (in every export format), and downloads through Wine's COM ports, where the
 # register is played by the Linux ecr-sim on a pseudo-terminal that Wine's port mapping (registry
-# HKLM\Software\Wine\Ports) names COM1 and COM12; last, the window of talonex.exe, driven by the
+# HKLM\Software\Wine\Ports) names COM1 and COM12, and through network ports, where that terminal is
+# behind a Linux ser2net on 127.0.0.1; last, the window of talonex.exe, driven by the
 # test driver win32-drive.exe (tools/win32-drive) on an X server of its own (Xvfb).
 #   TALONEX_WIN_BUILD_DIR   build folder (default build-win)
 #   TALONEX_BUILD_DIR       the Linux build with ecr-sim and talonex (default build; built if missing)
@@ -163,9 +164,34 @@ for f in CSV JSONL OVERVIEW; do
   check "FORMAT:$f of the sample archive equals the Linux build's" format "$f"
 done
 
+# The network ports' server: ser2net (running on Linux) with a configuration of the step's own.
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+# ser2net_on DIR SCHEME DEVICE: ser2net on 127.0.0.1 and a free port (ser2net_port) in front of DEVICE,
+# with a telnet(rfc2217) accepter for SCHEME rfc2217, a raw one otherwise; ser2net_off ends it by its
+# process id.
+ser2net_on() {
+  local dir="$1" scheme="$2" device="$3"
+  ser2net_port="$(free_port)"
+  local accepter="tcp,127.0.0.1,$ser2net_port"
+  [ "$scheme" = rfc2217 ] && accepter="telnet(rfc2217),$accepter"
+  printf 'connection: &register\n  accepter: %s\n  connector: serialdev,%s,9600n81,local\n' \
+    "$accepter" "$device" >"$dir/ser2net.yaml"
+  ser2net -d -u -c "$dir/ser2net.yaml" -P "$dir/ser2net.pid" >"$dir/ser2net.out" 2>&1 &
+  ser2net_pid=$!
+  for _ in $(seq 100); do
+    grep -q "$(printf ':%04X 00000000:0000 0A' "$ser2net_port")" /proc/net/tcp && break
+    sleep 0.05
+  done
+}
+ser2net_off() {
+  kill "$ser2net_pid" 2>/dev/null || true
+  wait "$ser2net_pid" 2>/dev/null || true
+  ser2net_pid=""
+}
 # download NAME PORT SPEED ARCHIVE [ecr-sim options...]: the register sends ARCHIVE into a fresh
-# pseudo-terminal behind PORT while talonex.com reads it in batch mode in a folder of its own
-# ($work/NAME: out.rcp, talonex.log, talonex.out, rc).
+# pseudo-terminal while talonex.com reads it in batch mode in a folder of its own ($work/NAME:
+# out.rcp, talonex.log, talonex.out, rc). PORT is a COM port (the terminal behind it), or rfc2217 or
+# socket: the terminal behind ser2net on 127.0.0.1, read through that scheme with Winsock.
 download() {
   local name="$1" port="$2" speed="$3" archive="$4"; shift 4
   local dir="$work/$name"
@@ -174,11 +200,17 @@ download() {
   "$LINUX_BUILD/ecr-sim" --wait 60 "$@" "$archive" >"$dir/sim.out" 2>"$dir/sim.err" &
   local sim=$!
   for _ in $(seq 100); do [ -s "$dir/sim.out" ] && break; sleep 0.1; done
-  ln -sfn "$(head -1 "$dir/sim.out")" "$link"
+  if [ "$port" = rfc2217 ] || [ "$port" = socket ]; then
+    ser2net_on "$dir" "$port" "$(head -1 "$dir/sim.out")"
+    port="$port://127.0.0.1:$ser2net_port"
+  else
+    ln -sfn "$(head -1 "$dir/sim.out")" "$link"
+  fi
   local rc=0
   (cd "$dir" && timeout 180 wine talonex.com SAVETO:out.rcp COMPORTNAME:"$port" SPEED:"$speed") \
     >"$dir/talonex.out" 2>&1 </dev/null || rc=$?
   echo "$rc" >"$dir/rc"
+  [ -z "${ser2net_pid:-}" ] || ser2net_off
   kill "$sim" 2>/dev/null || true
   wait "$sim" 2>/dev/null || true
 }
@@ -208,6 +240,24 @@ download bursts COM1 38400 "$sample" --chunk 100 --chunk-pause 800
 check "bursts under a second apart are one transmission" exported bursts "$ROOT/examples/sample.rcp"
 download large COM1 115200 "$work/large.bin" --pace 115200
 check "256 KiB at 115200 bit/s: the export equals the Linux one" exported large "$work/large-linux.rcp"
+
+download net-rfc2217 rfc2217 115200 "$sample"
+check "rfc2217:// through ser2net: the sample's export equals the Linux one" exported net-rfc2217 "$ROOT/examples/sample.rcp"
+download net-large rfc2217 115200 "$work/large.bin" --pace 115200
+check "rfc2217:// through ser2net: 256 KiB at 115200 bit/s equals the Linux export" exported net-large "$work/large-linux.rcp"
+download net-socket socket 9600 "$sample"
+check "socket:// through ser2net: the sample's export equals the Linux one" exported net-socket "$ROOT/examples/sample.rcp"
+network_refused() {
+  local dir="$work/net-refused" port
+  rm -rf "$dir" && mkdir -p "$dir" && cp "$BUILD/talonex/talonex.com" "$dir/"
+  port="$(free_port)"
+  local rc=0
+  (cd "$dir" && timeout 60 wine talonex.com SAVETO:out.rcp COMPORTNAME:"rfc2217://127.0.0.1:$port") \
+    >"$dir/talonex.out" 2>&1 </dev/null || rc=$?
+  echo "$rc" >"$dir/rc"
+}
+network_refused
+check "a refused network port: the message names the address" failed_with net-refused "Unable to connect to rfc2217://127.0.0.1:.*refused"
 
 echo "=== Windows: the window of talonex.exe under Wine ==="
 # The driver (tools/win32-drive) starts talonex.exe in a folder of the scenario's own (its settings,
@@ -317,6 +367,17 @@ register notice "$sample" --wrong-checksum
 check "the window: after a wrong check sum the notice bar shows its colour and text on the screen, also after a menu and a window covered it, and maximized" \
   drive notice notice COM1 38400
 register_off
+
+# The window's "Network port...": the register behind ser2net on 127.0.0.1, read over RFC 2217.
+window_folder network
+register network "$sample"
+ser2net_on "$work/window-network" rfc2217 "$(head -1 "$work/window-network/sim.out")"
+check "the window: \"Network port...\" refuses a malformed address, then reads the journal through rfc2217:// from ser2net" \
+  french drive network network "rfc2217://127.0.0.1:$ser2net_port" 115200 journal.txt
+ser2net_off
+register_off
+check "the window's journal read over the network shows the sample's text (its .txt equals the Linux window's)" \
+  same_file "$work/window-network/journal.txt" "$linux_window/sample.txt"
 
 # Bulgarian: the user's UI language of Wine follows LANG. The menus are the translations of the Linux
 # window's (translations/talonex_bg.ts, context TfmMain).

@@ -131,6 +131,8 @@ Log: %2</source><translation>Настройки: %1
     <message><source>%1 s; the download ends %2 s after the last byte.</source><translation>%1 s; четенето приключва %2 s след последния байт.</translation></message>
     <message><source>Read receipt archive</source><translation>Четене на архива с бележките</translation></message>
     <message><source>The register is sending the journal.</source><translation>Касовият апарат предава лентата.</translation></message>
+    <message><source>Connecting to %1</source><translation>Свързване с %1</translation></message>
+    <message><source>Waiting for the journal transmission from %1</source><translation>Чакане на предаването на лентата от %1</translation></message>
 </context>
 <context>
     <name>TMainStatusBar</name>
@@ -176,7 +178,11 @@ Parameters (NAME:value; the name in any case, with one optional leading "-" or "
   SPEED:n           the line speed of the download: 1200, 2400, 4800, 9600, 14400, 19200,
                     28800, 38400, 57600 or 115200
   COMPORTNAME:port  the serial port of the download, as the system lists it (/dev/ttyS0,
-                    /dev/ttyUSB0; COM1 on Windows)
+                    /dev/ttyUSB0; COM1 on Windows), or a serial device server on the network:
+                    rfc2217://host:port (RFC 2217: the speed is set through the server) or
+                    socket://host:port (a raw TCP port: the speed is set on the server); the
+                    host a name, an IPv4 address or an [IPv6] address. The connection is not
+                    encrypted: use it on the shop's own network or through a VPN or SSH tunnel
   SPEED and COMPORTNAME are used for this job and written to the settings file, so later runs
   and the window use them too; a value that is not offered is ignored. A value with blanks goes
   in double quotes: SAVETO:"my journal.rcp".
@@ -189,12 +195,13 @@ Examples:
   talonex LOADFROM:journal.bin SAVETO:journal.rcp
   talonex LOADFROM:journal.bin SAVETO:sales.csv FORMAT:CSV
   talonex SAVETO:/data/today.rcp COMPORTNAME:/dev/ttyUSB0 SPEED:115200
+  talonex SAVETO:/data/today.rcp COMPORTNAME:rfc2217://10.0.0.5:4001 SPEED:115200
 
 Exit status:
   0    the export was written
   1    the job failed (the reason is in the log and on standard error)
-  2    usage error: no SAVETO parameter, an unknown FORMAT, or no job where no window can be
-       shown
+  2    usage error: no SAVETO parameter, an unknown FORMAT, a malformed network address, or no
+       job where no window can be shown
   130  interrupted by Ctrl-C or Cancel in the status window; nothing is exported
   143  ended by SIGTERM; nothing is exported
 
@@ -218,7 +225,11 @@ Talonex чете електронната контролна лента на ф�
   SPEED:n           скоростта на линията при четене: 1200, 2400, 4800, 9600, 14400, 19200,
                     28800, 38400, 57600 или 115200
   COMPORTNAME:порт  серийният порт за четене, както го изброява системата (/dev/ttyS0,
-                    /dev/ttyUSB0; COM1 под Windows)
+                    /dev/ttyUSB0; COM1 под Windows), или сървър за сериен порт в мрежата:
+                    rfc2217://хост:порт (RFC 2217: скоростта се задава през сървъра) или
+                    socket://хост:порт (обикновен TCP порт: скоростта е зададена на сървъра);
+                    хостът е име, IPv4 адрес или [IPv6] адрес. Връзката не е шифрована:
+                    ползвайте я в мрежата на магазина или през VPN или SSH тунел
   SPEED и COMPORTNAME важат за тази задача и се записват във файла с настройките, така че и
   следващите стартирания, и прозорецът ги използват; стойност, която не се предлага, се пренебрегва.
   Стойност с интервали се слага в кавички: SAVETO:"my journal.rcp".
@@ -231,12 +242,13 @@ Talonex чете електронната контролна лента на ф�
   talonex LOADFROM:journal.bin SAVETO:journal.rcp
   talonex LOADFROM:journal.bin SAVETO:sales.csv FORMAT:CSV
   talonex SAVETO:/data/today.rcp COMPORTNAME:/dev/ttyUSB0 SPEED:115200
+  talonex SAVETO:/data/today.rcp COMPORTNAME:rfc2217://10.0.0.5:4001 SPEED:115200
 
 Код на завършване:
   0    експортът е записан
   1    задачата не успя (причината е в дневника и на стандартния изход за грешки)
-  2    грешна употреба: няма параметър SAVETO, непознат FORMAT или няма задача, а прозорец не може
-       да се покаже
+  2    грешна употреба: няма параметър SAVETO, непознат FORMAT, неправилен мрежов адрес или
+       няма задача, а прозорец не може да се покаже
   130  прекъснато с Ctrl-C или с Отказ в прозореца за състоянието; нищо не се експортира
   143  спряно със SIGTERM; нищо не се експортира
 
@@ -290,5 +302,21 @@ Do you want to replace it?</source><translation>%1 вече съществува
     <message><source>There is no journal: read it from the register or open its .bin file.</source><translation>Няма контролна лента: прочетете я от касовия апарат или отворете нейния .bin файл.</translation></message>
     <message><source>Not one whole record arrived: there is nothing to export.</source><translation>Не пристигна нито един цял запис: няма какво да се експортира.</translation></message>
     <message><source>No files were opened or saved yet.</source><translation>Все още няма отваряни или записвани файлове.</translation></message>
+    <message><source>Network port...</source><translation>Мрежов порт...</translation></message>
+    <message><source>Network port</source><translation>Мрежов порт</translation></message>
+    <message><source>Address of the serial device server (RFC 2217, or a raw TCP port):</source><translation>Адрес на сървъра за сериен порт (RFC 2217 или обикновен TCP порт):</translation></message>
+    <message><source>For example rfc2217://192.168.1.20:4001 or socket://kasse-1:4001. The connection is not encrypted: use it on the shop's own network or through a VPN or SSH tunnel.</source><translation>Например rfc2217://192.168.1.20:4001 или socket://kasse-1:4001. Връзката не е шифрована: ползвайте я в собствената мрежа на магазина или през VPN или SSH тунел.</translation></message>
+    <message><source>Give the scheme, the device server's name or IP address and its port, as in rfc2217://192.168.1.20:4001.</source><translation>Въведете схемата, името или IP адреса на сървъра и порта му, например rfc2217://192.168.1.20:4001.</translation></message>
+    <message><source>Check the name of the device server (or use its IP address) and this computer's network connection.</source><translation>Проверете името на сървъра за сериен порт (или ползвайте IP адреса му) и мрежовата връзка на този компютър.</translation></message>
+    <message><source>The device server takes no connection at this port: check the port number and that the device server (or ser2net) is running.</source><translation>Сървърът за сериен порт не приема връзка на този порт: проверете номера на порта и дали сървърът (или ser2net) работи.</translation></message>
+    <message><source>The device server does not answer: check its address, that it is switched on and that this computer reaches it (network, VPN, firewall).</source><translation>Сървърът за сериен порт не отговаря: проверете адреса му, дали е включен и дали този компютър го достига (мрежа, VPN, защитна стена).</translation></message>
+    <message><source>The device server does not set the line as asked: check its settings (RFC 2217 on, the speed allowed), or set the speed on it and use a socket:// address.</source><translation>Сървърът за сериен порт не настройва линията, както е поискано: проверете настройките му (включен RFC 2217, разрешена скорост) или задайте скоростта на него и ползвайте адрес socket://.</translation></message>
+    <message><source>The connection broke off during the transmission: check the network and the device server, then read again. The whole records that came are shown.</source><translation>Връзката прекъсна по време на предаването: проверете мрежата и сървъра за сериен порт, после прочетете отново. Показани са пристигналите цели записи.</translation></message>
+    <message><source>The line was lost after %1 bytes: the journal is incomplete and its check sum was not verified. Shown are its whole records.</source><translation>Връзката с касовия апарат прекъсна след %1 байта: лентата е непълна и контролната ѝ сума не е проверена. Показани са целите ѝ записи.</translation></message>
+</context>
+<context>
+    <name>TTextQuestion</name>
+    <message><source>OK</source><translation>OK</translation></message>
+    <message><source>Cancel</source><translation>Отказ</translation></message>
 </context>
 </TS>

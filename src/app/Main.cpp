@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "Exception.h"
 #include "Interrupt.h"
 #include "LogFile.h"
+#include "NetworkAddress.h"
 #include "Platform.h"
 #include "ProgramFiles.h"
 #include "RegionalSettings.h"
@@ -33,6 +35,9 @@ TByteStream Prefix(const TByteStream& stream, size_t size) {
 constexpr char kSection[] = "CONFIG";
 constexpr char kSpeedKey[] = "Speed";
 constexpr char kPortKey[] = "ComPortName";
+// The network ports used, the latest first, separated by blanks (no address holds one). Versions that
+// know no network port leave the key alone.
+constexpr char kNetworkPortsKey[] = "NetworkPorts";
 
 // The archive's first record, its header: checked before the rest of a file is read.
 constexpr size_t kHeaderSize = 32;
@@ -98,6 +103,7 @@ void TMainLogic::LoadJournal(const std::string& fileName, TLoadFor loadFor) {
   JournalStream.Clear();
   journalIncomplete_ = false;
   checkSumMismatch_ = false;
+  lineLost_ = false;
   JournalStream.Reserve(kJournalReserve);
   if (fileName.empty()) {
     ReadJournalFromEcr();
@@ -144,11 +150,13 @@ void TMainLogic::ReadJournalFromEcr() {
   try {
     RunWithStatusWindow(worker, "Read receipt archive");
   } catch (...) {
-    // A wrong check sum: every byte that came stays, unverified, as after a cancelled download (the
-    // window shows them and keeps them for a technician; a batch job fails all the same).
-    if (worker.CheckSumMismatch()) {
+    // A wrong check sum or a line lost half-way: every byte that came stays, unverified, as after a
+    // cancelled download (the window shows them and keeps them for a technician; a batch job fails
+    // all the same).
+    if (worker.CheckSumMismatch() || worker.LineLost()) {
       journalIncomplete_ = true;
-      checkSumMismatch_ = true;
+      checkSumMismatch_ = worker.CheckSumMismatch();
+      lineLost_ = worker.LineLost();
       JournalStream.Seek(0);
     }
     throw;
@@ -275,6 +283,7 @@ void TMainLogic::NewJournal() {
   JournalStream.Clear();
   journalIncomplete_ = false;
   checkSumMismatch_ = false;
+  lineLost_ = false;
   view_.Clear();
 }
 
@@ -288,9 +297,22 @@ void TMainLogic::FillSettingLists() {
 }
 
 void TMainLogic::FillPortList() {
+  // The serial ports in text order, then the network ports as used, then the entry that asks for
+  // another.
+  std::vector<std::string> serial = ports_.Ports();
+  SortPortNames(serial);
+  cbPort_.SetSorted(false);
   cbPort_.Clear();
-  for (const std::string& port : ports_.Ports()) cbPort_.Add(port);
-  cbPort_.SetSorted(true);
+  for (const std::string& port : serial) cbPort_.Add(port);
+  for (const std::string& port : NetworkPorts) cbPort_.Add(port);
+  if (!NetworkPortEntry.empty()) cbPort_.Add(NetworkPortEntry);
+}
+
+void TMainLogic::UseNetworkPort(const std::string& address) {
+  std::erase_if(NetworkPorts, [&](const std::string& used) { return UpperCaseAscii(used) == UpperCaseAscii(address); });
+  NetworkPorts.insert(NetworkPorts.begin(), address);
+  if (NetworkPorts.size() > kMaxNetworkPorts) NetworkPorts.resize(kMaxNetworkPorts);
+  Settings.PortName = address;
 }
 
 int TMainLogic::SpeedIndex(int32_t speed) {
@@ -303,6 +325,29 @@ int TMainLogic::SpeedIndex(int32_t speed) {
 void TMainLogic::LoadSettings() {
   Settings.Speed = IniFile ? IniFile->ReadInteger(kSection, kSpeedKey, kDefaultSpeed) : kDefaultSpeed;
   Settings.PortName = IniFile ? IniFile->ReadString(kSection, kPortKey, kDefaultPortName) : kDefaultPortName;
+  NetworkPorts.clear();
+  if (IniFile) {
+    std::string used = IniFile->ReadString(kSection, kNetworkPortsKey, "");
+    size_t at = 0;
+    while (at < used.size()) {
+      size_t end = used.find(' ', at);
+      if (end == std::string::npos) end = used.size();
+      std::string name = used.substr(at, end - at);
+      // What no version of ours wrote is left out.
+      if (std::optional<TNetworkAddress> address = ParseNetworkAddress(name);
+          address && NetworkPorts.size() < kMaxNetworkPorts &&
+          std::find(NetworkPorts.begin(), NetworkPorts.end(), address->Text()) == NetworkPorts.end())
+        NetworkPorts.push_back(address->Text());
+      at = end + 1;
+    }
+  }
+  // A network port given by a batch job (or written by hand) is one of those used.
+  if (std::optional<TNetworkAddress> address = ParseNetworkAddress(Settings.PortName)) {
+    Settings.PortName = address->Text();
+    if (std::find(NetworkPorts.begin(), NetworkPorts.end(), Settings.PortName) == NetworkPorts.end())
+      UseNetworkPort(Settings.PortName);
+  }
+  FillPortList();
   ShowSettings();
 }
 
@@ -314,9 +359,10 @@ void TMainLogic::ShowSettings() {
   } else {
     cbSpeed_.SetItemIndex(speedIndex);
   }
-  int portIndex = cbPort_.IndexOfText(Settings.PortName);
+  int portIndex = IsNetworkPortEntry(Settings.PortName) ? -1 : cbPort_.IndexOfText(Settings.PortName);
   if (portIndex < 0) {
-    cbPort_.SetItemIndex(cbPort_.Count() > 0 ? 0 : -1);
+    // The first port listed; the entry that asks for an address is none.
+    cbPort_.SetItemIndex(cbPort_.Count() > 0 && !IsNetworkPortEntry(cbPort_.Item(0)) ? 0 : -1);
     Settings.PortName = cbPort_.Text();
   } else {
     cbPort_.SetItemIndex(portIndex);
@@ -328,10 +374,16 @@ void TMainLogic::SaveSettings() {
   if (!IniFile) return;
   IniFile->WriteInteger(kSection, kSpeedKey, Settings.Speed);
   IniFile->WriteString(kSection, kPortKey, Settings.PortName);
+  std::string used;
+  for (const std::string& port : NetworkPorts) used += (used.empty() ? "" : " ") + port;
+  // A file that never had a network port gets no key for them.
+  if (!used.empty() || !IniFile->ReadString(kSection, kNetworkPortsKey, "").empty())
+    IniFile->WriteString(kSection, kNetworkPortsKey, used);
   IniFile->UpdateFile();
 }
 
 void TMainLogic::cbPortChange() {
+  if (IsNetworkPortEntry(cbPort_.Text())) return;
   Settings.PortName = cbPort_.Text();
 }
 
@@ -360,6 +412,14 @@ void TMainLogic::ProcessParams() {
     else
       error += "\r\n" + UnknownFormatMessage(formatName);
   }
+  // A network port is taken as given, once it is a well-formed address; any other port must be one
+  // the system lists.
+  std::string portValue;
+  std::optional<TNetworkAddress> networkPort;
+  if (params_.FindParam("COMPORTNAME", portValue) && HasNetworkScheme(portValue)) {
+    networkPort = ParseNetworkAddress(portValue);
+    if (!networkPort) error += "\r\n" + InvalidNetworkAddressMessage(portValue);
+  }
   if (!error.empty()) {
     batchResult_ = TBatchResult::UsageError;
     ReportBatchFailure(error);
@@ -372,10 +432,13 @@ void TMainLogic::ProcessParams() {
     if (!TryStrToInt(value, speed)) speed = 0;
     if (SpeedIndex(speed) >= 0) Settings.Speed = speed;
   }
-  if (params_.FindParam("COMPORTNAME", value)) {
+  if (networkPort) {
+    UseNetworkPort(networkPort->Text());
+  } else if (params_.FindParam("COMPORTNAME", value)) {
     std::string port = UpperCaseText(value);
     int index = cbPort_.IndexOfText(port);
-    if (index >= 0) Settings.PortName = KeptPortName(port, cbPort_.Item(static_cast<size_t>(index)));
+    if (index >= 0 && !IsNetworkPortEntry(cbPort_.Item(static_cast<size_t>(index))))
+      Settings.PortName = KeptPortName(port, cbPort_.Item(static_cast<size_t>(index)));
   }
   // Ctrl-C or SIGTERM during the load stops it, and so does Cancel in the status window. An
   // interrupted job exports nothing: what arrived of a download is cut inside a receipt and

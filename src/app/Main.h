@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "AtomicFile.h"
 #include "ByteStream.h"
@@ -107,12 +108,28 @@ class TMainLogic {
   // Whether the archive is what came of a download whose check sum did not match: unverified too
   // (JournalIncomplete), every byte kept, the check sum's own included.
   bool CheckSumMismatch() const { return checkSumMismatch_; }
+  // Whether the archive is what came before the line was lost (a cable or adapter pulled, a network
+  // connection closed or reset): unverified too (JournalIncomplete), every byte kept.
+  bool LineLost() const { return lineLost_; }
   // The length of the archive's whole records.
   size_t WholeRecordsSize() const;
 
   // The communication settings.
   TSettings Settings;
   std::unique_ptr<TIniFile> IniFile;
+
+  // The network ports used (rfc2217:// and socket:// addresses), the latest first: the Port list shows
+  // them after the serial ports. Kept in the settings file beside the serial port.
+  std::vector<std::string> NetworkPorts;
+  static constexpr size_t kMaxNetworkPorts = 8;
+  // The Port list's last entry, which asks for a network port's address (the window's text in its
+  // language); empty: no such entry (batch mode).
+  std::string NetworkPortEntry;
+  bool IsNetworkPortEntry(const std::string& text) const {
+    return !NetworkPortEntry.empty() && text == NetworkPortEntry;
+  }
+  // Puts a network port's address first among those used and selects it as the port.
+  void UseNetworkPort(const std::string& address);
 
   void FillSettingLists();
   void FillPortList();
@@ -136,6 +153,7 @@ class TMainLogic {
 
   const std::string& Title() const { return title_; }
   TRichView& View() { return view_; }
+  TSettingList& cbPort() { return cbPort_; }
 
   // The protocol's waits of a download; only tests shorten them.
   TReadBytesTimings DownloadTimings;
@@ -160,6 +178,7 @@ class TMainLogic {
   bool created_ = false;
   bool journalIncomplete_ = false;
   bool checkSumMismatch_ = false;
+  bool lineLost_ = false;
   TBatchResult batchResult_ = TBatchResult::None;
   int interruptSignal_ = 0;
 };

@@ -13,6 +13,8 @@
 #include "DecodeJournalMainToRCP.h"
 #include "DecodeJournalVer0.h"
 #include "Exception.h"
+#include "LogFile.h"
+#include "NetworkAddress.h"
 #include "Platform.h"
 #include "PortList.h"
 #include "ViewFiles.h"
@@ -103,6 +105,24 @@ TUserText ErrorHint(const std::string& className, const std::string& message) {
   if (Contains(message, "Too many bytes"))
     return {"This is no journal transmission: check the speed and that the register sends its electronic "
             "journal; then read again."};
+  // A network port.
+  if (Contains(message, "Unable to connect to ")) {
+    if (Contains(message, "is not known!") || Contains(message, "no name server answered") ||
+        Contains(message, "was not found within") || Contains(message, "could not be looked up"))
+      return {"Check the name of the device server (or use its IP address) and this computer's network "
+              "connection."};
+    if (Contains(message, "was refused!"))
+      return {"The device server takes no connection at this port: check the port number and that the "
+              "device server (or ser2net) is running."};
+    return {"The device server does not answer: check its address, that it is switched on and that this "
+            "computer reaches it (network, VPN, firewall)."};
+  }
+  if (Contains(message, "Unable to configure port ") && Contains(message, "the server"))
+    return {"The device server does not set the line as asked: check its settings (RFC 2217 on, the speed "
+            "allowed), or set the speed on it and use a socket:// address."};
+  if (Contains(message, "Connection to ") && Contains(message, " lost after "))
+    return {"The connection broke off during the transmission: check the network and the device server, "
+            "then read again. The whole records that came are shown."};
   if (Contains(message, "already taken!"))
     return {"The port is in use: close the program that uses it, or pick another port."};
   static const std::string kOpenPort = "Unable to open port ";
@@ -158,9 +178,15 @@ TUserText ErrorHint(const std::string& className, const std::string& message) {
 
 // ---- The window ----
 
-TWindowLogic::TWindowLogic(TMainLogic& main, TWindowFace& face) : Today(&TodayIso), main_(main), face_(face) {}
+TWindowLogic::TWindowLogic(TMainLogic& main, TWindowFace& face) : Today(&TodayIso), main_(main), face_(face) {
+  // Before the main logic's start fills the Port list.
+  main_.NetworkPortEntry = face_.Translate({"Network port..."});
+}
 
 void TWindowLogic::Start() {
+  // The Port list with its entry for a network port, whenever the main logic filled it.
+  main_.FillPortList();
+  main_.ShowSettings();
   memory_ = face_.LoadMemory();
   memory_.Zoom = std::clamp(memory_.Zoom, kMinZoom, kMaxZoom);
   main_.ExportFileName = memory_.LastExport;
@@ -272,10 +298,12 @@ void TWindowLogic::Read() {
     Update();
     try {
       main_.LoadJournal("");
-    } catch (...) {
+    } catch (const std::exception& e) {
+      // The log keeps a failed download with its port (a network port's address), as a batch job's.
+      LogException("Read electronic journal from " + main_.Settings.PortName, e);
       main_.View().Clear();
-      // A wrong check sum: the bytes stay, as those of a cancelled download.
-      if (main_.CheckSumMismatch() && !main_.JournalStream.Empty()) {
+      // A wrong check sum or a line lost half-way: the bytes stay, as those of a cancelled download.
+      if (main_.JournalIncomplete() && !main_.JournalStream.Empty()) {
         downloadDate_ = Today();
         state_ = TJournalState::Unverified;
         unsaved_ = true;
@@ -296,6 +324,42 @@ void TWindowLogic::Read() {
   });
 }
 
+void TWindowLogic::PortPicked() {
+  Guarded([&] {
+    if (!main_.IsNetworkPortEntry(main_.cbPort().Text())) {
+      main_.cbPortChange();
+      return;
+    }
+    std::optional<std::string> address = AskNetworkPort();
+    if (address) main_.UseNetworkPort(*address);
+    // The list with the address among those used, and the port selected (the one before when cancelled).
+    main_.FillPortList();
+    main_.ShowSettings();
+  });
+}
+
+std::optional<std::string> TWindowLogic::AskNetworkPort() {
+  TTextQuestion question;
+  question.Title = {"Network port"};
+  question.Prompt = {"Address of the serial device server (RFC 2217, or a raw TCP port):"};
+  question.Detail = {"For example rfc2217://192.168.1.20:4001 or socket://kasse-1:4001. The connection is not "
+                     "encrypted: use it on the shop's own network or through a VPN or SSH tunnel."};
+  // The address in use, or the first form to fill in.
+  question.Text = HasNetworkScheme(main_.Settings.PortName) ? main_.Settings.PortName : "rfc2217://";
+  for (;;) {
+    std::optional<std::string> given = face_.AskText(question);
+    if (!given) return std::nullopt;
+    std::string text = *given;
+    text.erase(0, text.find_first_not_of(" \t"));
+    text.erase(text.find_last_not_of(" \t") + 1);
+    if (std::optional<TNetworkAddress> address = ParseNetworkAddress(text)) return address->Text();
+    face_.ShowError(InvalidNetworkAddressMessage(text),
+                    {"Give the scheme, the device server's name or IP address and its port, as in "
+                     "rfc2217://192.168.1.20:4001."});
+    question.Text = text;
+  }
+}
+
 void TWindowLogic::ShowJournal() {
   struct TDone {
     TWindowLogic& Logic;
@@ -307,13 +371,18 @@ void TWindowLogic::ShowJournal() {
   rendering_ = true;
   if (main_.JournalIncomplete()) {
     std::string bytes = std::to_string(main_.JournalStream.Size());
-    SetNotice(main_.CheckSumMismatch()
-                  ? TUserText{"The check sum of the download did not match: the journal may hold wrong "
-                              "bytes. Shown are the whole records of the %1 bytes that came.",
-                              {bytes}}
-                  : TUserText{"Download cancelled after %1 bytes: the journal is incomplete and its check "
-                              "sum was not verified. Shown are its whole records.",
-                              {bytes}});
+    if (main_.CheckSumMismatch())
+      SetNotice({"The check sum of the download did not match: the journal may hold wrong bytes. Shown are "
+                 "the whole records of the %1 bytes that came.",
+                 {bytes}});
+    else if (main_.LineLost())
+      SetNotice({"The line was lost after %1 bytes: the journal is incomplete and its check sum was not "
+                 "verified. Shown are its whole records.",
+                 {bytes}});
+    else
+      SetNotice({"Download cancelled after %1 bytes: the journal is incomplete and its check sum was not "
+                 "verified. Shown are its whole records.",
+                 {bytes}});
   } else {
     SetNotice({});
   }

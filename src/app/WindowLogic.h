@@ -88,6 +88,14 @@ struct TQuestion {
   TAnswer Escape = TAnswer::Cancel;   // Esc, or the window's close button
 };
 
+// A line of text the user is asked for (a network port's address): OK and Cancel.
+struct TTextQuestion {
+  TUserText Title;   // the caption
+  TUserText Prompt;  // the label above the text box
+  TUserText Detail;  // a line under the text box (may be empty)
+  std::string Text;  // the text offered, selected
+};
+
 // What the window remembers between two starts, apart from the settings file.
 struct TWindowMemory {
   std::vector<std::string> RecentFiles;  // the latest first
@@ -102,6 +110,11 @@ class TWindowFace {
   virtual ~TWindowFace() = default;
   // Asks the question modally and gives the answer (the question's Escape when the user closes it).
   virtual TAnswer Ask(const TQuestion& question) = 0;
+  // Asks for a line of text modally; the text given, or nothing when the user cancelled.
+  virtual std::optional<std::string> AskText(const TTextQuestion& question) = 0;
+  // The text in the window's language, with the values in place (for texts the logic puts into a
+  // control of the face, such as the Port list's last entry).
+  virtual std::string Translate(const TUserText& text) { return text.English(); }
   // Shows the file dialog; the name chosen, or nothing when the user cancelled.
   virtual std::optional<std::string> PickFile(const TFileDialogRequest& request) = 0;
   // The filter the user had picked in the last dialog (an index into its request's filter), -1 when
@@ -159,6 +172,9 @@ class TWindowLogic {
   void PrintPdf();
   void ClearRecent();
   void Exit();
+  // The user picked an entry of the Port list: a port is used from now on; the last entry,
+  // "Network port...", asks for an address first (and leaves the port as it was when cancelled).
+  void PortPicked();
   // Opens a file after the question about an unsaved journal: a recent file, a dropped file, the file
   // named on the command line.
   void OpenFile(const std::string& fileName);
@@ -222,6 +238,8 @@ class TWindowLogic {
   std::string StartFolder(const std::string& fileName) const;
   void Remember(const std::string& fileName);
   void SetNotice(TUserText notice);
+  // Asks for a network port's address until it is well formed; nothing when cancelled.
+  std::optional<std::string> AskNetworkPort();
   // Caption and commands after a change.
   void Update();
 

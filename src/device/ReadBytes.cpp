@@ -5,6 +5,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "NetworkAddress.h"
+
 namespace talonex {
 
 namespace {
@@ -48,23 +50,39 @@ void TReadBytes::SetCheckSumSize(int32_t checkSumSize) {
 }
 
 void TReadBytes::OpenPort() {
-  if (port_.IsOpen()) throw ECommError(Format("Port %s already taken!", portName_.c_str()));
-  if (!port_.Open(portName_)) throw ECommError(Format("Unable to open port %s!", portName_.c_str()));
-  if (!port_.Configure(speed_) || !port_.SetTimeouts(TSerialTimeouts{}) ||
-      !port_.SetQueueSizes(kInputQueueSize, kOutputQueueSize)) {
+  if (PortOpen()) throw ECommError(Format("Port %s already taken!", portName_.c_str()));
+  port_ = MakePort(portName_);
+  port_->SetStopRequest([this] { return Terminated(); });
+  // A stop during a long wait (a connection being made) is the user's Cancel, not the port's failure.
+  auto cancelled = [this] {
+    if (Terminated()) throw ECommError("Operation was interupted by user !");
+  };
+  if (!port_->Open(portName_)) {
+    cancelled();
+    std::string why = port_->FailureText();
+    if (why.empty()) throw ECommError(Format("Unable to open port %s!", portName_.c_str()));
+    throw ECommError(Format("Unable to connect to %s: %s!", portName_.c_str(), why.c_str()));
+  }
+  if (!port_->Configure(speed_) || !port_->SetTimeouts(TSerialTimeouts{}) ||
+      !port_->SetQueueSizes(kInputQueueSize, kOutputQueueSize)) {
+    std::string why = port_->FailureText();
     ClosePort();
-    throw ECommError(Format("Unable to configure port %s!", portName_.c_str()));
+    cancelled();
+    if (why.empty()) throw ECommError(Format("Unable to configure port %s!", portName_.c_str()));
+    throw ECommError(Format("Unable to configure port %s: %s!", portName_.c_str(), why.c_str()));
   }
 }
 
 void TReadBytes::ClosePort() noexcept {
-  port_.Close();
+  if (port_) port_->Close();
 }
 
 void TReadBytes::DoWork() {
   if (!stream_) throw std::logic_error("download without a target stream");
   // Cancelled before it began: the port is never opened and the stream keeps what it held.
   if (Terminated()) throw ECommError("Operation was interupted by user !");
+  // A network port may take a few seconds to reach: the status window says where it is going.
+  if (HasNetworkScheme(portName_)) SetStatus(Format("Connect to %s", portName_.c_str()));
   OpenPort();
   // From here on the port is closed however the work ends.
   struct Closer {
@@ -111,13 +129,23 @@ void TReadBytes::Download() {
   TByteStream& stream = *stream_;
   stream.SetSize(0);
   TCheckSum sum;
-  SetStatus("Wait for electronic journal transmission");
+  if (HasNetworkScheme(portName_))
+    SetStatus(Format("Wait for electronic journal transmission from %s", portName_.c_str()));
+  else
+    SetStatus("Wait for electronic journal transmission");
 
   std::array<uint8_t, kChunkSize> chunk;
   Clock::time_point deadline = Clock::now() + timings_.FirstByteWait;
   for (;;) {
-    ptrdiff_t n = port_.Read(chunk.data(), chunk.size());
-    if (n < 0) throw ECommError(Format("Read error: %d !", port_.LastError()));
+    ptrdiff_t n = port_->Read(chunk.data(), chunk.size());
+    if (n < 0) {
+      // The line is gone: what came stays in the stream, as after a cancel.
+      lineLost_ = true;
+      std::string why = port_->FailureText();
+      if (why.empty()) throw ECommError(Format("Read error: %d !", port_->LastError()));
+      throw ECommError(Format("Connection to %s lost after %zu bytes: %s!", portName_.c_str(), stream.Size(),
+                              why.c_str()));
+    }
     if (n > 0) {
       if (stream.Size() + static_cast<size_t>(n) > timings_.MaxBytes)
         throw ECommError(Format("Too many bytes: more than %zu bytes received, no journal is that long !",

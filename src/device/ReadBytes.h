@@ -7,11 +7,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "ByteStream.h"
 #include "Exception.h"
-#include "SerialPort.h"
+#include "Port.h"
 #include "SmProgressThread.h"
 
 namespace talonex {
@@ -66,12 +67,14 @@ class TReadBytes : public TSmProgressThread {
   // 2 or 4; another value fails at the end of the download.
   void SetCheckSumSize(int32_t checkSumSize);
 
-  // Opens and configures the port: "Port %s already taken!" when this worker already holds it open,
-  // "Unable to open port %s!" when the system refuses it, "Unable to configure port %s!" when the
-  // settings are refused (the port is closed again).
+  // Opens and configures the port that the name gives (a serial port, or a network port for
+  // rfc2217:// and socket:// names): "Port %s already taken!" when this worker already holds it
+  // open, "Unable to open port %s!" when the system refuses a serial port, "Unable to connect to %s:
+  // <why>!" when a network port cannot be reached, "Unable to configure port %s!" (with ": <why>"
+  // where the port tells) when the settings are refused (the port is closed again).
   void OpenPort();
   void ClosePort() noexcept;
-  bool PortOpen() const noexcept { return port_.IsOpen(); }
+  bool PortOpen() const noexcept { return port_ && port_->IsOpen(); }
   // Whether the whole transmission arrived and its check sum matched. Read it after the end: a
   // download stopped by the user ends without an error but unverified, its stream holding the bytes
   // that had arrived.
@@ -79,6 +82,10 @@ class TReadBytes : public TSmProgressThread {
   // Whether the whole transmission arrived but its check sum did not match; the stream then holds
   // every byte received, the check sum's included.
   bool CheckSumMismatch() const noexcept { return checkSumMismatch_; }
+  // Whether the line was lost after the transmission had begun (a cable or adapter pulled, the
+  // network connection closed or reset): the download failed, its stream holding every byte that
+  // came, as a cancelled one's does.
+  bool LineLost() const noexcept { return lineLost_; }
   // The waits this download keeps (the status window tells them).
   const TReadBytesTimings& Timings() const noexcept { return timings_; }
 
@@ -89,7 +96,7 @@ class TReadBytes : public TSmProgressThread {
   void CheckNotStarted() const;
   void Download();
 
-  TSerialPort port_;
+  std::unique_ptr<TPort> port_;
   std::string portName_;
   int32_t speed_ = 0;
   int32_t checkSumSize_ = 0;
@@ -97,6 +104,7 @@ class TReadBytes : public TSmProgressThread {
   TReadBytesTimings timings_;
   bool verified_ = false;
   bool checkSumMismatch_ = false;
+  bool lineLost_ = false;
 };
 
 }  // namespace talonex

@@ -9,50 +9,44 @@
 #include <string>
 #include <utility>
 
+#include "Port.h"
+
 namespace talonex {
 
-// How long one read may take.
-struct TSerialTimeouts {
-  // Once data has come, a read returns when more than this passes without a byte.
-  std::chrono::milliseconds ReadInterval{50};
-  // A read returns at the latest this long after it began, also with no byte at all.
-  std::chrono::milliseconds ReadTotal{200};
-};
-
-class TSerialPort {
+class TSerialPort : public TPort {
  public:
   // The port's system handle: a file descriptor here, a HANDLE on Windows; -1 while closed.
   using THandle = intptr_t;
   static constexpr THandle kInvalidHandle = -1;
 
   TSerialPort() = default;
-  ~TSerialPort() { Close(); }
+  ~TSerialPort() override { Close(); }
   TSerialPort(const TSerialPort&) = delete;
   TSerialPort& operator=(const TSerialPort&) = delete;
 
-  bool IsOpen() const noexcept { return handle_ != kInvalidHandle; }
+  bool IsOpen() const noexcept override { return handle_ != kInvalidHandle; }
   THandle Handle() const noexcept { return handle_; }
 
   // Opens the device `name`, used unchanged (/dev/ttyUSB0, COM1), for reading and writing and for
   // this port alone. Returns false, without waiting, when the system refuses: no such device, not a
   // serial device, held by another program, access denied. LastError() then tells why.
-  bool Open(const std::string& name);
+  bool Open(const std::string& name) override;
   // Speed in bits per second, 8 data bits, no parity, 1 stop bit, raw binary, no flow control, DTR
   // on and RTS off while the port is open. Returns false when the device refuses the settings.
-  bool Configure(int32_t speed);
-  bool SetTimeouts(const TSerialTimeouts& timeouts);
+  bool Configure(int32_t speed) override;
+  bool SetTimeouts(const TSerialTimeouts& timeouts) override;
   // Sizes of the driver's input and output queues. Linux has no such setting (the tty layer sizes
   // its own buffers): there the call succeeds and changes nothing.
-  bool SetQueueSizes(size_t input, size_t output);
+  bool SetQueueSizes(size_t input, size_t output) override;
   // Reads up to `size` bytes into `buffer`. Returns when `size` bytes are in, when ReadTotal has
   // passed since the call, or, once a byte has come, when more than ReadInterval passes without
   // another. Returns the count read, possibly 0, or -1 when the read failed (LastError() has the
   // system's error code).
-  ptrdiff_t Read(void* buffer, size_t size);
+  ptrdiff_t Read(void* buffer, size_t size) override;
   // The system's error code of the last failed call.
-  int LastError() const noexcept { return lastError_; }
+  int LastError() const noexcept override { return lastError_; }
   // Closes the port if it is open.
-  void Close() noexcept;
+  void Close() noexcept override;
   // Gives the open handle to the caller, who closes it; the port object is closed afterwards.
   THandle Release() noexcept { return std::exchange(handle_, kInvalidHandle); }
 

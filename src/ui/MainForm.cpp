@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QStatusBar>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -31,6 +32,7 @@
 #include "DecodeJournalVer0.h"
 #include "Exception.h"
 #include "LatinAccessKeys.h"
+#include "NetworkAddress.h"
 #include "OverviewDialog.h"
 #include "PanelProgress.h"
 #include "Platform.h"
@@ -95,6 +97,11 @@ TfmMain::TfmMain(const TParamList& params, TPortListProvider* ports, QWidget* pa
   if (!terminated_) window_->Start();
   DescribePorts();
   Panel1->cbPort->BeforePopup = [this] { Guarded([this] { RefreshPortList(); }); };
+  // Network addresses can be long: where the window is narrow, they are what is cut off.
+  Panel1->cbPort->Shrinkable = [this](const QString& text) {
+    std::string name = text.toStdString();
+    return HasNetworkScheme(name) || logic_->IsNetworkPortEntry(name);
+  };
   KeepLatinAccessKeys(this, menuBar(), {btnReadElectronicJournal, Label2, Label1});
 }
 
@@ -268,7 +275,9 @@ void TfmMain::RefreshPortList() {
 
 void TfmMain::DescribePorts() {
   for (int i = 0; i < cbPort->count(); ++i) {
-    std::string description = ports_->Description(cbPort->itemText(i).toStdString());
+    std::string name = cbPort->itemText(i).toStdString();
+    // A network address is its own description (the box may show it cut off).
+    std::string description = HasNetworkScheme(name) ? name : ports_->Description(name);
     cbPort->setItemData(i, description.empty() ? QVariant() : QVariant(QString::fromStdString(description)),
                         Qt::ToolTipRole);
   }
@@ -363,7 +372,8 @@ void TfmMain::dropEvent(QDropEvent* e) {
 }
 
 void TfmMain::cbPortChange() {
-  logic_->cbPortChange();
+  window_->PortPicked();
+  DescribePorts();
 }
 
 void TfmMain::cbSpeedChange() {
@@ -463,6 +473,26 @@ TAnswer TfmMain::Ask(const TQuestion& question) {
   for (const TButton& b : kButtons)
     if (b.Button == result) return b.Answer;
   return question.Escape;
+}
+
+std::optional<std::string> TfmMain::AskText(const TTextQuestion& question) {
+  QInputDialog dialog(this);
+  dialog.setObjectName(QStringLiteral("TextQuestion"));
+  dialog.setWindowTitle(TranslateUserText(question.Title));
+  QString label = TranslateUserText(question.Prompt);
+  if (!question.Detail.Empty()) label += QStringLiteral("\n\n") + TranslateUserText(question.Detail);
+  dialog.setLabelText(label);
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setTextValue(QString::fromStdString(question.Text));
+  // Some sixty characters wide (an IPv6 address fits), the prompt wrapped to that.
+  for (QLabel* text : dialog.findChildren<QLabel*>()) text->setWordWrap(true);
+  dialog.setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue().toStdString();
+}
+
+std::string TfmMain::Translate(const TUserText& text) {
+  return TranslateUserText(text).toStdString();
 }
 
 std::optional<std::string> TfmMain::PickFile(const TFileDialogRequest& request) {

@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "LatinAccessKeys.h"
 
@@ -38,6 +41,19 @@ QLabel* NewLabel(const char* name, const char* caption, QWidget* buddy, QWidget*
 }
 
 }  // namespace
+
+QSize TPickList::minimumSizeHint() const {
+  QSize full = QComboBox::minimumSizeHint();
+  if (!Shrinkable) return full;
+  // The room of the longest entry that must show whole, and of a few characters at least.
+  int width = fontMetrics().horizontalAdvance(QStringLiteral("COM10"));
+  for (int i = 0; i < count(); ++i)
+    if (!Shrinkable(itemText(i))) width = std::max(width, fontMetrics().horizontalAdvance(itemText(i)));
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  return style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(width, fontMetrics().height()), this)
+      .boundedTo(full);
+}
 
 TPickList::TPickList(const char* name, QWidget* parent) : QComboBox(parent) {
   setObjectName(QString::fromLatin1(name));

@@ -21,7 +21,11 @@ class TPickList : public QComboBox {
  public:
   explicit TPickList(const char* name, QWidget* parent);
   std::function<void()> BeforePopup;
+  // Entries that a narrow window (a large font on a small screen) may show cut off in the box, never
+  // in the list or the tooltip: the box needs room for the longest of the others only. None: all.
+  std::function<bool(const QString&)> Shrinkable;
   void showPopup() override;
+  QSize minimumSizeHint() const override;
 };
 
 class TMainPanel : public QWidget {

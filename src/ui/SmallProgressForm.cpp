@@ -190,6 +190,11 @@ void TSmallProgressForm::WorkerStatus(TSmProgressThread&, const std::string& tex
 QString TSmallProgressForm::DisplayText(const QString& status) {
   if (status == QStringLiteral("Wait for electronic journal transmission"))
     return Tr("Waiting for the journal transmission");
+  // A network port: where the download connects and waits.
+  static const QString kConnect = QStringLiteral("Connect to ");
+  static const QString kWaitFrom = QStringLiteral("Wait for electronic journal transmission from ");
+  if (status.startsWith(kConnect)) return Tr("Connecting to %1").arg(status.mid(kConnect.size()));
+  if (status.startsWith(kWaitFrom)) return Tr("Waiting for the journal transmission from %1").arg(status.mid(kWaitFrom.size()));
   static const QRegularExpression readBytes(QStringLiteral("^Read bytes (\\d+)$"));
   QRegularExpressionMatch match = readBytes.match(status);
   if (match.hasMatch()) {

@@ -48,10 +48,14 @@ enum TControlId : unsigned short {
   kIdStatusBar,
 };
 
+// The controls of the question for a line of text (a network port's address); its OK and Cancel
+// buttons are IDOK and IDCANCEL.
+enum TTextQuestionId : unsigned short { kIdTextPrompt = 1100, kIdTextEdit, kIdTextDetail };
+
 // The buttons of the window's questions (task dialogs): one id for each answer, whatever its text in
 // the user's language, but for the answer that Esc and the close button give: its button is IDCANCEL.
 enum TAnswerId : unsigned short {
-  kIdAnswerSave = 1100,
+  kIdAnswerSave = 1200,
   kIdAnswerDiscard,
   kIdAnswerCancel,
   kIdAnswerYes,
@@ -66,5 +70,6 @@ inline constexpr unsigned long kNoticeBarColour = 0x00CEF4FF;
 inline constexpr wchar_t kMainWindowClass[] = L"TalonexMainWindow";
 inline constexpr wchar_t kJournalViewClass[] = L"TalonexJournalView";
 inline constexpr wchar_t kStatusWindowClass[] = L"TalonexStatusWindow";
+inline constexpr wchar_t kTextQuestionClass[] = L"TalonexTextQuestion";
 
 }  // namespace talonex::win32

@@ -22,6 +22,7 @@
 #include "Printing.h"
 #include "Question.h"
 #include "StatusWindow.h"
+#include "TextQuestion.h"
 #include "Translate.h"
 #include "UserGuide.h"
 #include "Win32Text.h"
@@ -458,16 +459,28 @@ void TMainWindow::Layout() {
   place(button_, x, y, buttonWidth, rowHeight);
   x += buttonWidth + 2 * gap;
   int comboWidth = 14 * fontWidth_ + GetSystemMetrics(SM_CXVSCROLL);
+  // The Port list as wide as its longest entry (a network address), within reason; its list shows
+  // every entry whole.
+  int longest = 0;
+  for (size_t i = 0; i < cbPort_.Count(); ++i) {
+    std::wstring item = WideFromUtf8(cbPort_.Item(i));
+    RECT r{0, 0, 0, 0};
+    DrawTextW(dc, item.c_str(), static_cast<int>(item.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+    longest = std::max(longest, static_cast<int>(r.right));
+  }
+  int listed = longest + 2 * fontWidth_ + GetSystemMetrics(SM_CXVSCROLL);
+  int portWidth = std::clamp(listed, comboWidth, 30 * fontWidth_ + GetSystemMetrics(SM_CXVSCROLL));
+  SendMessageW(cbPort_.Handle(), CB_SETDROPPEDWIDTH, static_cast<WPARAM>(std::max(listed, portWidth)), 0);
   int dropHeight = rowHeight + (fontHeight_ + 2) * std::max(cbPort_.DropDownCount(), 8);
-  auto labelled = [&](HWND label, HWND combo) {
+  auto labelled = [&](HWND label, HWND combo, int comboW) {
     int w = textWidth(label);
     place(label, x, y, w, rowHeight);
     x += w + gap / 2;
-    place(combo, x, y, comboWidth, dropHeight);
-    x += comboWidth + 2 * gap;
+    place(combo, x, y, comboW, dropHeight);
+    x += comboW + 2 * gap;
   };
-  labelled(portLabel_, cbPort_.Handle());
-  labelled(speedLabel_, cbSpeed_.Handle());
+  labelled(portLabel_, cbPort_.Handle(), portWidth);
+  labelled(speedLabel_, cbSpeed_.Handle(), comboWidth);
   place(progress_, x, y + rowHeight / 4, std::max(0, width - x - margin), rowHeight / 2);
   y += rowHeight + margin;
 
@@ -640,7 +653,12 @@ void TMainWindow::Command(int id, int notifyCode) {
       if (notifyCode == BN_CLICKED) window_->Read();
       break;
     case kIdPortList:
-      if (notifyCode == CBN_SELCHANGE) logic_->cbPortChange();
+      if (notifyCode == CBN_SELCHANGE) {
+        window_->PortPicked();
+        // An address taken makes the list wider.
+        Layout();
+        InvalidateRect(hwnd_, nullptr, TRUE);
+      }
       if (notifyCode == CBN_DROPDOWN) {
         logic_->FillPortList();
         logic_->ShowSettings();
@@ -1000,6 +1018,14 @@ void TMainWindow::SetTitle(const std::string& title) {
 void TMainWindow::ShowError(const std::string& message) { ShowError(message, ErrorHint("", message)); }
 
 // ---- TWindowFace ----
+
+std::optional<std::string> TMainWindow::AskText(const TTextQuestion& question) {
+  return AskTextQuestion(hwnd_, question);
+}
+
+std::string TMainWindow::Translate(const TUserText& text) {
+  return Utf8FromWide(TrW(text));
+}
 
 TAnswer TMainWindow::Ask(const TQuestion& question) {
   if (busy_) SetCursor(LoadCursorW(nullptr, IDC_ARROW));

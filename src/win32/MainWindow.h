@@ -70,6 +70,8 @@ class TMainWindow : public TMainHost, public TWindowFace {
 
   // TWindowFace
   TAnswer Ask(const TQuestion& question) override;
+  std::optional<std::string> AskText(const TTextQuestion& question) override;
+  std::string Translate(const TUserText& text) override;
   std::optional<std::string> PickFile(const TFileDialogRequest& request) override;
   int PickedFilter() const override { return pickedFilter_; }
   void ShowError(const std::string& message, const TUserText& hint) override;

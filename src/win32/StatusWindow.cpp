@@ -44,6 +44,12 @@ HWND gOwner = nullptr;
 // The text shown for a worker's status text: "Read bytes 486" says "Received 486 bytes".
 std::string DisplayText(const std::string& status) {
   if (status == "Wait for electronic journal transmission") return T("Waiting for the journal transmission");
+  // A network port: where the download connects and waits.
+  static constexpr std::string_view kConnect = "Connect to ";
+  static constexpr std::string_view kWaitFrom = "Wait for electronic journal transmission from ";
+  if (status.starts_with(kConnect)) return FillArgs(T("Connecting to %1"), {status.substr(kConnect.size())});
+  if (status.starts_with(kWaitFrom))
+    return FillArgs(T("Waiting for the journal transmission from %1"), {status.substr(kWaitFrom.size())});
   static constexpr std::string_view kReadBytes = "Read bytes ";
   if (status.size() > kReadBytes.size() && status.starts_with(kReadBytes) &&
       status.find_first_not_of("0123456789", kReadBytes.size()) == std::string::npos) {

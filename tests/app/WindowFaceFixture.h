@@ -22,9 +22,11 @@ class TScriptedFace : public TWindowFace {
   // Scripted: the answers to the next questions and file dialogs (nothing: the user cancels).
   std::deque<TAnswer> Answers;
   std::deque<std::optional<std::string>> Files;
+  std::deque<std::optional<std::string>> Texts;
   // Kept: what the logic asked and showed.
   std::vector<TQuestion> Questions;
   std::vector<TFileDialogRequest> Requests;
+  std::vector<TTextQuestion> TextQuestions;
   std::vector<TShownError> Errors;
   std::string Caption;
   bool Unsaved = false;
@@ -48,6 +50,16 @@ class TScriptedFace : public TWindowFace {
     }
     TAnswer answer = Answers.front();
     Answers.pop_front();
+    return answer;
+  }
+  std::optional<std::string> AskText(const TTextQuestion& question) override {
+    TextQuestions.push_back(question);
+    if (Texts.empty()) {
+      ADD_FAILURE() << "a text question nobody expected: " << question.Title.English();
+      return std::nullopt;
+    }
+    std::optional<std::string> answer = Texts.front();
+    Texts.pop_front();
     return answer;
   }
   std::optional<std::string> PickFile(const TFileDialogRequest& request) override {

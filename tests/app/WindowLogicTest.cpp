@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "CommandLine.h"
+#include "NetworkAddress.h"
 #include "WindowFaceFixture.h"
 
 namespace talonex::testing {
@@ -469,6 +470,78 @@ TEST(CommandLineTest, AFileGivenAloneIsOpenedAndNearMissesOfHelpPointToIt) {
     EXPECT_EQ(InfoRequest({arg}), TInfoRequest::NearMiss) << arg;
   for (const char* arg : {"-helpme", "SAVETO:help", "day.bin"}) EXPECT_EQ(InfoRequest({arg}), TInfoRequest::None) << arg;
   EXPECT_EQ(InfoRequest({"-help", "SAVETO:x.rcp"}), TInfoRequest::None);
+}
+
+}  // namespace
+}  // namespace talonex::testing
+
+namespace talonex::testing {
+namespace {
+
+// "Network port..." at the end of the Port list asks for an address until it is well formed; the
+// address is used, listed after the serial ports and kept; Cancel leaves the port as it was. Nothing
+// is contacted.
+TEST_F(WindowLogicTest, NetworkPortIsAskedForCheckedListedAndKept) {
+  ports_.List = {"COM2", "COM1"};
+  Window();
+  EXPECT_EQ(portList_.Items(), (std::vector<std::string>{"COM1", "COM2", "Network port..."}));
+  EXPECT_EQ(logic_->Settings.PortName, "COM1");
+
+  portList_.SetItemIndex(2);
+  face_.Texts = {"rfc2217://kasse:99999", "  SOCKET://10.0.0.5:04001 "};
+  Window().PortPicked();
+  ASSERT_EQ(face_.TextQuestions.size(), 2u);
+  EXPECT_EQ(face_.TextQuestions[0].Text, "rfc2217://");
+  EXPECT_NE(face_.TextQuestions[0].Detail.English().find("not encrypted"), std::string::npos);
+  // The wrong address is offered again to mend.
+  EXPECT_EQ(face_.TextQuestions[1].Text, "rfc2217://kasse:99999");
+  ASSERT_EQ(face_.Errors.size(), 1u);
+  EXPECT_EQ(face_.Errors[0].Message, InvalidNetworkAddressMessage("rfc2217://kasse:99999"));
+  EXPECT_FALSE(face_.Errors[0].Hint.Empty());
+  EXPECT_EQ(logic_->Settings.PortName, "socket://10.0.0.5:4001");
+  EXPECT_EQ(portList_.Items(),
+            (std::vector<std::string>{"COM1", "COM2", "socket://10.0.0.5:4001", "Network port..."}));
+  EXPECT_EQ(portList_.Text(), "socket://10.0.0.5:4001");
+
+  // Cancel: the port stays, the address in use was offered.
+  face_.TextQuestions.clear();
+  portList_.SetItemIndex(3);
+  face_.Texts = {std::nullopt};
+  Window().PortPicked();
+  ASSERT_EQ(face_.TextQuestions.size(), 1u);
+  EXPECT_EQ(face_.TextQuestions[0].Text, "socket://10.0.0.5:4001");
+  EXPECT_EQ(portList_.Text(), "socket://10.0.0.5:4001");
+  EXPECT_EQ(logic_->Settings.PortName, "socket://10.0.0.5:4001");
+
+  // A serial port again; the address stays among those used, in the file beside the serial port.
+  portList_.SetItemIndex(1);
+  Window().PortPicked();
+  EXPECT_EQ(logic_->Settings.PortName, "COM2");
+  window_.reset();
+  Destroy();
+  EXPECT_NE(Ini().find("ComPortName=COM2\r\n"), std::string::npos) << Ini();
+  EXPECT_NE(Ini().find("NetworkPorts=socket://10.0.0.5:4001\r\n"), std::string::npos) << Ini();
+  Window();
+  EXPECT_EQ(portList_.Items(),
+            (std::vector<std::string>{"COM1", "COM2", "socket://10.0.0.5:4001", "Network port..."}));
+  EXPECT_EQ(portList_.Text(), "COM2");
+}
+
+// A batch job takes a network port as given (no serial port of that name need exist), and refuses a
+// malformed one before anything is loaded.
+TEST_F(WindowLogicTest, BatchTakesANetworkPortAsGivenAndRefusesAMalformedOne) {
+  WriteFile(dir_ / "day.bin", Archive(kIllustration));
+  ports_.List = {"COM1"};
+  Create({"LOADFROM:" + (dir_ / "day.bin"), "SAVETO:" + (dir_ / "a.rcp"), "COMPORTNAME:RFC2217://[::1]:2217"});
+  EXPECT_EQ(logic_->ExitCode(), 0);
+  EXPECT_EQ(logic_->Settings.PortName, "rfc2217://[::1]:2217");
+  Destroy();
+  EXPECT_NE(Ini().find("ComPortName=rfc2217://[::1]:2217\r\n"), std::string::npos) << Ini();
+  Create({"SAVETO:" + (dir_ / "b.rcp"), "COMPORTNAME:socket://10.0.0.5"});
+  EXPECT_EQ(logic_->ExitCode(), 2);
+  EXPECT_FALSE(FileExists(dir_ / "b.rcp"));
+  EXPECT_NE(StripStamps(Log()).find(InvalidNetworkAddressMessage("socket://10.0.0.5")), std::string::npos)
+      << Log();
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ if(TALONEX_HAVE_PTY)
   # Batch downloads borrow the download tests' simulated register on a pseudo-terminal.
   target_sources(talonex_app_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/BatchDownloadTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RenderProgressTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/WindowLogicDownloadTest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/WindowLogicDownloadTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/NetworkJobTest.cpp)
   target_link_libraries(talonex_app_tests PRIVATE talonex_ecrsim)
   target_include_directories(talonex_app_tests PRIVATE ${TALONEX_SOURCE_DIR}/tests/device)
 endif()

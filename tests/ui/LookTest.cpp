@@ -77,8 +77,10 @@ TEST_F(LookTest, ThePortListTellsWhatEachPortIsAndIsReadAgainWhenItOpens) {
   ports_.Descriptions["/dev/ttyACM0"] = "Fiscal Printer Port";
   box->showPopup();
   box->hidePopup();
-  ASSERT_EQ(box->count(), 3);
+  // The serial ports, then the entry that asks for a network port.
+  ASSERT_EQ(box->count(), 4);
   EXPECT_EQ(box->itemText(0).toStdString(), "/dev/ttyACM0");
+  EXPECT_EQ(box->itemText(3).toStdString(), "Network port...");
   EXPECT_EQ(box->itemData(0, Qt::ToolTipRole).toString().toStdString(), "Fiscal Printer Port");
   EXPECT_EQ(box->currentText().toStdString(), "/dev/ttyUSB0");
   EXPECT_EQ(Form().Logic().Settings.PortName, "/dev/ttyUSB0");

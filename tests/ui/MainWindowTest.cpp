@@ -3,10 +3,12 @@
 // window, and the error boxes.
 #include <gtest/gtest.h>
 
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 #include <cerrno>
 #include <chrono>
 #include <system_error>
@@ -246,7 +248,7 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesCaptionsAndEntries) {
   EXPECT_FALSE(port->isEditable());
   std::vector<std::string> ports;
   for (int i = 0; i < port->count(); ++i) ports.push_back(port->itemText(i).toStdString());
-  EXPECT_EQ(ports, (std::vector<std::string>{"COM1", "COM10", "COM2"}));
+  EXPECT_EQ(ports, (std::vector<std::string>{"COM1", "COM10", "COM2", "Network port..."}));
   EXPECT_EQ(port->currentText(), "COM1");
   QComboBox* speed = form.findChild<QComboBox*>("cbSpeed");
   EXPECT_FALSE(speed->isEditable());
@@ -443,6 +445,49 @@ TEST_F(MainWindowTest, BatchDownloadsCancelledOrNeverStartedShowNoBox) {
                 std::string(std::system_error(EAGAIN, std::generic_category()).what()) + "\r\n\r\n");
   EXPECT_TRUE(TakeErrors().empty());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace
+}  // namespace talonex::testing
+
+namespace talonex::testing {
+namespace {
+
+// The Port list's "Network port..." asks for the address in a text question of the window's own;
+// the address taken is selected and described by its tooltip. Cancel leaves the port as it was.
+TEST_F(MainWindowTest, NetworkPortAsksForTheAddressAndSelectsIt) {
+  ports_.List = {"/dev/ttyS0"};
+  QComboBox* box = Form().cbPort;
+  std::vector<std::string> offered;
+  auto answer = [&](std::optional<QString> text) {
+    QTimer::singleShot(0, [&offered, text] {
+      auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      if (!dialog || dialog->objectName() != QStringLiteral("TextQuestion")) {
+        ADD_FAILURE() << "no text question";
+        return;
+      }
+      offered.push_back(dialog->textValue().toStdString());
+      EXPECT_TRUE(dialog->labelText().contains(QStringLiteral("not encrypted")));
+      if (!text) return dialog->reject();
+      dialog->setTextValue(*text);
+      dialog->accept();
+    });
+  };
+  answer(QStringLiteral("rfc2217://192.168.1.20:4001"));
+  Pick(box, "Network port...");
+  EXPECT_EQ(offered, (std::vector<std::string>{"rfc2217://"}));
+  EXPECT_EQ(box->currentText().toStdString(), "rfc2217://192.168.1.20:4001");
+  EXPECT_EQ(box->itemData(box->currentIndex(), Qt::ToolTipRole).toString().toStdString(),
+            "rfc2217://192.168.1.20:4001");
+  EXPECT_EQ(box->itemText(box->count() - 1).toStdString(), "Network port...");
+  EXPECT_EQ(Form().Logic().Settings.PortName, "rfc2217://192.168.1.20:4001");
+
+  Pick(box, "/dev/ttyS0");
+  answer(std::nullopt);
+  Pick(box, "Network port...");
+  EXPECT_EQ(box->currentText().toStdString(), "/dev/ttyS0");
+  EXPECT_EQ(Form().Logic().Settings.PortName, "/dev/ttyS0");
+  EXPECT_TRUE(TakeErrors().empty());
 }
 
 }  // namespace

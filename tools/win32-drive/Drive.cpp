@@ -32,6 +32,10 @@
 //                                  show the Open, Find and About windows; Alt+V opens the View menu
 //   placement PROGRAM              a place remembered at another scale starts as big on the screen as it
 //                                  was; one of an older version (no scale kept) counts as 96 dpi
+//   network PROGRAM ADDRESS SPEED TXT
+//                                  Port > "Network port...": a malformed address is refused with a
+//                                  message and asked for again, then ADDRESS is taken and selected;
+//                                  Read at SPEED (the register sends through the server), Save As TXT
 //   screenshot PROGRAM ARCHIVE PNG the window with ARCHIVE opened, as a PNG picture
 //   desktop                        (no program) holds on to Wine's desktop until ended; says "ready"
 //                                  on standard output once it does
@@ -742,6 +746,60 @@ void CancelScenario(const std::vector<std::wstring>& args) {
   window.CloseDiscarding();
 }
 
+// Types the text into the text question and clicks OK.
+void AnswerTextQuestion(TProgram& program, const std::wstring& text) {
+  HWND question = WaitFor(L"the network port's question", kStepTimeout, [&]() -> HWND {
+    auto found = TopWindows(program.Id(), kTextQuestionClass);
+    return found.empty() || !IsWindowVisible(found.front()) ? nullptr : found.front();
+  });
+  HWND edit = GetDlgItem(question, kIdTextEdit);
+  if (!edit) Fail(L"the question \"" + TextOf(question) + L"\" has no text box");
+  Step(L"the question \"" + TextOf(question) + L"\" offers \"" + TextOf(edit) + L"\"; typed " + text);
+  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  Click(Button(question, IDOK, {L"OK"}));
+  WaitGone(question, L"the network port's question");
+}
+
+void NetworkScenario(const std::vector<std::wstring>& args) {
+  if (args.size() != 4) throw std::invalid_argument("network PROGRAM ADDRESS SPEED TXT");
+  TProgram program(args[0]);
+  TMainWindowDriver window(program);
+  HWND ports = window.Control(kIdPortList);
+  auto count = static_cast<int>(SendMessageW(ports, CB_GETCOUNT, 0, 0));
+  if (count <= 0) Fail(L"the Port list is empty");
+  auto length = SendMessageW(ports, CB_GETLBTEXTLEN, static_cast<WPARAM>(count - 1), 0);
+  std::wstring last(static_cast<size_t>(length) + 1, L'\0');
+  SendMessageW(ports, CB_GETLBTEXT, static_cast<WPARAM>(count - 1), reinterpret_cast<LPARAM>(last.data()));
+  last.resize(static_cast<size_t>(length));
+  window.Pick(kIdPortList, last);
+  AnswerTextQuestion(program, L"rfc2217://nowhere");
+  HWND box = window.WaitMessageBox(kStepTimeout);
+  std::wstring text = BoxText(box);
+  Step(L"the message box: " + text);
+  if (text.find(L"is no network port") == std::wstring::npos) Fail(L"the malformed address was not refused");
+  Click(Button(box, IDOK, {L"OK"}));
+  WaitGone(box, L"the message box");
+  AnswerTextQuestion(program, args[1]);
+  window.Settle();
+  if (TextOf(ports) != args[1]) Fail(L"the Port list shows \"" + TextOf(ports) + L"\", not " + args[1]);
+  Step(L"the Port list shows " + args[1]);
+  HWND statusBar = window.Control(kIdStatusBar);
+  std::wstring caption = TextOf(window.Handle()), counts = TextOf(statusBar);
+  window.Pick(kIdSpeedList, args[2]);
+  window.Settle();
+  Click(window.Control(kIdReadButton));
+  WaitFor(L"the download to end", kDownloadTimeout, [&] {
+    NoMessageBox(program, L"during the download");
+    if (!TopWindows(program.Id(), kStatusWindowClass).empty()) return false;
+    return TextOf(window.Handle()) != caption || TextOf(statusBar) != counts;
+  });
+  window.Settle();
+  NoMessageBox(program, L"after the download");
+  Step(L"the download ended: the status bar reads \"" + TextOf(statusBar) + L"\"");
+  window.SaveThrough(kIdSaveAs, L"File > Save As", kSaveTitle, args[3]);
+  window.CloseDiscarding();
+}
+
 void ErrorScenario(const std::vector<std::wstring>& args) {
   if (args.size() != 5) throw std::invalid_argument("error PROGRAM PORT SPEED MESSAGE HINT");
   TProgram program(args[0]);
@@ -1141,8 +1199,8 @@ int wmain(int argc, wchar_t** argv) {
   using namespace talonex::win32;
   const std::vector<std::pair<std::wstring, void (*)(const std::vector<std::wstring>&)>> scenarios = {
       {L"window", WindowScenario}, {L"files", FilesScenario}, {L"download", DownloadScenario},
-      {L"cancel", CancelScenario}, {L"error", ErrorScenario}, {L"notice", NoticeScenario}, {L"keys", KeysScenario},
-      {L"placement", PlacementScenario},
+      {L"cancel", CancelScenario}, {L"error", ErrorScenario}, {L"network", NetworkScenario},
+      {L"notice", NoticeScenario}, {L"keys", KeysScenario}, {L"placement", PlacementScenario},
       {L"screenshot", ScreenshotScenario}};
   std::vector<std::wstring> args = argc > 2 ? Expand(argc - 2, argv + 2) : std::vector<std::wstring>{};
   std::wstring name = argc > 1 ? argv[1] : L"";
@@ -1163,6 +1221,6 @@ int wmain(int argc, wchar_t** argv) {
     }
   }
   WriteError(
-      "usage: win32-drive window|files|download|cancel|error|notice|keys|placement|screenshot PROGRAM [ARGS...] | desktop\n");
+      "usage: win32-drive window|files|download|cancel|error|network|notice|keys|placement|screenshot PROGRAM [ARGS...] | desktop\n");
   return 2;
 }
