@@ -41,7 +41,6 @@ constexpr int kMinHeight = 240;
 // A passing message in the status bar stays this long.
 constexpr UINT_PTR kStatusTimer = 1;
 constexpr UINT kStatusMilliseconds = 10000;
-constexpr COLORREF kNoticeColor = kNoticeBarColour;
 // Posted to itself: a file dropped or named on the command line is opened once the drop has ended.
 constexpr UINT kOpenPending = WM_APP + 1;
 
@@ -314,7 +313,7 @@ void TMainWindow::CreateControls() {
   ShowWindow(progress_, SW_HIDE);
   notice_ = Child(WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, kIdNoticeBar);
   ShowWindow(notice_, SW_HIDE);
-  noticeBrush_ = CreateSolidBrush(kNoticeColor);
+  noticeBrush_ = CreateSolidBrush(kNoticeBarColour);
   SetWindowSubclass(notice_, &NoticeBarProc, 0, reinterpret_cast<DWORD_PTR>(noticeBrush_));
   view_ = std::make_unique<TJournalView>(hwnd_, kIdView);
   // A long render lets the window show its progress and repaint.

@@ -1009,15 +1009,52 @@ void Press(WORD key, bool alt) {
 
 std::wstring KeyName(WORD key, bool alt) { return (alt ? L"Alt+" : L"") + std::wstring(1, static_cast<wchar_t>(key)); }
 
+// What the program's window thread is doing with the keyboard, for a failure's report.
+std::wstring KeyboardState(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+  auto name = [](HWND w) { return w ? L"\"" + ClassOf(w) + L"\"" : std::wstring(L"none"); };
+  return L"flags " + std::to_wstring(info.flags) + L", active " + name(info.hwndActive) + L", focus " +
+         name(info.hwndFocus) + L", capture " + name(info.hwndCapture) + L", foreground " +
+         name(GetForegroundWindow());
+}
+
+// Alt and the menu's key, until a menu is open. Typed once more when nothing opened within five
+// seconds (Wine's input on a machine under heavy load may come too late for a key state): a menu that
+// never opens fails, with what the window did with the keys.
+void PressForMenu(TMainWindowDriver& window, WORD key) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Press(key, true);
+    const ULONGLONG end = GetTickCount64() + 5000;
+    while (GetTickCount64() < end) {
+      if (OpenMenu(window.Program())) return;
+      Sleep(50);
+    }
+    Step(KeyName(key, true) + L" opened no menu (" + KeyboardState(window.Handle()) + L")");
+  }
+  Fail(L"no menu opens after " + KeyName(key, true));
+}
+
 // The Latin access keys, whatever the language of the window: Alt+P and Alt+S reach the lists, Alt+F,
 // Alt+E, Alt+V and Alt+H open their menus, and the letter of an item in an open menu gives its command.
 void KeysScenario(const std::vector<std::wstring>& args) {
   if (args.size() != 1) throw std::invalid_argument("keys PROGRAM");
   TProgram program(args[0]);
   TMainWindowDriver window(program);
-  window.Settle();
-  SetForegroundWindow(window.Handle());
-  WaitFor(L"the main window to be active", kStepTimeout, [&] { return GetForegroundWindow() == window.Handle(); });
+  // Keys go to the active window: the main window, once what was over it has gone.
+  auto activate = [&] {
+    window.Settle();
+    SetForegroundWindow(window.Handle());
+    WaitFor(L"the main window to be active with the keyboard's focus", kStepTimeout, [&] {
+      GUITHREADINFO info{};
+      info.cbSize = sizeof info;
+      return GetForegroundWindow() == window.Handle() &&
+             GetGUIThreadInfo(GetWindowThreadProcessId(window.Handle(), nullptr), &info) &&
+             info.hwndActive == window.Handle() && info.hwndFocus != nullptr;
+    });
+  };
+  activate();
   for (auto [key, id, name] : {std::tuple{WORD{'P'}, kIdPortList, L"the Port list"},
                                {WORD{'S'}, kIdSpeedList, L"the Speed list"},
                                {WORD{'P'}, kIdPortList, L"the Port list"}}) {
@@ -1030,9 +1067,9 @@ void KeysScenario(const std::vector<std::wstring>& args) {
   }
   // A menu opened by its key, then one of its items by its letter: the window that item shows.
   auto item = [&](WORD menuKey, WORD itemKey, const std::wstring& what, auto&& shown) {
+    activate();
     Step(KeyName(menuKey, true));
-    Press(menuKey, true);
-    WaitFor(L"a menu to open after " + KeyName(menuKey, true), kStepTimeout, [&] { return OpenMenu(program); });
+    PressForMenu(window, menuKey);
     Step(L"a menu opened; " + KeyName(itemKey, false));
     Press(itemKey, false);
     HWND opened = WaitFor(what + L" after " + KeyName(itemKey, false), kStepTimeout, shown);
@@ -1052,9 +1089,9 @@ void KeysScenario(const std::vector<std::wstring>& args) {
     return found.empty() ? nullptr : found.front();
   });
   // The View menu opens, and Esc closes it again.
+  activate();
   Step(KeyName('V', true));
-  Press('V', true);
-  WaitFor(L"a menu to open after Alt+V", kStepTimeout, [&] { return OpenMenu(program); });
+  PressForMenu(window, 'V');
   Press(VK_ESCAPE, false);
   Press(VK_ESCAPE, false);
   WaitFor(L"the View menu to close", kStepTimeout, [&] { return !OpenMenu(program); });
