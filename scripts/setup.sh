@@ -16,12 +16,19 @@ TALONEX_PACKAGES=(
 )
 
 # The Windows build (scripts/windows-ci.sh): the mingw-w64 cross compiler with POSIX threads, Wine to
-# run the results, and GoogleTest's sources to cross-build it; Wine's own fonts (the caption buttons
-# and the system font it draws the window tests' windows and screenshots with), and the X server
-# those windows show on.
+# run the results, and GoogleTest's sources to cross-build it; icotool, which makes the programs' icon
+# from data/icons; Wine's own fonts (the caption buttons and the system font it draws the window
+# tests' windows and screenshots with), and the X server those windows show on.
 TALONEX_WINDOWS_PACKAGES=(
-  g++-mingw-w64-x86-64-posix wine wine64 googletest
+  g++-mingw-w64-x86-64-posix wine wine64 googletest icoutils
   fonts-wine xvfb
+)
+
+# The release packages (scripts/package.sh) and their checks (scripts/package-ci.sh): the MSI is built
+# with msitools' wixl and msibuild and read back with msiinfo; the Debian package with dpkg-dev's
+# dpkg-shlibdeps and dpkg-buildflags, checked with lintian.
+TALONEX_PACKAGE_PACKAGES=(
+  msitools wixl dpkg-dev lintian
 )
 
 talonex_install_missing() {

@@ -41,7 +41,9 @@ cmake --build "$BUILD/talonex" --parallel "$JOBS"
 
 # One Wine prefix of our own, made once and kept for the next run (TALONEX_WINE_FRESH=1 makes it
 # afresh); no display is needed for console programs.
-export WINEPREFIX="$BUILD/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's desktop integration (winemenubuilder) is off: it would write menu entries and file types for
+# the prefix into the Linux user's own folders.
+export WINEPREFIX="$BUILD/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 # The windows (of the test programs that show one, and of the window scenarios at the end) show on an
 # X server of this step's own, on a display number it picks itself (-displayfd). Wine's desktop must
@@ -133,6 +135,63 @@ status() {
   [ "$out" = $'status 1\nstatus 2' ] && grep -q 'Cannot open file "nothere.bin"' "$work/status.err"
 }
 check "a script gets a job's exit status and its message on standard error" status
+
+# A folder of its own with both programs, for the checks below ($work/NAME).
+programs_in() {
+  local dir="$work/$1"
+  rm -rf "$dir" && mkdir -p "$dir"
+  cp "$BUILD/talonex/talonex.exe" "$BUILD/talonex/talonex.com" "$dir/"
+}
+sample_win="$(winepath -w "$ROOT/examples/sample.bin" 2>/dev/null)"
+# The program's twin is the program too: neither program writes an export over the other.
+twin() {
+  programs_in twin
+  local dir="$work/twin" rc1=0 rc2=0
+  (cd "$dir" && wine talonex.com LOADFROM:"$sample_win" SAVETO:talonex.exe) >/dev/null 2>&1 || rc1=$?
+  (cd "$dir" && wine talonex.exe LOADFROM:"$sample_win" SAVETO:talonex.com) >/dev/null 2>&1 || rc2=$?
+  [ "$rc1" = 1 ] && [ "$rc2" = 1 ] && cmp -s "$dir/talonex.exe" "$BUILD/talonex/talonex.exe" &&
+    cmp -s "$dir/talonex.com" "$BUILD/talonex/talonex.com" &&
+    [ "$(grep -c 'It is the program itself' "$dir/talonex.log")" = 2 ]
+}
+check "the program's twin is refused as a target (talonex.exe from talonex.com and back)" twin
+# Ports are refused by the names Windows keeps for them, before anything is opened (COM1 leads to a
+# device of Wine's port mapping): no export goes down a line, and no file of that name is made.
+ports() {
+  programs_in ports
+  local dir="$work/ports" name rc
+  for name in COM1.rcp COM1.txt AUX aux.csv LPT1 prn.txt COM3; do
+    rc=0
+    (cd "$dir" && wine talonex.com LOADFROM:"$sample_win" SAVETO:"$name") >/dev/null 2>"$dir/err" || rc=$?
+    [ "$rc" = 1 ] && grep -q "Cannot create file \"$name\". It is a device, not a file; choose another name." \
+      "$dir/err" || { echo "SAVETO:$name: status $rc: $(cat "$dir/err")" >&2; return 1; }
+  done
+  [ "$(ls "$dir" | sort | tr '\n' ' ')" = "err talonex.INI talonex.com talonex.exe talonex.log " ]
+}
+check "SAVETO:COM1.rcp, AUX, aux.csv, LPT1 and the like are refused as devices" ports
+# Six jobs at once in one folder share its settings file: none fails on it; where none changes the
+# settings the file is not written again, where some give a SPEED it is kept.
+jobs_at_once() {
+  programs_in jobs
+  local dir="$work/jobs" j
+  (cd "$dir" && wine talonex.com LOADFROM:"$sample_win" SAVETO:first.rcp) >/dev/null 2>&1 || return 1
+  local inode settings
+  inode="$(stat -c %i "$dir/talonex.INI")" settings="$(cat "$dir/talonex.INI")"
+  six() {  # six [SPEED]: the jobs, every other one given SPEED
+    local pids=() failed=0 speed
+    for j in 0 1 2 3 4 5; do
+      speed=()
+      [ -n "${1:-}" ] && [ $((j % 2)) = 0 ] && speed=(SPEED:"$1")
+      (cd "$dir" && wine talonex.com LOADFROM:"$sample_win" SAVETO:"out$j.rcp" "${speed[@]}") >"$dir/job$j.out" 2>&1 &
+      pids+=($!)
+    done
+    for j in 0 1 2 3 4 5; do wait "${pids[$j]}" || { failed=1; cat "$dir/job$j.out" >&2; }; done
+    for j in 0 1 2 3 4 5; do cmp -s "$dir/out$j.rcp" "$ROOT/examples/sample.rcp" || failed=1; done
+    return "$failed"
+  }
+  six && [ "$(stat -c %i "$dir/talonex.INI")" = "$inode" ] && [ "$(cat "$dir/talonex.INI")" = "$settings" ] &&
+    six 9600 && grep -q "^Speed=9600" "$dir/talonex.INI" && [ ! -s "$dir/talonex.log" ]
+}
+check "six jobs at once share the settings file (written only when a job changes it)" jobs_at_once
 
 echo "=== Windows: downloads through Wine's COM ports ==="
 LINUX_BUILD="${TALONEX_BUILD_DIR:-$ROOT/build}"
@@ -311,7 +370,7 @@ same_file() {
 }
 
 window_folder start
-check "talonex.exe without a job: one main window \"Talonex v1.0.5\", menus File, Edit, View, Help, the read button, the Port and Speed lists" \
+check "talonex.exe without a job: one main window \"Talonex v1.0.5\" with its icon, menus File, Edit, View, Help, the read button, the Port and Speed lists" \
   drive start window "Talonex v1.0.5" "&File" "&Edit" "&View" "&Help"
 
 window_folder files

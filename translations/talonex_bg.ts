@@ -94,7 +94,7 @@ Log: %2</source><translation>Настройки: %1
     <message><source>About &amp;Qt</source><translation>Относно &amp;Qt</translation></message>
     <message><source>Receives the electronic journal of a fiscal cash register over a serial line, shows its receipts, and keeps them as an archive (.bin), text (.rtf, .txt) or receipt text export (.rcp).</source><translation>Приема контролната лента на фискален касов апарат по сериен порт, показва бележките ѝ и ги пази като архив (.bin), текст (.rtf, .txt) или текстов експорт на бележките (.rcp).</translation></message>
     <message><source>Version %1</source><translation>Версия %1</translation></message>
-    <message><source>Copyright © 2026 the Talonex developers. All rights reserved.</source><translation>© 2026 разработчиците на Talonex. Всички права запазени.</translation></message>
+    <message><source>Copyright © 2026 the Talonex developers. Released under the MIT License.</source><translation>© 2026 разработчиците на Talonex. Издадено под лиценза MIT.</translation></message>
 </context>
 <context>
     <name>TOverviewDialog</name>
@@ -270,6 +270,7 @@ Talonex чете електронната контролна лента на ф�
     <message><source>Your user needs to be in the dialout group.</source><translation>Потребителят ви трябва да е в групата dialout.</translation></message>
     <message><source>The port is in use or not there: close the program that uses it, check the adapter, or pick another port.</source><translation>Портът е зает или липсва: затворете програмата, която го използва, проверете адаптера или изберете друг порт.</translation></message>
     <message><source>The port does not take these settings: pick another port or speed.</source><translation>Портът не приема тези настройки: изберете друг порт или скорост.</translation></message>
+    <message><source>The name leads to a port of this computer, and the program never writes to a port (on Windows, COM1, LPT1, AUX, PRN and the like are ports whatever their extension): choose another name.</source><translation>Името води до порт на този компютър, а програмата никога не записва в порт (в Windows COM1, LPT1, AUX, PRN и подобните са портове, каквото и да е разширението им): изберете друго име.</translation></message>
     <message><source>Save under another name or in another folder.</source><translation>Запишете под друго име или в друга папка.</translation></message>
     <message><source>The disk is full: make room on it, or save to another disk.</source><translation>Дискът е пълен: освободете място или запишете на друг диск.</translation></message>
     <message><source>You may not read this file: ask its owner, or copy it where you may.</source><translation>Нямате право да четете този файл: помолете собственика му или го копирайте там, където имате право.</translation></message>

@@ -2,8 +2,9 @@
 // 1,000,000 records made of realistic receipts (sales with Cyrillic names, discounts, payments): the
 // export into a memory stream, the export streamed into a file through the save routine (fsync
 // included), and the whole program's batch export of the same archive (CPU time, records per CPU
-// second and peak memory of the child process), and the peak of a batch job that refuses a stream
-// past the bound.
+// second and peak memory of the child process), the peak of batch jobs over archives crafted to make a
+// renderer keep something per record, and the peak of a batch job that refuses a stream past the
+// bound.
 // Goals: in-process decode + export >= 20 M records/s; the batch export >= 8 M records per CPU
 // second (the best of its runs) with a peak of at most the archive's size + 32 MiB (the archive is
 // mapped: its pages count in the peak, though they are the system's cache). The other formats over the
@@ -16,7 +17,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "ArchiveBuilder.h"
 #include "AtomicFile.h"
@@ -64,6 +68,24 @@ class TScratch {
   std::string path_;
 };
 
+// Runs the program as a batch job without a display, and gives what it used; false unless it ended with
+// status 0.
+bool RunBatchJob(const char* program, const std::vector<std::string>& args, struct rusage& usage) {
+  std::vector<char*> argv{const_cast<char*>(program)};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("QT_QPA_PLATFORM");
+    ::execv(program, argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  return ::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // The program in batch mode: LOADFROM the archive, SAVETO the export, without a display. Registered
 // first, so that it runs before this process holds the archive of the other benchmarks.
 void BM_BatchExportProcess(benchmark::State& state) {
@@ -85,18 +107,8 @@ void BM_BatchExportProcess(benchmark::State& state) {
   // The best of the runs (the machine's other load only ever adds), the highest peak.
   double cpu = 0, peak = 0;
   for (auto _ : state) {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-      ::unsetenv("DISPLAY");
-      ::unsetenv("WAYLAND_DISPLAY");
-      ::unsetenv("QT_QPA_PLATFORM");
-      std::string load = "LOADFROM:" + (dir / "big.bin"), save = "SAVETO:" + (dir / "big.rcp");
-      ::execl(TALONEX_PROGRAM, TALONEX_PROGRAM, load.c_str(), save.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    int status = 0;
     struct rusage usage {};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!RunBatchJob(TALONEX_PROGRAM, {"LOADFROM:" + (dir / "big.bin"), "SAVETO:" + (dir / "big.rcp")}, usage)) {
       state.SkipWithError("the batch export failed");
       return;
     }
@@ -111,6 +123,83 @@ void BM_BatchExportProcess(benchmark::State& state) {
   state.counters["archive_MiB"] = static_cast<double>(kRecords * kRecordSize) / (1 << 20);
 }
 BENCHMARK(BM_BatchExportProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The peak memory of a batch job (a child process, as BM_BatchExportProcess) over a crafted archive
+// that makes a renderer keep something per record: FORMAT:CSV of one receipt whose sales never get a
+// last payment (argument format 1), and FORMAT:OVERVIEW of receipt headers whose document numbers
+// keep falling, each one a finding (format 3). The second argument is the number of records;
+// TALONEX_BENCH_PEAK_RECORDS adds a size of one's own (33554432 for a 1 GiB archive), and
+// TALONEX_BENCH_PROGRAM runs another build of the program (an earlier one, to compare). Counters: the
+// peak, the archive (which counts in the peak: it is mapped), and the bytes per record beyond the
+// archive (the program's own ~16 MiB included, which weigh on the smaller sizes). Goal: the peak stays
+// near the archive's size whatever the size (a few bytes per record beyond it at most), as the receipt
+// text export's does.
+void BM_CraftedArchivePeak(benchmark::State& state) {
+  auto format = static_cast<TExportFormat>(state.range(0));
+  auto records = static_cast<size_t>(state.range(1));
+  TScratch dir;
+  {
+    std::vector<uint8_t> head = BuildArchive(
+        format == TExportFormat::Csv ? "header ArchiveNo=12 EcrId=40117723\nreceipt ZReportNo=141 DocNo=1521"
+                                     : "header ArchiveNo=12 EcrId=40117723");
+    std::vector<uint8_t> record = BuildArchive(
+        "header\n" +
+        std::string(format == TExportFormat::Csv
+                        ? "sale Code=3800001000012 Name=\"ХЛЯБ БЯЛ\" St=1 Vat=2 Group=1 Price=1.49 "
+                          "Quantity=2"
+                        : "receipt ZReportNo=141 DecPoint=2"));
+    record.erase(record.begin(), record.begin() + kRecordSize);
+    // Written a block at a time: this process stays small, since the child's peak counts what it
+    // inherited from the fork.
+    TSaveFile file(dir / "crafted.bin");
+    file.Write(head.data(), head.size());
+    std::vector<uint8_t> block;
+    for (size_t i = head.size() / kRecordSize; i < records;) {
+      block.clear();
+      for (; i < records && block.size() < (1 << 20); ++i) {
+        block.insert(block.end(), record.begin(), record.end());
+        if (format == TExportFormat::Overview) {
+          // Document numbers 999999, 999998, ... (packed BCD in bytes 29-31), again from the top
+          // after 0.
+          auto doc = static_cast<uint32_t>(999999 - i % 1000000);
+          uint8_t* p = block.data() + block.size() - 3;
+          for (int k = 2; k >= 0; --k, doc /= 100)
+            p[k] = static_cast<uint8_t>((doc % 100 / 10) << 4 | doc % 10);
+        }
+      }
+      file.Write(block.data(), block.size());
+    }
+    file.Commit();
+  }
+  const std::vector<std::string> args{"LOADFROM:" + (dir / "crafted.bin"), "SAVETO:" + (dir / "crafted.out"),
+                                      format == TExportFormat::Csv ? "FORMAT:CSV" : "FORMAT:OVERVIEW"};
+  const char* program =
+      std::getenv("TALONEX_BENCH_PROGRAM") ? std::getenv("TALONEX_BENCH_PROGRAM") : TALONEX_PROGRAM;
+  double peak = 0;
+  for (auto _ : state) {
+    struct rusage usage {};
+    if (!RunBatchJob(program, args, usage)) {
+      state.SkipWithError("the batch export failed");
+      return;
+    }
+    peak = std::max(peak, static_cast<double>(usage.ru_maxrss) * 1024);
+  }
+  const double archive = static_cast<double>(records * kRecordSize);
+  state.counters["peak_MiB"] = peak / (1 << 20);
+  state.counters["archive_MiB"] = archive / (1 << 20);
+  state.counters["beyond_B_per_record"] = (peak - archive) / static_cast<double>(records);
+}
+BENCHMARK(BM_CraftedArchivePeak)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->ArgNames({"format", "records"})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      std::vector<int64_t> sizes{1 << 20, 1 << 22};
+      if (const char* extra = std::getenv("TALONEX_BENCH_PEAK_RECORDS")) sizes.push_back(std::atoll(extra));
+      for (auto format : {TExportFormat::Csv, TExportFormat::Overview})
+        for (int64_t records : sizes) b->Args({static_cast<int64_t>(format), records});
+    });
 
 // A batch job reading a stream that passes the bound (LOADFROM:/dev/stdin, an archive's header and
 // then zeros without end): the job's peak memory when it refuses it. Goal: the bound (1 GiB) and a

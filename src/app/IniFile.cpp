@@ -5,6 +5,7 @@
 
 #include "AtomicFile.h"
 #include "Exception.h"
+#include "FileUpdateLock.h"
 #include "Platform.h"
 
 namespace talonex {
@@ -22,6 +23,7 @@ std::string Trim(const std::string& s) {
 // functions write it). A file without any LF has its lines ended by CR alone (as old Mac editors
 // write), and new lines get CR too. A UTF-8 byte-order mark is no part of the first line and is kept.
 struct TIniText {
+  std::string content;  // the file as it was read
   std::vector<std::string> lines;
   std::vector<std::string> ends;
   const char* eol = "\r\n";
@@ -43,6 +45,7 @@ TLoad LoadText(const std::string& fileName, TIniText& text) {
   } catch (const EFOpenError&) {
     return FileIdOf(fileName) ? TLoad::Unreadable : TLoad::Missing;
   }
+  text.content = all;
   if (all.rfind("\xEF\xBB\xBF", 0) == 0) {
     text.bom = true;
     all.erase(0, 3);
@@ -118,47 +121,8 @@ bool FindKey(const TIniText& text, size_t header, size_t end, const std::string&
   return false;
 }
 
-}  // namespace
-
-bool TryStrToInt(const std::string& text, int32_t& value) {
-  const char* b = text.data();
-  const char* e = b + text.size();
-  if (b != e && *b == '+') {
-    ++b;
-    if (b != e && *b == '-') return false;
-  }
-  int32_t v = 0;
-  auto [ptr, ec] = std::from_chars(b, e, v, 10);
-  if (ec != std::errc() || ptr != e) return false;
-  value = v;
-  return true;
-}
-
-std::string TIniFile::ReadString(const std::string& section, const std::string& key,
-                                 const std::string& def) const {
-  TIniText text;
-  size_t header, end, index;
-  std::string value;
-  if (LoadText(fileName_, text) != TLoad::Loaded || !FindSection(text, section, header, end) ||
-      !FindKey(text, header, end, key, index, value)) {
-    return def;
-  }
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
-    value = value.substr(1, value.size() - 2);
-  }
-  return value;
-}
-
-int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key, int32_t def) const {
-  int32_t value;
-  return TryStrToInt(ReadString(section, key, ""), value) ? value : def;
-}
-
-void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-  TIniText text;
-  // A file that exists but cannot be read is never replaced by one holding only what is written here.
-  if (LoadText(fileName_, text) == TLoad::Unreadable)
-    throw Exception(Format("Unable to write to %s", fileName_.c_str()));
+// Sets the key in the text, creating the section and the key where they are missing.
+void SetValue(TIniText& text, const std::string& section, const std::string& key, const std::string& value) {
   size_t header, end, index;
   std::string old;
   if (!FindSection(text, section, header, end)) {
@@ -176,6 +140,10 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
     text.ends.insert(text.ends.begin() + static_cast<std::ptrdiff_t>(end), std::string());
     if (end == text.lines.size() - 1) text.endsWithEol = true;
   }
+}
+
+// The file's content for the text's lines.
+std::string Compose(const TIniText& text) {
   std::string out = text.bom ? "\xEF\xBB\xBF" : "";
   for (size_t i = 0; i < text.lines.size(); ++i) {
     out += text.lines[i];
@@ -191,11 +159,71 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
       out += lineEnd;
     }
   }
+  return out;
+}
+
+}  // namespace
+
+bool TryStrToInt(const std::string& text, int32_t& value) {
+  const char* b = text.data();
+  const char* e = b + text.size();
+  if (b != e && *b == '+') {
+    ++b;
+    if (b != e && *b == '-') return false;
+  }
+  int32_t v = 0;
+  auto [ptr, ec] = std::from_chars(b, e, v, 10);
+  if (ec != std::errc() || ptr != e) return false;
+  value = v;
+  return true;
+}
+
+std::optional<std::string> TIniFile::ReadValue(const std::string& section, const std::string& key) const {
+  TFileUpdateLock lock(fileName_);
+  TIniText text;
+  size_t header, end, index;
+  std::string value;
+  if (LoadText(fileName_, text) != TLoad::Loaded || !FindSection(text, section, header, end) ||
+      !FindKey(text, header, end, key, index, value)) {
+    return std::nullopt;
+  }
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+std::string TIniFile::ReadString(const std::string& section, const std::string& key,
+                                 const std::string& def) const {
+  return ReadValue(section, key).value_or(def);
+}
+
+int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key, int32_t def) const {
+  int32_t value;
+  return TryStrToInt(ReadString(section, key, ""), value) ? value : def;
+}
+
+bool TIniFile::WriteValues(const std::string& section,
+                           const std::vector<std::pair<std::string, std::string>>& values) {
+  // Read, changed and written back while no other program does the same.
+  TFileUpdateLock lock(fileName_);
+  TIniText text;
+  // A file that exists but cannot be read is never replaced by one holding only what is written here.
+  TLoad load = LoadText(fileName_, text);
+  if (load == TLoad::Unreadable) throw Exception(Format("Unable to write to %s", fileName_.c_str()));
+  for (const auto& [key, value] : values) SetValue(text, section, key, value);
+  std::string out = Compose(text);
+  if (load == TLoad::Loaded && out == text.content) return false;
   try {
     WriteFileAtomic(fileName_, out);
   } catch (const Exception&) {
     throw Exception(Format("Unable to write to %s", fileName_.c_str()));
   }
+  return true;
+}
+
+void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+  WriteValues(section, {{key, value}});
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int32_t value) {

@@ -100,6 +100,7 @@ void TMainLogic::FormDestroy() {
 
 void TMainLogic::LoadJournal(const std::string& fileName, TLoadFor loadFor) {
   sourceId_.reset();
+  sourceStamp_.reset();
   JournalStream.Clear();
   journalIncomplete_ = false;
   checkSumMismatch_ = false;
@@ -126,6 +127,10 @@ void TMainLogic::LoadJournalFromFile(const std::string& fileName, TLoadFor loadF
                EscapeControlCharacters(fileName).c_str()));
   }
   sourceId_ = file.Id();
+  if (loadFor == TLoadFor::Batch && file.IsRegular()) {
+    sourceName_ = fileName;
+    sourceStamp_ = file.Stamp();
+  }
   // A batch job's Ctrl-C or SIGTERM ends the wait for a silent writer.
   if (loadFor == TLoadFor::Batch) file.SetStop([] { return InterruptSignal() != 0; });
   TReadOptions options;
@@ -204,7 +209,10 @@ void TMainLogic::CheckSaveTarget(const std::string& fileName, bool sameArchive) 
   if (!sameArchive && sourceId_ && *target == *sourceId_) refuse("the file the journal was loaded from");
   std::string program = ProgramFileName();
   if (program.empty()) return;
-  if (target == FileIdOf(program)) refuse("the program itself");
+  // Its twin is the program too (talonex.com beside talonex.exe).
+  std::string twin = ProgramTwinFileName(program);
+  if (target == FileIdOf(program) || (!twin.empty() && target == FileIdOf(twin)))
+    refuse("the program itself");
   // The files this run uses, where start-up found them (beside the program, or in the user's folders
   // for an installed copy): a save does not look for them again.
   if (IniFile && target == FileIdOf(IniFile->FileName())) refuse("the program's settings file");
@@ -274,12 +282,28 @@ void TMainLogic::ExportJournal(const std::string& fileName, TExportFormat format
   converter.InStream = journalIncomplete_ ? &whole : &JournalStream;
   converter.OutFile = &file;
   converter.DecimalSeparator = TRegionalSettings::User().DecimalSeparator;
-  converter.Convert();
+  try {
+    converter.Convert();
+  } catch (...) {
+    // Records that a change of the file cut short or mixed are no fault of the archive's.
+    CheckSourceUnchanged();
+    throw;
+  }
+  CheckSourceUnchanged();
   file.Commit();
+}
+
+void TMainLogic::CheckSourceUnchanged() const {
+  if (!sourceStamp_ || FileStampOf(sourceName_) == sourceStamp_) return;
+  throw EFOpenError(
+      Format("Cannot read file \"%s\". It changed while it was read (another program wrote to it, "
+             "cut it short or replaced it): nothing was exported.",
+             EscapeControlCharacters(sourceName_).c_str()));
 }
 
 void TMainLogic::NewJournal() {
   sourceId_.reset();
+  sourceStamp_.reset();
   JournalStream.Clear();
   journalIncomplete_ = false;
   checkSumMismatch_ = false;
@@ -323,23 +347,25 @@ int TMainLogic::SpeedIndex(int32_t speed) {
 }
 
 void TMainLogic::LoadSettings() {
-  Settings.Speed = IniFile ? IniFile->ReadInteger(kSection, kSpeedKey, kDefaultSpeed) : kDefaultSpeed;
-  Settings.PortName = IniFile ? IniFile->ReadString(kSection, kPortKey, kDefaultPortName) : kDefaultPortName;
+  loadedSpeed_ = IniFile ? IniFile->ReadValue(kSection, kSpeedKey) : std::nullopt;
+  loadedPort_ = IniFile ? IniFile->ReadValue(kSection, kPortKey) : std::nullopt;
+  loadedNetworkPorts_ = IniFile ? IniFile->ReadValue(kSection, kNetworkPortsKey) : std::nullopt;
+  int32_t speed = 0;
+  Settings.Speed = loadedSpeed_ && TryStrToInt(*loadedSpeed_, speed) ? speed : kDefaultSpeed;
+  Settings.PortName = loadedPort_.value_or(kDefaultPortName);
   NetworkPorts.clear();
-  if (IniFile) {
-    std::string used = IniFile->ReadString(kSection, kNetworkPortsKey, "");
-    size_t at = 0;
-    while (at < used.size()) {
-      size_t end = used.find(' ', at);
-      if (end == std::string::npos) end = used.size();
-      std::string name = used.substr(at, end - at);
-      // What no version of ours wrote is left out.
-      if (std::optional<TNetworkAddress> address = ParseNetworkAddress(name);
-          address && NetworkPorts.size() < kMaxNetworkPorts &&
-          std::find(NetworkPorts.begin(), NetworkPorts.end(), address->Text()) == NetworkPorts.end())
-        NetworkPorts.push_back(address->Text());
-      at = end + 1;
-    }
+  const std::string used = loadedNetworkPorts_.value_or("");
+  size_t at = 0;
+  while (at < used.size()) {
+    size_t end = used.find(' ', at);
+    if (end == std::string::npos) end = used.size();
+    std::string name = used.substr(at, end - at);
+    // What no version of ours wrote is left out.
+    if (std::optional<TNetworkAddress> address = ParseNetworkAddress(name);
+        address && NetworkPorts.size() < kMaxNetworkPorts &&
+        std::find(NetworkPorts.begin(), NetworkPorts.end(), address->Text()) == NetworkPorts.end())
+      NetworkPorts.push_back(address->Text());
+    at = end + 1;
   }
   // A network port given by a batch job (or written by hand) is one of those used.
   if (std::optional<TNetworkAddress> address = ParseNetworkAddress(Settings.PortName)) {
@@ -372,13 +398,17 @@ void TMainLogic::ShowSettings() {
 
 void TMainLogic::SaveSettings() {
   if (!IniFile) return;
-  IniFile->WriteInteger(kSection, kSpeedKey, Settings.Speed);
-  IniFile->WriteString(kSection, kPortKey, Settings.PortName);
+  // What this run changed, or the file lacks: a value another program wrote meanwhile (a batch job
+  // while the window was open, a job beside this one) stays where this run kept what it read.
+  std::vector<std::pair<std::string, std::string>> changed;
+  std::string speed = std::to_string(Settings.Speed);
+  if (loadedSpeed_ != speed) changed.emplace_back(kSpeedKey, speed);
+  if (loadedPort_ != Settings.PortName) changed.emplace_back(kPortKey, Settings.PortName);
   std::string used;
   for (const std::string& port : NetworkPorts) used += (used.empty() ? "" : " ") + port;
   // A file that never had a network port gets no key for them.
-  if (!used.empty() || !IniFile->ReadString(kSection, kNetworkPortsKey, "").empty())
-    IniFile->WriteString(kSection, kNetworkPortsKey, used);
+  if (used != loadedNetworkPorts_.value_or("")) changed.emplace_back(kNetworkPortsKey, used);
+  if (!changed.empty()) IniFile->WriteValues(kSection, changed);
   IniFile->UpdateFile();
 }
 

@@ -98,7 +98,7 @@ class TMainLogic {
   void SaveOverview(const std::string& fileName, const std::string& text);
   void NewJournal();
   // Refuses, before anything is written, a target that is the file the journal was loaded from (unless
-  // the archive itself is saved: the same bytes), the program, its settings file or its log.
+  // the archive itself is saved: the same bytes), the program (or its twin), its settings file or its log.
   void CheckSaveTarget(const std::string& fileName, bool sameArchive) const;
 
   // Whether the archive is what arrived of a download stopped by the user: it may end inside a
@@ -114,7 +114,9 @@ class TMainLogic {
   // The length of the archive's whole records.
   size_t WholeRecordsSize() const;
 
-  // The communication settings.
+  // The communication settings. SaveSettings writes what differs from the settings file as
+  // LoadSettings read it (a key it lacked, a value this run changed or made valid), and the file is
+  // rewritten only where that changes it.
   TSettings Settings;
   std::unique_ptr<TIniFile> IniFile;
 
@@ -173,8 +175,16 @@ class TMainLogic {
   TMainHost& host_;
   const TParamList& params_;
   std::string title_;
+  // The settings file's values as LoadSettings read them (nullopt: not there).
+  std::optional<std::string> loadedSpeed_, loadedPort_, loadedNetworkPorts_;
   // The file the journal was loaded from: no save may write over it.
   std::optional<TFileId> sourceId_;
+  // A batch job's archive file, which the journal maps (or, on Windows, read whole), as it was when it
+  // was opened: an export that another program's change of the file may have mixed, cut or replaced
+  // fails (CheckSourceUnchanged).
+  std::string sourceName_;
+  std::optional<TFileStamp> sourceStamp_;
+  void CheckSourceUnchanged() const;
   bool created_ = false;
   bool journalIncomplete_ = false;
   bool checkSumMismatch_ = false;

@@ -152,6 +152,10 @@ TUserText ErrorHint(const std::string& className, const std::string& message) {
         if (Contains(message, text)) return true;
       return false;
     };
+    if (Contains(message, "It is a device, not a file"))
+      return {
+          "The name leads to a port of this computer, and the program never writes to a port (on Windows, "
+          "COM1, LPT1, AUX, PRN and the like are ports whatever their extension): choose another name."};
     if (Contains(message, "choose another name."))
       return {"Save under another name or in another folder."};
     if (reason({std::strerror(ENOSPC), "There is not enough space on the disk"}))

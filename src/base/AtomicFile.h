@@ -23,7 +23,12 @@ namespace talonex {
 //   /proc/self/fd/N, or a link to one) is written through that descriptor, at its offset and in its
 //   mode (appending where it appends), as a shell command would; what it has open is never replaced.
 // - A target that exists and is no regular file (a device such as /dev/null, a FIFO) is opened without
-//   blocking and written directly, never replaced.
+//   blocking and written directly, never replaced. A port is refused before anything is opened: the
+//   program never sends anything down a line ("... It is a device, not a file; choose another name."):
+//   a serial line on POSIX systems, whatever name or link leads to it (not a terminal nor a
+//   pseudo-terminal, nor the program's own descriptors); on Windows the serial, parallel and auxiliary
+//   ports by the names the system keeps for them (IsReservedPortName), NUL and CON staying devices
+//   written in place.
 // - A regular file (or a new one) is written to an unnamed temporary file in the target's folder where
 //   the file system offers one, else to a short hidden name; Commit() flushes it to disk and renames it
 //   over the target. The replacement keeps the earlier file's mode, owner and group where the process
@@ -78,6 +83,20 @@ struct TFileId {
 // none or it cannot be examined.
 std::optional<TFileId> FileIdOf(const std::string& fileName);
 
+// What tells whether a file changed: its identity, its size and the times of its last changes (of its
+// content; on POSIX systems of its inode too, which no program can set back), in the system's units.
+struct TFileStamp {
+  TFileId Id;
+  uint64_t Size = 0;
+  int64_t Modified = 0;
+  int64_t Changed = 0;
+  friend bool operator==(const TFileStamp&, const TFileStamp&) = default;
+};
+
+// The stamp of the file that the name leads to now; nullopt when there is none or it cannot be
+// examined.
+std::optional<TFileStamp> FileStampOf(const std::string& fileName);
+
 // A file opened for reading only. The opening never blocks (a FIFO without writer, a serial line
 // without carrier); reads then wait for data as usual, and a wait for a FIFO or pipe can be stopped
 // (SetStop). Others may read the file meanwhile.
@@ -95,8 +114,11 @@ class TReadFile {
   // A terminal or serial line.
   bool IsTerminal() const noexcept { return terminal_; }
   // The size at the opening (regular files; 0 for others).
-  uint64_t Size() const noexcept { return size_; }
-  const TFileId& Id() const noexcept { return id_; }
+  uint64_t Size() const noexcept { return stamp_.Size; }
+  const TFileId& Id() const noexcept { return stamp_.Id; }
+  // The file's stamp at the opening: a reader that is done with the file later (a mapping read by a
+  // long export) compares it with FileStampOf then, to tell that nobody changed the file meanwhile.
+  const TFileStamp& Stamp() const noexcept { return stamp_; }
 
   // Up to count bytes; fewer only at the end of the file (0 there). Raises EFOpenError.
   size_t Read(void* buffer, size_t count);
@@ -118,8 +140,7 @@ class TReadFile {
   intptr_t handle_ = -1;
   bool regular_ = false;
   bool terminal_ = false;
-  uint64_t size_ = 0;
-  TFileId id_;
+  TFileStamp stamp_;  // the size only for a regular file
   std::function<bool()> stop_;
 };
 
@@ -183,8 +204,25 @@ std::vector<uint8_t> ReadWholeFile(const std::string& fileName, TReadOptions opt
 [[noreturn]] void ThrowStreamTooLong(const std::string& fileName, uint64_t limit);
 
 // For the tests of the save routine: false makes it use a named temporary file, as on file systems
-// without unnamed ones. True by default.
+// without unnamed ones (on Windows: one that the system does not remove by itself once it is closed).
+// True by default.
 void SetUnnamedTemporaryFiles(bool allowed) noexcept;
+
+// The save routine's calls to the system, one entry a step, as the platform file makes them; each gives
+// 0, or the system's error code (errno; GetLastError() on Windows) that the save then reports. Only
+// the tests of the routine's own failures replace an entry (a step failing as on a full disk, a network
+// share or a failing stick) and put the table back.
+struct TSaveSteps {
+  // Writes up to size bytes into the temporary file (or the device), giving how many went.
+  int (*Write)(TSaveFile::TImpl& impl, const char* data, size_t size, size_t& written);
+  // The temporary file's bytes to the disk.
+  int (*Sync)(TSaveFile::TImpl& impl);
+  // Closes the temporary file (or the device); the handle is gone either way.
+  int (*Close)(TSaveFile::TImpl& impl);
+  // Puts the temporary file in the target's place.
+  int (*Rename)(TSaveFile::TImpl& impl);
+};
+TSaveSteps& SaveSteps() noexcept;
 
 // What the platform file provides to TSaveFile.
 TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName);
@@ -196,6 +234,15 @@ void DiscardSaveFile(TSaveFile::TImpl& impl) noexcept;
 // \xc2\x9b); with keepLineBreaks, CR LF pairs stay. The file layer's messages show file names so: a
 // name with line breaks or terminal escapes cannot forge a line of the log nor act on a terminal.
 std::string EscapeControlCharacters(const std::string& text, bool keepLineBreaks = false);
+
+// Whether Windows takes the name for one of its ports, as it reads names: COM0 to COM9, LPT0 to LPT9 (also
+// with the superscript digits 1, 2 and 3), AUX and PRN as the last part of the name, in any case, in any
+// folder, with any extension and spaces before it (COM1.rcp, aux .csv, C:\data\lpt1.txt.bak, C:COM2);
+// and in the device namespace (\\.\ or \\?\) every device of its own but NUL and the console:
+// \\.\COM12, \\.\CNCA0. Pure: the Windows save routine asks it, the tests of both systems too.
+bool IsReservedPortName(const std::string& fileName);
+// The refusal of a port as a target.
+[[noreturn]] void ThrowDeviceError(const std::string& fileName);
 
 // The errors above with the system's reason, as text or as an errno value; for the platform files.
 [[noreturn]] void ThrowCreateError(const std::string& fileName, const std::string& reason);

@@ -3,9 +3,10 @@
 #include <limits.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -156,6 +157,22 @@ TTarget ResolveTarget(const std::string& fileName) {
   ThrowCreateError(fileName, ELOOP);
 }
 
+// Whether the character device is a serial line: a tty with a device behind it, as sysfs tells (the
+// ports the program lists are these); virtual terminals, consoles and pseudo-terminals have none. Where
+// sysfs is not there, the serial drivers' own device numbers tell.
+bool IsSerialLine(dev_t device) {
+  const std::string entry =
+      "/sys/dev/char/" + std::to_string(major(device)) + ":" + std::to_string(minor(device));
+  struct stat st {};
+  if (::stat("/sys/dev/char", &st) != 0) {
+    unsigned kind = major(device);
+    return (kind == 4 && minor(device) >= 64) || kind == 166 || kind == 188 || kind == 204;
+  }
+  char subsystem[PATH_MAX];
+  if (!::realpath((entry + "/subsystem").c_str(), subsystem)) return false;
+  return ExtractFileName(subsystem) == "tty" && ::stat((entry + "/device").c_str(), &st) == 0;
+}
+
 bool IgnorableSyncError(int err) {
   // Devices and FIFOs have nothing to sync.
   return err == EINVAL || err == EROFS || err == ENOTSUP;
@@ -200,6 +217,7 @@ TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName) {
   bool exists = ::stat(fileName.c_str(), &st) == 0;
   if (!exists && errno != ENOENT) ThrowCreateError(fileName, errno);
   if (exists && S_ISDIR(st.st_mode)) ThrowCreateError(fileName, EISDIR);
+  if (exists && S_ISCHR(st.st_mode) && IsSerialLine(st.st_rdev)) ThrowDeviceError(fileName);
   if (exists && !S_ISREG(st.st_mode)) {
     // Written in place; O_NONBLOCK keeps a FIFO without reader from hanging the program (it fails with
     // ENXIO), and is taken off again for the writes.
@@ -269,28 +287,58 @@ TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName) {
   return impl;
 }
 
+namespace {
+
+int WriteStep(TSaveFile::TImpl& impl, const char* data, size_t size, size_t& written) {
+  ssize_t n = ::write(impl.Fd, data, size);
+  if (n < 0) return errno;
+  written = static_cast<size_t>(n);
+  return 0;
+}
+
+int SyncStep(TSaveFile::TImpl& impl) {
+  return ::fsync(impl.Fd) == 0 ? 0 : errno;
+}
+
+int CloseStep(TSaveFile::TImpl& impl) {
+  return ::close(std::exchange(impl.Fd, -1)) == 0 ? 0 : errno;
+}
+
+int RenameStep(TSaveFile::TImpl& impl) {
+  return ::rename(impl.TempName.c_str(), impl.Target.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+TSaveSteps& SaveSteps() noexcept {
+  static TSaveSteps steps{WriteStep, SyncStep, CloseStep, RenameStep};
+  return steps;
+}
+
 void WriteSaveFile(TSaveFile::TImpl& impl, const std::string& fileName, const char* data, size_t size) {
   size_t done = 0;
   while (done < size) {
-    ssize_t n = ::write(impl.Fd, data + done, size - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+    size_t n = 0;
+    if (int err = SaveSteps().Write(impl, data + done, size - done, n)) {
+      if (err == EINTR) continue;
+      if (err == EAGAIN || err == EWOULDBLOCK) {
         // A descriptor of the program that someone else made non-blocking: wait until it takes more.
         pollfd ready{impl.Fd, POLLOUT, 0};
         ::poll(&ready, 1, -1);
         continue;
       }
-      ThrowCreateError(fileName, errno);
+      ThrowCreateError(fileName, err);
     }
-    done += static_cast<size_t>(n);
+    done += n;
   }
 }
 
 void CommitSaveFile(TSaveFile::TImpl& impl, const std::string& fileName) {
-  if (::fsync(impl.Fd) != 0 && !(impl.Direct && IgnorableSyncError(errno))) ThrowCreateError(fileName, errno);
+  const TSaveSteps& steps = SaveSteps();
+  if (int err = steps.Sync(impl); err != 0 && !(impl.Direct && IgnorableSyncError(err)))
+    ThrowCreateError(fileName, err);
   if (impl.Direct) {
-    if (::close(std::exchange(impl.Fd, -1)) != 0) ThrowCreateError(fileName, errno);
+    if (int err = steps.Close(impl)) ThrowCreateError(fileName, err);
     return;
   }
   if (impl.Unnamed) {
@@ -308,9 +356,8 @@ void CommitSaveFile(TSaveFile::TImpl& impl, const std::string& fileName) {
       if (err != EEXIST || attempt >= 100) ThrowCreateError(fileName, err);
     }
   }
-  int fd = std::exchange(impl.Fd, -1);
-  if (::close(fd) != 0) ThrowCreateError(fileName, errno);
-  if (::rename(impl.TempName.c_str(), impl.Target.c_str()) != 0) ThrowCreateError(fileName, errno);
+  if (int err = steps.Close(impl)) ThrowCreateError(fileName, err);
+  if (int err = steps.Rename(impl)) ThrowCreateError(fileName, err);
   impl.TempName.clear();
   UnregisterTempName(impl.Slot);
   // Make the rename itself durable.
@@ -340,6 +387,26 @@ std::optional<TFileId> FileIdOf(const std::string& fileName) {
   return TFileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
+namespace {
+
+int64_t Nanoseconds(const timespec& t) {
+  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+TFileStamp StampOf(const struct stat& st) {
+  return TFileStamp{TFileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)},
+                    S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0, Nanoseconds(st.st_mtim),
+                    Nanoseconds(st.st_ctim)};
+}
+
+}  // namespace
+
+std::optional<TFileStamp> FileStampOf(const std::string& fileName) {
+  struct stat st {};
+  if (fileName.empty() || ::stat(fileName.c_str(), &st) != 0) return std::nullopt;
+  return StampOf(st);
+}
+
 TReadFile::TReadFile(std::string fileName) : fileName_(std::move(fileName)) {
   // O_NONBLOCK: the opening returns at once for a FIFO without writer or a line without carrier.
   int fd = ::open(fileName_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -359,8 +426,7 @@ TReadFile::TReadFile(std::string fileName) : fileName_(std::move(fileName)) {
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   }
   terminal_ = ::isatty(fd) == 1;
-  size_ = regular_ ? static_cast<uint64_t>(st.st_size) : 0;
-  id_ = TFileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  stamp_ = StampOf(st);
   // Others may read the file while we do, but not write it (a shared lock that writers respect).
   if (regular_) ::flock(fd, LOCK_SH | LOCK_NB);
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <iterator>
 #include <utility>
@@ -26,6 +27,9 @@ struct TSaveFile::TImpl {
 
 namespace {
 
+// Whether the temporary file is one that the system removes when it is closed (the tests turn it off).
+std::atomic<bool> gDeleteOnClose{true};
+
 [[noreturn]] void ThrowCreateWin32Error(const std::string& fileName, DWORD code) {
   ThrowCreateError(fileName, Win32ErrorText(code));
 }
@@ -46,17 +50,22 @@ std::wstring TempNameIn(const std::wstring& folder, unsigned attempt) {
   return out;
 }
 
-// Whether the name denotes a device (NUL, CON, COM1, also C:\data\NUL) or a pipe: the system turns
-// those into a name under \\.\ when it makes the full path.
-bool IsDeviceName(const std::wstring& name) {
+// The full path the system makes of the name (empty where it cannot).
+std::wstring FullPathName(const std::wstring& name) {
   DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return false;
-  std::vector<wchar_t> full(size);
+  if (size == 0) return {};
+  std::wstring full(size, L'\0');
   DWORD length = GetFullPathNameW(name.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size) return false;
-  static constexpr wchar_t kDevicePrefix[] = L"\\\\.\\";
-  constexpr size_t kPrefixLength = std::size(kDevicePrefix) - 1;
-  return length >= kPrefixLength && std::equal(kDevicePrefix, kDevicePrefix + kPrefixLength, full.begin());
+  if (length == 0 || length >= size) return {};
+  full.resize(length);
+  return full;
+}
+
+// Whether the name denotes a device (NUL, CON, also C:\data\NUL) or a pipe: the system turns those into
+// a name under \\.\ when it makes the full path.
+bool IsDeviceName(const std::wstring& name) {
+  const std::wstring full = FullPathName(name);
+  return full.size() > 4 && full.compare(0, 4, L"\\\\.\\") == 0;
 }
 
 // While set, the system removes the file when its last handle closes, also when the process is ended
@@ -73,6 +82,9 @@ TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName) {
   if (fileName.empty()) ThrowCreateWin32Error(fileName, ERROR_PATH_NOT_FOUND);
   TSaveFile::TImplPtr impl(new TSaveFile::TImpl);
   impl->Target = WideFromUtf8(fileName);
+  // A port, before anything is opened: nothing is ever sent down a line.
+  if (IsReservedPortName(fileName) || IsReservedPortName(Utf8FromWide(FullPathName(impl->Target))))
+    ThrowDeviceError(fileName);
   if (IsDeviceName(impl->Target)) {
     // Written in place, as it is, never replaced (CON needs a console). A name under \\.\ that leads to
     // a file on a disk, or to none yet, is saved as any file.
@@ -101,7 +113,7 @@ TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName) {
       impl->File = h;
       impl->TempName = std::move(temp);
       // Where the file system cannot, the save still removes the file itself when it fails.
-      impl->DeleteOnClose = SetDeleteOnClose(h, true);
+      impl->DeleteOnClose = gDeleteOnClose && SetDeleteOnClose(h, true);
       return impl;
     }
     DWORD code = GetLastError();
@@ -110,26 +122,57 @@ TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName) {
   }
 }
 
+namespace {
+
+int WriteStep(TSaveFile::TImpl& impl, const char* data, size_t size, size_t& written) {
+  DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+  DWORD done = 0;
+  if (!WriteFile(impl.File, data, chunk, &done, nullptr)) return static_cast<int>(GetLastError());
+  written = done;
+  return done == 0 ? ERROR_WRITE_FAULT : 0;
+}
+
+int SyncStep(TSaveFile::TImpl& impl) {
+  return FlushFileBuffers(impl.File) ? 0 : static_cast<int>(GetLastError());
+}
+
+int CloseStep(TSaveFile::TImpl& impl) {
+  return CloseHandle(std::exchange(impl.File, INVALID_HANDLE_VALUE)) ? 0 : static_cast<int>(GetLastError());
+}
+
+// In one call, written through to the disk before it returns.
+int RenameStep(TSaveFile::TImpl& impl) {
+  return MoveFileExW(impl.TempName.c_str(), impl.Target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+             ? 0
+             : static_cast<int>(GetLastError());
+}
+
+}  // namespace
+
+TSaveSteps& SaveSteps() noexcept {
+  static TSaveSteps steps{WriteStep, SyncStep, CloseStep, RenameStep};
+  return steps;
+}
+
 void WriteSaveFile(TSaveFile::TImpl& impl, const std::string& fileName, const char* data, size_t size) {
   while (size > 0) {
-    DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
-    DWORD written = 0;
-    if (!WriteFile(impl.File, data, chunk, &written, nullptr))
-      ThrowCreateWin32Error(fileName, GetLastError());
-    if (written == 0) ThrowCreateWin32Error(fileName, ERROR_WRITE_FAULT);
+    size_t written = 0;
+    if (int code = SaveSteps().Write(impl, data, size, written))
+      ThrowCreateWin32Error(fileName, static_cast<DWORD>(code));
     data += written;
     size -= written;
   }
 }
 
 void CommitSaveFile(TSaveFile::TImpl& impl, const std::string& fileName) {
+  const TSaveSteps& steps = SaveSteps();
   if (impl.Direct) {
     // A device has nothing to flush.
-    if (!CloseHandle(std::exchange(impl.File, INVALID_HANDLE_VALUE)))
-      ThrowCreateWin32Error(fileName, GetLastError());
+    if (int code = steps.Close(impl)) ThrowCreateWin32Error(fileName, static_cast<DWORD>(code));
     return;
   }
-  if (!FlushFileBuffers(impl.File)) ThrowCreateWin32Error(fileName, GetLastError());
+  if (int code = steps.Sync(impl)) ThrowCreateWin32Error(fileName, static_cast<DWORD>(code));
   // A folder of the target's name is refused as Windows itself does (Wine would replace it).
   DWORD attributes = GetFileAttributesW(impl.Target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -138,13 +181,9 @@ void CommitSaveFile(TSaveFile::TImpl& impl, const std::string& fileName) {
   if (impl.DeleteOnClose && !SetDeleteOnClose(impl.File, false))
     ThrowCreateWin32Error(fileName, GetLastError());
   impl.DeleteOnClose = false;
-  if (!CloseHandle(std::exchange(impl.File, INVALID_HANDLE_VALUE)))
-    ThrowCreateWin32Error(fileName, GetLastError());
-  // The temporary file takes the target's place in one call, written through to the disk before it
-  // returns.
-  if (!MoveFileExW(impl.TempName.c_str(), impl.Target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    ThrowCreateWin32Error(fileName, GetLastError());
+  if (int code = steps.Close(impl)) ThrowCreateWin32Error(fileName, static_cast<DWORD>(code));
+  // The temporary file takes the target's place.
+  if (int code = steps.Rename(impl)) ThrowCreateWin32Error(fileName, static_cast<DWORD>(code));
   impl.TempName.clear();
 }
 
@@ -158,7 +197,9 @@ void TSaveFile::TImplDelete::operator()(TSaveFile::TImpl* impl) const noexcept {
   delete impl;
 }
 
-void SetUnnamedTemporaryFiles(bool) noexcept {}
+void SetUnnamedTemporaryFiles(bool allowed) noexcept {
+  gDeleteOnClose = allowed;
+}
 
 namespace {
 
@@ -168,23 +209,38 @@ HANDLE OpenForReading(const std::string& fileName, DWORD access) {
                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
-TFileId IdOf(HANDLE h, bool& ok) {
+// The file's stamp (its size only for a file on a disk); ok tells whether the system gave it.
+TFileStamp StampOf(HANDLE h, bool& ok) {
   BY_HANDLE_FILE_INFORMATION info{};
   ok = GetFileInformationByHandle(h, &info) != 0;
-  return TFileId{info.dwVolumeSerialNumber,
-                 (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  TFileStamp stamp;
+  stamp.Id = TFileId{info.dwVolumeSerialNumber,
+                     (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  if (GetFileType(h) == FILE_TYPE_DISK)
+    stamp.Size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  stamp.Modified = static_cast<int64_t>((static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                                        info.ftLastWriteTime.dwLowDateTime);
+  return stamp;
 }
 
 }  // namespace
 
-std::optional<TFileId> FileIdOf(const std::string& fileName) {
+std::optional<TFileStamp> FileStampOf(const std::string& fileName) {
+  // A port is not opened to be looked at (the opening alone reaches the line), and is no file.
+  if (IsReservedPortName(fileName)) return std::nullopt;
   HANDLE h = OpenForReading(fileName, 0);
   if (h == INVALID_HANDLE_VALUE) return std::nullopt;
   bool ok = false;
-  TFileId id = IdOf(h, ok);
+  TFileStamp stamp = StampOf(h, ok);
   CloseHandle(h);
   if (!ok) return std::nullopt;
-  return id;
+  return stamp;
+}
+
+std::optional<TFileId> FileIdOf(const std::string& fileName) {
+  std::optional<TFileStamp> stamp = FileStampOf(fileName);
+  if (!stamp) return std::nullopt;
+  return stamp->Id;
 }
 
 TReadFile::TReadFile(std::string fileName) : fileName_(std::move(fileName)) {
@@ -196,10 +252,8 @@ TReadFile::TReadFile(std::string fileName) : fileName_(std::move(fileName)) {
   DWORD type = GetFileType(h);
   regular_ = type == FILE_TYPE_DISK;
   terminal_ = type == FILE_TYPE_CHAR;
-  LARGE_INTEGER size{};
-  if (regular_ && GetFileSizeEx(h, &size)) size_ = static_cast<uint64_t>(size.QuadPart);
   bool ok = false;
-  id_ = IdOf(h, ok);
+  stamp_ = StampOf(h, ok);
 }
 
 TReadFile::~TReadFile() {

@@ -16,6 +16,11 @@ namespace talonex {
 std::string ProgramFileName();
 void SetProgramFileName(std::string fileName);
 
+// The other file of the same program where the system has one: on Windows talonex.com beside
+// talonex.exe and the other way round (the window's program and its console twin, one program in two
+// files); empty elsewhere, and for a program of another extension.
+std::string ProgramTwinFileName(const std::string& program);
+
 // File names as the program treats them. The extension is the part of the name (never of the folder)
 // from its last "." on, the dot included.
 std::string ExtractFileExt(const std::string& fileName);

@@ -42,6 +42,10 @@ void ReserveStandardDescriptors() noexcept {
 
 void UseParentConsole() noexcept {}
 
+std::string ProgramTwinFileName(const std::string&) {
+  return {};
+}
+
 std::string SystemProgramFileName() {
   std::string buf(256, '\0');
   for (;;) {

@@ -67,6 +67,13 @@ bool IsPathDelimiter(char c) {
   return c == '\\' || c == '/' || c == ':';
 }
 
+std::string ProgramTwinFileName(const std::string& program) {
+  std::string ext = UpperCaseAscii(ExtractFileExt(program));
+  if (ext == ".EXE") return ChangeFileExt(program, ".com");
+  if (ext == ".COM") return ChangeFileExt(program, ".exe");
+  return {};
+}
+
 std::string SystemProgramFileName() {
   std::wstring buf(MAX_PATH, L'\0');
   for (;;) {

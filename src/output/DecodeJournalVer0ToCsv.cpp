@@ -4,6 +4,7 @@
 #include "Money.h"
 
 #include <charconv>
+#include <iterator>
 
 namespace talonex {
 namespace {
@@ -49,17 +50,52 @@ char* WriteInt(char* p, int64_t value) {
 
 }  // namespace
 
+void AppendCsvReceiptColumns(std::string& out, const RJHeader& header, const RJBonHeader& bonHeader,
+                             char separator) {
+  for (int64_t v : {int64_t{header.ArchiveNo}, int64_t{header.EcrId}, int64_t{bonHeader.ZReportNo},
+                    int64_t{bonHeader.BonNo}, int64_t{bonHeader.DocNo}, int64_t{bonHeader.OperatorNo},
+                    int64_t{bonHeader.EcrLogNo}}) {
+    AppendInt(out, v);
+    out.push_back(separator);
+  }
+}
+
+void AppendCsvSaleColumns(std::string& out, const RJItemSell& rec, int32_t decimals, char decimalSeparator) {
+  // Written in place: at most 21 characters per integer, kMaxFixedLength per decimal and 6 per byte of
+  // the name.
+  char row[8 * 24 + 6 * 255 + 16];
+  char sep = decimalSeparator == ',' ? ';' : ',';
+  char* p = row;
+  *p++ = sep;
+  p = WriteInt(p, rec.Code);
+  *p++ = sep;
+  p = WriteNameField(p, rec.Name, sep);
+  *p++ = sep;
+  p = AppendDecimal(p, rec.Quantity.Raw / 10, 3, decimalSeparator);
+  *p++ = sep;
+  p = AppendDecimal(p, rec.PriceStored, decimals, decimalSeparator);
+  *p++ = sep;
+  p = WriteInt(p, rec.Vat);
+  *p++ = sep;
+  p = WriteInt(p, rec.St);
+  *p++ = sep;
+  p = WriteInt(p, rec.Group);
+  *p++ = '\r';
+  *p++ = '\n';
+  out.append(row, static_cast<size_t>(p - row));
+}
+
 void TDecodeJournalVer0ToCsv::BeginOutput() {
   header_ = RJHeader();
   bonHeader_ = RJBonHeader();
-  rows_.clear();
-  rowEnds_.clear();
+  firstSale_ = kNone;
   std::string& out = Out();
   out += "\xEF\xBB\xBF";
   char sep = Separator();
-  for (const char* column : kCsvColumns) {
-    if (column != kCsvColumns[0]) out.push_back(sep);
-    out += column;
+  // By position: the same name's literal may lie twice in a program, so its address tells nothing.
+  for (size_t i = 0; i < std::size(kCsvColumns); ++i) {
+    if (i > 0) out.push_back(sep);
+    out += kCsvColumns[i];
   }
   out += "\r\n";
   MakePrefix();
@@ -70,31 +106,28 @@ void TDecodeJournalVer0ToCsv::EndOutput() {
 }
 
 void TDecodeJournalVer0ToCsv::MakePrefix() {
-  char sep = Separator();
   prefix_.clear();
-  for (int64_t v : {int64_t{header_.ArchiveNo}, int64_t{header_.EcrId}, int64_t{bonHeader_.ZReportNo},
-                    int64_t{bonHeader_.BonNo}, int64_t{bonHeader_.DocNo}, int64_t{bonHeader_.OperatorNo},
-                    int64_t{bonHeader_.EcrLogNo}}) {
-    AppendInt(prefix_, v);
-    prefix_.push_back(sep);
-  }
+  AppendCsvReceiptColumns(prefix_, header_, bonHeader_, Separator());
 }
 
 void TDecodeJournalVer0ToCsv::WriteRows(const TDateTime* dateTime) {
-  if (rowEnds_.empty()) return;
+  if (firstSale_ == kNone) return;
   std::string date;
   if (dateTime && !dateTime->IsZero()) AppendIsoDateTime(date, *dateTime, ' ');
+  // Between the waiting sales stand only records of their receipt that the walk took (discounts and
+  // payments that were not the last): every sale among them is one of them.
+  const uint8_t* data = InStream->Data();
+  RJItemSell rec;
   std::string& out = Out();
-  size_t start = 0;
-  for (size_t end : rowEnds_) {
+  for (size_t pos = firstSale_; pos < salesEnd_; pos += kRecordSize) {
+    if (data[pos] != kCmdItemSell) continue;
+    ParseItemSell(TRecordBody(data + pos + 1, kRecordSize - 1), LangIndex, salesScale_, rec);
     out += prefix_;
     out += date;
-    out.append(rows_, start, end - start);
-    start = end;
+    AppendCsvSaleColumns(out, rec, salesDecimals_, DecimalSeparator);
+    Written();
   }
-  rows_.clear();
-  rowEnds_.clear();
-  Written();
+  firstSale_ = kNone;
 }
 
 void TDecodeJournalVer0ToCsv::DoHeader(const RJHeader& rec) {
@@ -110,30 +143,13 @@ void TDecodeJournalVer0ToCsv::DoBonHeader(const RJBonHeader& rec) {
   MakePrefix();
 }
 
-void TDecodeJournalVer0ToCsv::DoItemSell(const RJItemSell& rec) {
-  // The row's columns after date_time, written in place: at most 21 characters per integer,
-  // kMaxFixedLength per decimal and 6 per byte of the name.
-  char row[8 * 24 + 6 * 255 + 16];
-  char sep = Separator();
-  char* p = row;
-  *p++ = sep;
-  p = WriteInt(p, rec.Code);
-  *p++ = sep;
-  p = WriteNameField(p, rec.Name, sep);
-  *p++ = sep;
-  p = AppendDecimal(p, rec.Quantity.Raw / 10, 3, DecimalSeparator);
-  *p++ = sep;
-  p = AppendDecimal(p, rec.PriceStored, Decimals, DecimalSeparator);
-  *p++ = sep;
-  p = WriteInt(p, rec.Vat);
-  *p++ = sep;
-  p = WriteInt(p, rec.St);
-  *p++ = sep;
-  p = WriteInt(p, rec.Group);
-  *p++ = '\r';
-  *p++ = '\n';
-  rows_.append(row, static_cast<size_t>(p - row));
-  rowEnds_.push_back(rows_.size());
+void TDecodeJournalVer0ToCsv::DoItemSell(const RJItemSell&) {
+  if (firstSale_ == kNone) {
+    firstSale_ = RecordOffset;
+    salesDecimals_ = Decimals;
+    salesScale_ = Scale;
+  }
+  salesEnd_ = RecordOffset + kRecordSize;
 }
 
 void TDecodeJournalVer0ToCsv::DoDiscountSurcharge(const RJDiscountSurcharge&) {}

@@ -2,11 +2,13 @@
 // CRLF line ends, fields quoted where they hold the separator, a quote or a line end (quotes
 // doubled). Numbers use the user's decimal separator; the field separator is ";" where that is ",",
 // otherwise ",". A sale's row carries the date-time of its receipt's last payment, so a receipt's rows
-// wait for that payment (or go without a date when a new receipt or the end comes first).
+// are written once that payment comes (or without a date when a new receipt or the end comes first).
+// Nothing waits in memory meanwhile: the archive is, so the waiting sales are only noted where they
+// stand and read again from it when their date is known.
 #pragma once
 
+#include <cstddef>
 #include <string>
-#include <vector>
 
 #include "JournalExport.h"
 
@@ -16,6 +18,14 @@ namespace talonex {
 inline constexpr const char* kCsvColumns[] = {
     "archive_no",   "ecr_id", "z_report", "receipt_no", "document_no", "operator",  "ecr_logical_no", "date_time",
     "article_code", "name",   "quantity", "unit_price", "vat_group",   "st",        "group"};
+
+// A row's columns before date_time, each followed by the separator: those of the latest archive
+// header and receipt header.
+void AppendCsvReceiptColumns(std::string& out, const RJHeader& header, const RJBonHeader& bonHeader,
+                             char separator);
+// A row's columns after date_time, each after the separator, and the line end: those of the sale, its
+// price with the receipt header's decimals.
+void AppendCsvSaleColumns(std::string& out, const RJItemSell& rec, int32_t decimals, char decimalSeparator);
 
 class TDecodeJournalVer0ToCsv : public TDecodeJournalVer0ToFile {
  public:
@@ -36,14 +46,21 @@ class TDecodeJournalVer0ToCsv : public TDecodeJournalVer0ToFile {
  private:
   char Separator() const { return DecimalSeparator == ',' ? ';' : ','; }
   void MakePrefix();
-  // Writes the rows waiting for their receipt's last payment, with that date-time (or none).
+  // Writes the rows of the waiting sales, with that date-time (or none), reading them again from the
+  // archive.
   void WriteRows(const TDateTime* dateTime);
 
   RJHeader header_;
   RJBonHeader bonHeader_;
-  std::string prefix_;               // the receipt's columns up to date_time, with the separator after
-  std::string rows_;                 // the waiting rows' columns after date_time, each with its line end
-  std::vector<size_t> rowEnds_;      // where each waiting row ends in rows_
+  std::string prefix_;  // the receipt's columns up to date_time, with the separator after
+  // The waiting sales: from the record at firstSale_ to the end of the last one, salesEnd_, with the
+  // sales, discounts and payments of their receipt between them. Their receipt header's decimal point
+  // and scale are the walk's until the next receipt header.
+  static constexpr size_t kNone = SIZE_MAX;
+  size_t firstSale_ = kNone;
+  size_t salesEnd_ = 0;
+  int32_t salesDecimals_ = 0;
+  int32_t salesScale_ = 0;
 };
 
 }  // namespace talonex

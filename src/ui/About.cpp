@@ -64,7 +64,8 @@ TAboutBox::TAboutBox(QWidget* owner)
          "receipts, and keeps them as an archive (.bin), text (.rtf, .txt) or receipt text export (.rcp)."),
       this);
   Version = NewText("Version", Tr("Version %1").arg(QString::fromStdString(GetVersionString(ProgramFileName()))), this);
-  Copyright = NewText("Copyright", Tr("Copyright © 2026 the Talonex developers. All rights reserved."), this);
+  Copyright = NewText("Copyright",
+                      Tr("Copyright © 2026 the Talonex developers. Released under the MIT License."), this);
 
   // Long paths may break after any folder separator (a zero-width space there), not only at blanks.
   TProgramFiles files = ProgramFiles();

@@ -18,25 +18,6 @@ std::wstring T(std::string_view source) {
   return TrW("TAboutBox", source);
 }
 
-// The program's icon at `size` pixels: the first icon group of the program file (the one Explorer
-// shows), else the system's application icon. Shared: the system keeps it.
-HICON ProgramIcon(int size) {
-  HMODULE module = GetModuleHandleW(nullptr);
-  LPWSTR first = nullptr;
-  EnumResourceNamesW(
-      module, MAKEINTRESOURCEW(14),  // RT_GROUP_ICON
-      [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) -> BOOL {
-        *reinterpret_cast<LPWSTR*>(found) = name;
-        return FALSE;
-      },
-      reinterpret_cast<LONG_PTR>(&first));
-  auto load = [size](HMODULE from, LPCWSTR name) {
-    return static_cast<HICON>(LoadImageW(from, name, IMAGE_ICON, size, size, LR_SHARED));
-  };
-  HICON icon = first ? load(module, first) : nullptr;
-  return icon ? icon : load(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
-}
-
 class TAboutWindow {
  public:
   explicit TAboutWindow(HWND owner) : owner_(owner && IsWindow(owner) ? owner : nullptr) {}
@@ -79,6 +60,7 @@ void TAboutWindow::Create(const std::string& title) {
                           WS_POPUP | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, owner_,
                           nullptr, GetModuleHandleW(nullptr), this);
   if (!hwnd_) throw Exception("The About window could not be created: " + Win32ErrorText(GetLastError()));
+  SetProgramIcons(hwnd_);
 
   // The icon at the left, the texts beside it, wrapped some forty-five characters wide.
   const TFontCell cell = MeasureFont(font_);
@@ -96,7 +78,7 @@ void TAboutWindow::Create(const std::string& title) {
       T("Receives the electronic journal of a fiscal cash register over a serial line, shows its receipts, and "
         "keeps them as an archive (.bin), text (.rtf, .txt) or receipt text export (.rcp)."),
       WideFromUtf8(FillArgs(Tr("TAboutBox", "Version %1"), {GetVersionString(ProgramFileName())})),
-      T("Copyright © 2026 the Talonex developers. All rights reserved."),
+      T("Copyright © 2026 the Talonex developers. Released under the MIT License."),
       WideFromUtf8(FillArgs(Tr("TAboutBox", "Settings: %1\nLog: %2"), {files.Settings, files.Log})),
   };
   int y = top;

@@ -250,8 +250,8 @@ TMainWindow::TMainWindow() {
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    if (!wc.hIcon) wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    wc.hIcon = ProgramIcon(GetSystemMetrics(SM_CXICON));
+    wc.hIconSm = ProgramIcon(GetSystemMetrics(SM_CXSMICON));
     wc.lpszClassName = kMainWindowClass;
     if (!RegisterClassExW(&wc)) RaiseWin32Error("RegisterClassEx");
     registered = true;
@@ -259,6 +259,7 @@ TMainWindow::TMainWindow() {
   hwnd_ = CreateWindowExW(WS_EX_ACCEPTFILES, kMainWindowClass, L"Talonex", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                           CW_USEDEFAULT, CW_USEDEFAULT, kOuterWidth, kOuterHeight, nullptr, nullptr, instance, this);
   if (!hwnd_) RaiseWin32Error("CreateWindowEx");
+  SetProgramIcons(hwnd_);
   CreateControls();
   CreateMenus();
   cbPort_.Attach(GetDlgItem(hwnd_, kIdPortList));
@@ -845,6 +846,7 @@ LRESULT TMainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         if (child != view_->Handle()) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_), FALSE);
       if (oldFont) DeleteObject(oldFont);
       view_->SetZoom(view_->Zoom());
+      SetProgramIcons(hwnd_);
       SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                    suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
       Layout();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 
 #include "Exception.h"
 #include "Win32Text.h"
@@ -130,6 +132,43 @@ int WrappedTextHeight(HFONT font, const std::wstring& text, int width) {
   return r.bottom - r.top;
 }
 
+LPCWSTR FirstIconGroup(HMODULE module) {
+  LPWSTR first = nullptr;
+  EnumResourceNamesW(
+      module, MAKEINTRESOURCEW(14),  // RT_GROUP_ICON
+      [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) -> BOOL {
+        *reinterpret_cast<LPWSTR*>(found) = name;
+        return FALSE;
+      },
+      reinterpret_cast<LONG_PTR>(&first));
+  return first;
+}
+
+HICON ProgramIcon(int size) {
+  static std::mutex guard;
+  static std::map<int, HICON> loaded;
+  std::lock_guard lock(guard);
+  if (auto at = loaded.find(size); at != loaded.end()) return at->second;
+  HMODULE module = GetModuleHandleW(nullptr);
+  LPCWSTR first = FirstIconGroup(module);
+  // The icon group's image nearest the size, scaled where none is that size.
+  HICON icon = first ? static_cast<HICON>(LoadImageW(module, first, IMAGE_ICON, size, size, LR_DEFAULTCOLOR))
+                     : nullptr;
+  if (!icon)
+    icon = static_cast<HICON>(
+        LoadImageW(nullptr, MAKEINTRESOURCEW(32512), IMAGE_ICON, size, size, LR_SHARED));  // IDI_APPLICATION
+  loaded.emplace(size, icon);
+  return icon;
+}
+
+void SetProgramIcons(HWND window) {
+  const int dpi = static_cast<int>(WindowDpi(window)), system = static_cast<int>(WindowDpi(nullptr));
+  const int large = MulDiv(GetSystemMetrics(SM_CXICON), dpi, system);
+  const int small = MulDiv(GetSystemMetrics(SM_CXSMICON), dpi, system);
+  SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ProgramIcon(large)));
+  SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ProgramIcon(small)));
+}
+
 void RegisterOwnClass(const wchar_t* name, WNDPROC proc) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW existing{};
@@ -141,6 +180,8 @@ void RegisterOwnClass(const wchar_t* name, WNDPROC proc) {
   wc.hInstance = instance;
   wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.hIcon = ProgramIcon(GetSystemMetrics(SM_CXICON));
+  wc.hIconSm = ProgramIcon(GetSystemMetrics(SM_CXSMICON));
   wc.lpszClassName = name;
   if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
     ThrowSystemError("The window class could not be registered");

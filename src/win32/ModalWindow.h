@@ -37,8 +37,19 @@ TFontCell MeasureFont(HFONT font);
 int TextWidth(HFONT font, const std::wstring& text);
 int WrappedTextHeight(HFONT font, const std::wstring& text, int width);
 
-// Registers a window class of the program's own (once per process; a second call does nothing).
-// Raises the system's error when it cannot.
+// The name of the module's first icon group (the one Explorer shows for a program file); null where
+// it has none. Valid while the module is loaded.
+LPCWSTR FirstIconGroup(HMODULE module);
+// The program's icon at `size` pixels: the first icon group of the program file (the one Explorer,
+// the taskbar and Alt+Tab show), else the system's application icon. Loaded once per size and kept
+// for the process's life.
+HICON ProgramIcon(int size);
+// Gives the top-level window the program's icon, large and small, at the sizes of its monitor's dots
+// per inch (WM_SETICON: what the caption, the taskbar and Alt+Tab show, and WM_GETICON answers).
+void SetProgramIcons(HWND window);
+
+// Registers a window class of the program's own (once per process; a second call does nothing), with
+// the program's icon. Raises the system's error when it cannot.
 void RegisterOwnClass(const wchar_t* name, WNDPROC proc);
 // The object that a window of the program's own class belongs to: handed to CreateWindowExW as its
 // last parameter, kept with the window from WM_NCCREATE on; null before that.

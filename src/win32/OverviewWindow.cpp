@@ -145,6 +145,7 @@ void ShowOverview(HWND owner, const std::string& report, const std::function<std
     DeleteObject(s.FixedFont);
     return;
   }
+  SetProgramIcons(s.Window);
   CentreOver(s.Window, owner);
   s.Text = CreateChild(s.Window, WC_EDITW, WindowsLines(report),
                        WS_BORDER | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL |

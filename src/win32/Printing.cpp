@@ -236,6 +236,7 @@ class TPrintProgress {
                             WS_POPUP | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, owner,
                             nullptr, GetModuleHandleW(nullptr), this);
     if (!hwnd_) ThrowPrintError();
+    SetProgramIcons(hwnd_);
     const int margin = cell.X(7), top = cell.Y(7), width = cell.Width * 36;
     int y = top;
     CreateChild(hwnd_, L"STATIC", WideFromUtf8(T("Printing...")), SS_LEFT | SS_NOPREFIX, 101, font_, margin, y,

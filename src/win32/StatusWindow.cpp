@@ -160,6 +160,7 @@ void TStatusWindow::Create(const std::string& caption) {
                        style, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, owner_, nullptr, GetModuleHandleW(nullptr),
                        this))
     throw Exception("The status window could not be created: " + Win32ErrorText(GetLastError()));
+  SetProgramIcons(hwnd_);
 
   // Laid out in dialog units of the system's font: some forty-eight characters wide.
   const TFontCell cell = MeasureFont(font_);

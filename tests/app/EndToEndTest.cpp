@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "EcrSim.h"
@@ -157,6 +159,54 @@ TEST_F(EndToEndTest, SettingsThatCannotBeWrittenFailTheJob) {
     EXPECT_EQ(Entries(), "@EXCEPTION in FormDestroy - Exception:\r\n" + message + "\r\n\r\n");
     EXPECT_EQ(ReadFile(dir_ / "out.rcp"), kIllustrationRcp);
   }
+}
+
+// Jobs at once in one folder, as a scheduler starts several exports: none fails on the settings file
+// the others use. Where no job changes the settings the file is not written again; where some give a
+// SPEED it is kept, and what the others read before it is not written back over it.
+TEST_F(EndToEndTest, JobsAtOnceShareTheSettingsFile) {
+  ASSERT_EQ(Talonex({"LOADFROM:day.bin", "SAVETO:first.rcp"}).status, 0);
+  const std::string ini = dir_ / "talonex.INI";
+  const std::string settings = ReadFile(ini);
+  ASSERT_NE(settings.find("Speed=38400\r\n"), std::string::npos) << settings;
+  constexpr int kJobs = 6;
+  auto atOnce = [&](const std::function<std::vector<std::string>(int job)>& args) {
+    std::vector<std::unique_ptr<TChild>> jobs;
+    for (int j = 0; j < kJobs; ++j) {
+      std::vector<std::string> argv = args(j);
+      argv.insert(argv.begin(), program_);
+      jobs.push_back(std::make_unique<TChild>(argv, kNoDisplay, dir_.Path()));
+    }
+    for (int j = 0; j < kJobs; ++j) {
+      SCOPED_TRACE(j);
+      TRun run = jobs[static_cast<size_t>(j)]->RunToEnd();
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(ReadFile(dir_ / ("out" + std::to_string(j) + ".rcp")), kIllustrationRcp);
+    }
+  };
+  auto id = FileIdOf(ini);
+  atOnce([](int j) {
+    return std::vector<std::string>{"LOADFROM:day.bin", "SAVETO:out" + std::to_string(j) + ".rcp"};
+  });
+  EXPECT_EQ(FileIdOf(ini), id);
+  EXPECT_EQ(ReadFile(ini), settings);
+
+  atOnce([](int j) {
+    std::vector<std::string> args{"LOADFROM:day.bin", "SAVETO:out" + std::to_string(j) + ".rcp"};
+    if (j % 2 == 0) args.push_back("SPEED:9600");
+    return args;
+  });
+  std::string changed = settings;
+  changed.replace(changed.find("Speed=38400"), 11, "Speed=9600");
+  EXPECT_EQ(ReadFile(ini), changed);
+  EXPECT_EQ(Entries(), "");
+  // Nothing but the jobs' files: no temporary file stayed.
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+    EXPECT_EQ(entry.path().filename().string().rfind(".talonex-", 0), std::string::npos) << entry.path();
+    ++files;
+  }
+  EXPECT_EQ(files, 5u + kJobs);  // the program, its settings and log, day.bin, first.rcp, the exports
 }
 
 // Without a job the window is shown; where no display can be reached (the stale DISPLAY of an ended

@@ -61,6 +61,7 @@ TEST_F(InstallTest, PutsEveryFileInItsPlace) {
       {"share/metainfo/org.talonex.talonex.metainfo.xml", false},
       {"share/mime/packages/talonex.xml", false},
       {"share/man/man1/talonex.1", false},
+      {"share/man/man1/ecr-sim.1", false},
       {"share/icons/hicolor/scalable/apps/talonex.svg", false},
       {"share/icons/hicolor/16x16/apps/talonex.png", false},
       {"share/icons/hicolor/32x32/apps/talonex.png", false},
@@ -106,8 +107,10 @@ TEST_F(InstallTest, LauncherEntryStartsTheInstalledProgram) {
   EXPECT_NE(metainfo.find("<launchable type=\"desktop-id\">talonex.desktop</launchable>"), std::string::npos);
   // The metadata tell the version of this build (an older one in it is a release note forgotten).
   EXPECT_NE(metainfo.find("<release version=\"" + BuildVersion().substr(8) + "\""), std::string::npos);
-  std::string manual = ReadFile(Installed("share/man/man1/talonex.1"));
-  EXPECT_NE(manual.find("\"" + BuildVersion() + "\""), std::string::npos);
+  for (const char* page : {"talonex.1", "ecr-sim.1"})
+    EXPECT_NE(ReadFile(Installed(std::string("share/man/man1/") + page)).find("\"" + BuildVersion() + "\""),
+              std::string::npos)
+        << page;
 }
 
 TEST_F(InstallTest, MetadataPassesAppStreamValidation) {
@@ -137,9 +140,12 @@ TEST_F(InstallTest, LauncherEntryPassesDesktopFileValidation) {
 
 TEST_F(InstallTest, ManualPageFormatsWithoutWarnings) {
   if (!HaveTool("groff")) GTEST_SKIP() << "groff (Debian package groff-base) is not installed";
-  TRun run = RunChild({"groff", "-man", "-ww", "-z", Installed("share/man/man1/talonex.1")});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  for (const char* page : {"talonex.1", "ecr-sim.1"}) {
+    SCOPED_TRACE(page);
+    TRun run = RunChild({"groff", "-man", "-ww", "-z", Installed(std::string("share/man/man1/") + page)});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+  }
 }
 
 }  // namespace

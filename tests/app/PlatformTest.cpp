@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
+#include "AtomicFile.h"
 #include "Exception.h"
+#include "FileUpdateLock.h"
 #include "IniFile.h"
 #include "Platform.h"
 #include "PortList.h"
@@ -11,6 +16,7 @@
 namespace talonex {
 namespace {
 
+using testing::PathFromUtf8;
 using testing::ReadFile;
 using testing::TTempDir;
 using testing::WriteFile;
@@ -64,6 +70,16 @@ TEST(ProgramFileName, IsTheRunningProgram) {
   EXPECT_EQ(ExtractFileName(ProgramFileName()), "talonex_app_tests" TALONEX_EXE_SUFFIX);
 }
 
+// On Windows the window's program and its console twin are one program in two files.
+TEST(ProgramFileName, TwinIsTheOtherFileOfTheSameProgramOnWindows) {
+  const bool windows = IsPathDelimiter(':');
+  EXPECT_EQ(ProgramTwinFileName("C:\\T\\talonex.exe"), windows ? "C:\\T\\talonex.com" : "");
+  EXPECT_EQ(ProgramTwinFileName("C:\\T\\TALONEX.COM"), windows ? "C:\\T\\TALONEX.exe" : "");
+  EXPECT_EQ(ProgramTwinFileName("C:\\T.exe\\talonex"), "");
+  EXPECT_EQ(ProgramTwinFileName("C:\\T\\talonex.bat"), "");
+  EXPECT_EQ(ProgramTwinFileName("/usr/bin/talonex"), "");
+}
+
 TEST(SortPortNames, SortsAsTextWithoutRegardToCase) {
   std::vector<std::string> ports{"COM2", "com3", "COM10", "COM1", "/dev/ttyUSB0", "/dev/ttyS1"};
   SortPortNames(ports);
@@ -75,6 +91,25 @@ class IniFileTest : public ::testing::Test {
   TTempDir dir_;
   std::string name_ = dir_ / "talonex.INI";
 };
+
+// Programs that use the settings file at once take turns: a second holder waits until the first lets go
+// (in another thread here; the jobs at once of EndToEndTest.cpp and the Windows step are processes).
+TEST_F(IniFileTest, UpdatesOfTheFileTakeTurns) {
+  std::atomic<bool> second{false};
+  std::thread other;
+  {
+    TFileUpdateLock first(name_);
+    ASSERT_TRUE(first.Held());
+    other = std::thread([&] {
+      TFileUpdateLock lock(name_);
+      second = lock.Held();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(second);
+  }
+  other.join();
+  EXPECT_TRUE(second);
+}
 
 TEST_F(IniFileTest, MissingFileSectionOrKeyGivesTheDefault) {
   TIniFile ini(name_);
@@ -115,6 +150,31 @@ TEST_F(IniFileTest, WriteCreatesFileAndSection) {
   ini.WriteString("CONFIG", "ComPortName", "/dev/ttyS0");
   EXPECT_EQ(ReadFile(name_), "[CONFIG]\r\nSpeed=38400\r\nComPortName=/dev/ttyS0\r\n");
   EXPECT_EQ(ini.ReadInteger("CONFIG", "Speed", 0), 38400);
+}
+
+// Several keys written in one rewrite give the file that writing them one after the other gives; a
+// write that changes nothing leaves the file alone (a rewrite is a new file in its place).
+TEST_F(IniFileTest, KeysWrittenAtOnceAsOneAfterTheOtherAndNothingWhereNothingChanges) {
+  const std::string texts[] = {"", "[CONFIG]\r\nSpeed=9600", "; mine\r[CONFIG]\rSpeed=9600\r",
+                               "\xEF\xBB\xBF[Other]\nA=1\n\n[config]\ncomportname = COM3 \n\n[Last]\nX=y",
+                               "[CONFIG]\r\nSpeed=1200\r\nComPortName=COM1\r\n"};
+  const std::vector<std::pair<std::string, std::string>> values{{"Speed", "1200"}, {"ComPortName", "COM1"}};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const std::string single = dir_ / "single.INI";
+    if (!text.empty()) WriteFile(single, text);
+    TIniFile one(single);
+    for (const auto& [key, value] : values) one.WriteString("CONFIG", key, value);
+    if (!text.empty()) WriteFile(name_, text);
+    TIniFile ini(name_);
+    EXPECT_EQ(ini.WriteValues("CONFIG", values), text != ReadFile(single));
+    EXPECT_EQ(ReadFile(name_), ReadFile(single));
+    auto id = FileIdOf(name_);
+    EXPECT_FALSE(ini.WriteValues("CONFIG", values));
+    EXPECT_EQ(FileIdOf(name_), id);
+    std::filesystem::remove(PathFromUtf8(single));
+    std::filesystem::remove(PathFromUtf8(name_));
+  }
 }
 
 TEST_F(IniFileTest, WriteLeavesEverythingElseAsItWas) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "AtomicFile.h"
 #include "MainFixture.h"
 #include "SystemTexts.h"
 
@@ -146,6 +147,48 @@ TEST_F(MainLogicTest, PickedValuesAreWrittenBackAtTheEnd) {
   EXPECT_EQ(logic.Settings.PortName, "COM2");
   Destroy();
   EXPECT_EQ(Ini(), "[CONFIG]\r\nSpeed=9600\r\nComPortName=COM2\r\n");
+}
+
+// A settings file whose values the run leaves as they were is not written again (a rewrite is a new file
+// in its place), whatever its spelling; one it changes is, with what it changed only.
+TEST_F(MainLogicTest, SettingsFileIsWrittenOnlyWhereItChanges) {
+  const std::string ini = dir_ / "talonex.INI";
+  const std::string written = "; mine\r\n[config]\r\nspeed = \"9600\"\r\nComPortName=COM2\r\n";
+  WriteFile(ini, written);
+  ports_.List = {"COM1", "COM2"};
+  auto id = FileIdOf(ini);
+  Create();
+  Destroy();
+  EXPECT_EQ(FileIdOf(ini), id);
+  EXPECT_EQ(Ini(), written);
+
+  TMainLogic& logic = Create();
+  portList_.SetItemIndex(0);
+  logic.cbPortChange();
+  Destroy();
+  EXPECT_EQ(Ini(), "; mine\r\n[config]\r\nspeed = \"9600\"\r\nComPortName=COM1\r\n");
+}
+
+// What another program wrote into the settings file while this run was going (a batch job while the
+// window is open) stays, unless this run changed the same value itself.
+TEST_F(MainLogicTest, ValuesAnotherProgramWroteMeanwhileStay) {
+  ports_.List = {"COM1", "COM2", "COM3"};
+  WriteFile(dir_ / "talonex.INI", "[CONFIG]\r\nSpeed=9600\r\nComPortName=COM1\r\n");
+  TMainLogic& logic = Create();
+  WriteFile(dir_ / "talonex.INI", "[CONFIG]\r\nSpeed=115200\r\nComPortName=COM3\r\n");
+  portList_.SetItemIndex(1);
+  logic.cbPortChange();
+  Destroy();
+  EXPECT_EQ(Ini(), "[CONFIG]\r\nSpeed=115200\r\nComPortName=COM2\r\n");
+
+  // A batch job's SPEED, the same way.
+  WriteFile(dir_ / "talonex.INI", "[CONFIG]\r\nSpeed=9600\r\nComPortName=COM1\r\n");
+  WriteFile(dir_ / "day.bin", Archive(kIllustration));
+  Create({"LOADFROM:" + (dir_ / "day.bin"), "SAVETO:" + (dir_ / "day.rcp"), "SPEED:19200"});
+  WriteFile(dir_ / "talonex.INI", "[CONFIG]\r\nSpeed=9600\r\nComPortName=COM3\r\n");
+  Destroy();
+  EXPECT_EQ(Ini(), "[CONFIG]\r\nSpeed=19200\r\nComPortName=COM3\r\n");
+  EXPECT_EQ(logic_->ExitCode(), 0);
 }
 
 TEST_F(MainLogicTest, UnwritableSettingsFileIsReportedAndTheEndGoesOn) {

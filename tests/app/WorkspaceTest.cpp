@@ -1,7 +1,10 @@
 // The journal workspace: loading, saving and exporting files, and the saves it refuses.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "SystemTexts.h"
 #include "WorkspaceFixture.h"
@@ -142,6 +145,59 @@ TEST_F(WorkspaceTest, HeaderIsCheckedBeforeTheRestIsRead) {
   EXPECT_EQ(logic_->JournalStream.Size(), 32u);
 }
 
+// A batch job's archive that another program changes before the export is done (rewritten in place as
+// a copy does it, cut short, replaced, removed): the job fails with that, rather than with what the
+// change made of the records, and writes nothing; an existing target keeps what it had. On Linux the
+// job maps the archive and so sees such changes (a cut one reads zeros past its new end, never ending
+// the program); on Windows it read the archive whole. The window takes a copy and is not concerned.
+TEST_F(WorkspaceTest, ArchiveThatChangesBeforeABatchExportIsDoneFailsIt) {
+  const std::string name = dir_ / "big.bin";
+  std::string journal = LargeArchiveHeader();
+  for (int i = 0; i < 64; ++i) journal += LargeArchiveReceipt();
+  // Another journal as long: other article codes in every sale.
+  std::string other = journal;
+  for (size_t at = 0; at < other.size(); at += 32)
+    if (other[at] == '\x01') other[at + 7] = '\x42';
+  const std::string changed =
+      "Cannot read file \"" + name +
+      "\". It changed while it was read (another program wrote to it, cut it short or "
+      "replaced it): nothing was exported.";
+  struct Case {
+    const char* title;
+    std::function<void()> change;
+  } cases[] = {
+      {"RewrittenInPlace", [&] { WriteFile(name, other); }},
+      {"CutShort", [&] { std::filesystem::resize_file(PathFromUtf8(name), 5000); }},
+      {"Replaced",
+       [&] {
+         WriteFile(name + ".new", journal);
+         std::filesystem::rename(PathFromUtf8(name + ".new"), PathFromUtf8(name));
+       }},
+      {"Removed", [&] { std::filesystem::remove(PathFromUtf8(name)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    WriteFile(name, journal);
+    WriteFile(dir_ / "out.rcp", "previous export");
+    logic_->LoadJournal(name, TMainLogic::TLoadFor::Batch);
+    // Past the granularity of the file system's time stamps, as a change during a long export is.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    c.change();
+    EXPECT_EQ(ErrorOf([&] { logic_->ExportJournal(dir_ / "out.rcp"); }), changed);
+    EXPECT_EQ(ReadFile(dir_ / "out.rcp"), "previous export");
+    EXPECT_EQ(ErrorOf([&] { logic_->ExportJournal(dir_ / "new.rcp"); }), changed);
+    EXPECT_FALSE(FileExists(dir_ / "new.rcp"));
+  }
+  // Unchanged, the same job exports; the window's copy does whatever becomes of the file.
+  WriteFile(name, journal);
+  logic_->LoadJournal(name, TMainLogic::TLoadFor::Batch);
+  EXPECT_EQ(ErrorOf([&] { logic_->ExportJournal(dir_ / "out.rcp"); }), "");
+  logic_->LoadJournal(name);
+  WriteFile(name, other);
+  EXPECT_EQ(ErrorOf([&] { logic_->ExportJournal(dir_ / "copy.rcp"); }), "");
+  EXPECT_EQ(ReadFile(dir_ / "copy.rcp"), ReadFile(dir_ / "out.rcp"));
+}
+
 // No save writes over the file the journal was loaded from (by any of its names), the program, its
 // settings file or its log; the refusal comes before anything is written. The archive itself may be
 // saved again over its own file. (Links to them: WorkspacePosixTest.cpp.)
@@ -164,6 +220,29 @@ TEST_F(WorkspaceTest, SavingOverTheSourceOrTheProgramsOwnFilesIsRefused) {
 
   logic_->SaveJournal(day);
   EXPECT_EQ(ReadFile(day), archive);
+}
+
+// On Windows the program is two files, the window's talonex.exe and its console twin talonex.com: a
+// save over either is refused from either. Elsewhere a file of such a name is a file like any other.
+TEST_F(WorkspaceTest, SavingOverTheProgramsTwinIsRefusedOnWindows) {
+  WriteFile(dir_ / "talonex.exe", "the window");
+  WriteFile(dir_ / "talonex.com", "the console twin");
+  logic_->LoadJournal(dir_ / "day1.bin");
+  const bool windows = IsPathDelimiter(':');
+  for (const auto& [program, twin] :
+       {std::pair{"talonex.exe", "talonex.com"}, std::pair{"talonex.com", "talonex.exe"}}) {
+    SCOPED_TRACE(program);
+    SetProgramFileName(dir_ / program);
+    const std::string target = dir_ / twin;
+    EXPECT_EQ(ErrorOf([&] { logic_->ExportJournal(target); }),
+              windows
+                  ? "Cannot create file \"" + target + "\". It is the program itself; choose another name."
+                  : "");
+  }
+  if (windows) {
+    EXPECT_EQ(ReadFile(dir_ / "talonex.exe"), "the window");
+    EXPECT_EQ(ReadFile(dir_ / "talonex.com"), "the console twin");
+  }
 }
 
 // An installed program keeps its settings file and log in the user's folders: those are refused there.

@@ -141,6 +141,22 @@ TEST_F(InTempDir, DeviceNamesAreWrittenInPlace) {
   EXPECT_EQ(FilesInDir(), 0u);
 }
 
+// The ports are refused by the names Windows keeps for them, with any extension and in any folder,
+// before anything is opened: nothing is ever sent down a line (Wine would lead COM1 to a device of its
+// own system). No file is made for them either.
+TEST_F(InTempDir, PortNamesAreRefusedBeforeAnythingIsOpened) {
+  for (const char* name :
+       {"COM1", "COM1.rcp", "com1.txt", "COM1 .csv", "COM1.", "AUX", "aux.csv", "LPT1", "prn.txt",
+        "C:COM2.jsonl", "sub\\LPT2.rcp", "\\\\.\\COM1", "\\\\.\\COM12", "\\\\.\\CNCA0"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(SaveError(name, "x"), "Cannot create file \"" + std::string(name) +
+                                        "\". It is a device, not a file; choose another name.");
+    // Nor opened to be compared with the program's own files.
+    EXPECT_EQ(FileIdOf(name), std::nullopt);
+  }
+  EXPECT_EQ(FilesInDir(), 0u);
+}
+
 // A program ended by force in the middle of a save (the task manager, a scheduler's time limit)
 // leaves the earlier file as it was and no temporary file behind: saves that never finish do not pile
 // up files in the folder.

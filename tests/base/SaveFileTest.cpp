@@ -19,7 +19,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
 
 #include "AtomicFile.h"
 #include "ChildProcess.h"
@@ -278,6 +280,84 @@ TEST_P(SaveFileTest, DevicesAreWrittenInPlace) {
   if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
   EXPECT_EQ(report, "null: \nfull: " + CreateError(dev + "/full", "No space left on device") +
                         "\nnull is a device 438\nfull is a device 438\nlisting: full null \n");
+}
+
+// A character device major that no driver of this machine has, or -1.
+int FreeCharacterMajor() {
+  std::ifstream devices("/proc/devices");
+  std::string line;
+  std::set<int> taken;
+  while (std::getline(devices, line) && line != "Block devices:") {
+    int number = 0;
+    if (std::sscanf(line.c_str(), "%d", &number) == 1) taken.insert(number);
+  }
+  for (int major = 240; major <= 254; ++major)
+    if (!taken.count(major)) return major;
+  return -1;
+}
+
+// A serial line is refused by its device, whatever name or link leads to it, before anything is opened:
+// the program never sends anything down a line. The system's view of its devices is the test's own: in
+// a private mount namespace, a sysfs of the test's over /sys/dev/char describes device numbers that no
+// driver of this machine has (so that not even a failing test reaches a device): a tty with a device
+// behind it (a serial port), a tty without one (a virtual terminal) and a device of another kind; the
+// last two are opened as before, and fail as a device without a driver does. A pseudo-terminal, the
+// terminal of a session, is written as ever.
+TEST_P(SaveFileTest, SerialLinesAreRefusedAndOtherCharacterDevicesWritten) {
+  const int major = FreeCharacterMajor();
+  if (major < 0) GTEST_SKIP() << "no free character device number";
+  const std::string dev = dir_ / "dev", sys = dir_ / "sys";
+  fs::create_directory(dev);
+  fs::create_directory(sys);
+  std::string report = InChild([&]() -> std::string {
+    if (::unshare(CLONE_NEWNS) != 0)
+      return std::string("skip: no private mount namespace: ") + std::strerror(errno);
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", dev.c_str(), "tmpfs", 0, "mode=755") != 0 ||
+        ::mount("tmpfs", sys.c_str(), "tmpfs", 0, "mode=755") != 0)
+      return std::string("skip: cannot mount a tmpfs: ") + std::strerror(errno);
+    for (const char* folder : {"/class/tty", "/class/misc", "/devices/serial/tty/ttyX0/device",
+                               "/devices/virtual/tty/ttyX1", "/devices/other/x2/device", "/char"})
+      fs::create_directories(sys + folder);
+    fs::create_directory_symlink("../../../../class/tty", sys + "/devices/serial/tty/ttyX0/subsystem");
+    fs::create_directory_symlink("../../../../class/tty", sys + "/devices/virtual/tty/ttyX1/subsystem");
+    fs::create_directory_symlink("../../../class/misc", sys + "/devices/other/x2/subsystem");
+    const std::string number = std::to_string(major) + ":";
+    // Where sysfs has them relative to /sys/dev/char, here to the test's tree.
+    fs::create_directory_symlink(sys + "/devices/serial/tty/ttyX0", sys + "/char/" + number + "0");
+    fs::create_directory_symlink(sys + "/devices/virtual/tty/ttyX1", sys + "/char/" + number + "1");
+    fs::create_directory_symlink(sys + "/devices/other/x2", sys + "/char/" + number + "2");
+    if (::mount((sys + "/char").c_str(), "/sys/dev/char", nullptr, MS_BIND, nullptr) != 0)
+      return std::string("skip: cannot mount over /sys/dev/char: ") + std::strerror(errno);
+    for (int minor : {0, 1, 2}) {
+      std::string node = dev + "/node" + std::to_string(minor);
+      if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(major, minor)) != 0)
+        return std::string("skip: cannot make device nodes: ") + std::strerror(errno);
+    }
+    fs::create_symlink("node0", dev + "/port.rcp");
+    std::string out;
+    for (const char* name : {"node0", "port.rcp", "node1", "node2"})
+      out += std::string(name) + ": " + SaveError(dev + "/" + name, "export") + "\n";
+    return out;
+  });
+  if (report.rfind("skip: ", 0) == 0) GTEST_SKIP() << report.substr(6);
+  EXPECT_EQ(report,
+            "node0: " + CreateError(dev + "/node0", "It is a device, not a file; choose another name.") +
+                "\nport.rcp: " +
+                CreateError(dev + "/port.rcp", "It is a device, not a file; choose another name.") +
+                "\nnode1: " + CreateError(dev + "/node1", "No such device or address") +
+                "\nnode2: " + CreateError(dev + "/node2", "No such device or address") + "\n");
+
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string terminal = ::ptsname(master);
+  EXPECT_EQ(SaveError(terminal, "to the terminal"), "");
+  char buf[64] = {};
+  EXPECT_EQ(::read(master, buf, sizeof buf - 1), 15);
+  EXPECT_EQ(std::string(buf), "to the terminal");
+  ::close(master);
 }
 
 // Root replacing a user's file keeps the file the user's; a user replacing a file of another owner

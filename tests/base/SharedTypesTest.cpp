@@ -153,6 +153,24 @@ TEST_F(AtomicFile, MissingFolderIsACreateError) {
   EXPECT_THROW(ReadWholeFile(dir_.string()), EFOpenError);  // a folder is not a file
 }
 
+// The names Windows takes for its ports, as it reads them; the save routine of Windows refuses them
+// before it opens anything (AtomicFileWin32Test.cpp).
+TEST(PortNames, AreThoseWindowsKeepsForItsPorts) {
+  const char* const ports[] = {
+      "COM1", "com9", "COM0", "LPT1", "lpt9", "AUX", "aux", "PRN", "COM1.rcp", "COM1.txt", "aux.csv",
+      "LPT1.tar.gz", "COM1.", "COM1...", "COM1 ", "COM1  .txt", "COM1:", "COM1:x", "C:\\data\\COM2.rcp",
+      "C:/data/lpt3.txt", "..\\aux.csv", "C:COM1", "D:aux.csv", "\\\\server\\share\\prn.txt", "COM\xC2\xB9",
+      "LPT\xC2\xB3.txt", "com\xC2\xB2", "\\\\.\\COM1", "\\\\.\\COM12", "\\\\?\\COM256", "//./com10",
+      "\\\\.\\LPT7", "\\\\.\\CNCA0", "\\\\.\\PhysicalDrive0", "\\\\.\\C:\\data\\COM1.rcp"};
+  for (const char* port : ports) EXPECT_TRUE(IsReservedPortName(port)) << port;
+  const char* const files[] = {
+      "COM10", "COM10.rcp", "LPT10", "COMX", "COM", "COM1x", "xCOM1", " COM1", "COM1x.rcp", "AUXI.csv",
+      "PRN1", "NUL", "nul.txt", "CON", "\\\\.\\NUL", "\\\\.\\CON", "\\\\.\\CONOUT$", "\\\\.\\pipe\\talonex",
+      "\\\\.\\C:\\data\\day.rcp", "\\\\?\\C:\\data\\day.rcp", "\\\\.\\C:", "C:\\COM1\\day.rcp",
+      "COM1\\day.rcp", "day.COM1", "C:\\data\\", "", "COM\xC2\xB4", "COM\xC2\xB9\xC2\xB9", "/dev/ttyS0"};
+  for (const char* file : files) EXPECT_FALSE(IsReservedPortName(file)) << file;
+}
+
 // The message formatter takes sizes and 64-bit numbers on every system (mingw's printf as well).
 TEST(Format, SizesAndLongNumbers) {
   EXPECT_EQ(Format("%zu|%lld|%s|%d", size_t{4294967296u}, -5LL, "x", 7), "4294967296|-5|x|7");

@@ -13,6 +13,11 @@ std::string MissingFileReason();
 // Creating a file with an empty name.
 std::string EmptyNameReason();
 
+// An error code of the system's calls (errno; a Win32 error on Windows) for a failure made by a test:
+// an input/output error, and the reason the program's messages give for it.
+int InjectedIoError();
+std::string IoErrorReason();
+
 // The system's ports, a port as the user types it in another case, and the name the program takes.
 // POSIX device paths are case-sensitive: the list's spelling. Windows port names are not: the name in
 // upper case.

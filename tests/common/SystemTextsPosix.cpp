@@ -14,6 +14,14 @@ std::string EmptyNameReason() {
   return std::strerror(ENOENT);
 }
 
+int InjectedIoError() {
+  return EIO;
+}
+
+std::string IoErrorReason() {
+  return std::strerror(EIO);
+}
+
 TPortInAnotherCase PortInAnotherCase() {
   return {{"/dev/ttyS0", "/dev/ttyUSB0"}, "/dev/ttyusb0", "/dev/ttyUSB0"};
 }

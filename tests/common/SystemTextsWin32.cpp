@@ -15,6 +15,14 @@ std::string EmptyNameReason() {
   return Win32ErrorText(ERROR_PATH_NOT_FOUND);
 }
 
+int InjectedIoError() {
+  return ERROR_WRITE_FAULT;
+}
+
+std::string IoErrorReason() {
+  return Win32ErrorText(ERROR_WRITE_FAULT);
+}
+
 TPortInAnotherCase PortInAnotherCase() {
   return {{"COM1", "COM12"}, "com12", "COM12"};
 }

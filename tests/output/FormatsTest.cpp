@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 #include <variant>
 
 #include "ArchiveBuilder.h"
@@ -9,6 +11,7 @@
 #include "DecodeJournalVer0ToJsonl.h"
 #include "DecodeJournalVer0ToOverview.h"
 #include "JournalExport.h"
+#include "LangTbl.h"
 #include "Money.h"
 #include "TestFiles.h"
 
@@ -156,6 +159,135 @@ INSTANTIATE_TEST_SUITE_P(
                        "\r\n")},
         TCsvCase{"HeaderOnly", "header ArchiveNo=1 EcrId=2", '.', kPointHeader + "\r\n"}),
     CaseName<TCsvCase>);
+
+// The sales table as it was first made, holding a receipt's rows in memory until its last payment
+// came. The renderer reads the waiting sales again from the archive instead; on every journal both
+// give the same bytes, also what a walk that fails half-way leaves in the stream.
+class TCsvHoldingRows : public TDecodeJournalVer0ToFile {
+ public:
+  static constexpr const char* StaticClassName = "TCsvHoldingRows";
+  const char* ClassName() const noexcept override { return StaticClassName; }
+  char DecimalSeparator = '.';
+
+ protected:
+  void BeginOutput() override {
+    Out() += "\xEF\xBB\xBF";
+    for (size_t i = 0; i < std::size(kCsvColumns); ++i) {
+      if (i > 0) Out().push_back(Separator());
+      Out() += kCsvColumns[i];
+    }
+    Out() += "\r\n";
+  }
+  void EndOutput() override { WriteRows(nullptr); }
+  void DoHeader(const RJHeader& rec) override {
+    WriteRows(nullptr);
+    header_ = rec;
+  }
+  void DoBonHeader(const RJBonHeader& rec) override {
+    WriteRows(nullptr);
+    bonHeader_ = rec;
+  }
+  void DoItemSell(const RJItemSell& rec) override {
+    rows_.emplace_back();
+    AppendCsvSaleColumns(rows_.back(), rec, Decimals, DecimalSeparator);
+  }
+  void DoDiscountSurcharge(const RJDiscountSurcharge&) override {}
+  void DoPayment(const RJPayment& rec) override {
+    if (rec.NotLast == 0) WriteRows(&rec.DateTime);
+  }
+
+ private:
+  char Separator() const { return DecimalSeparator == ',' ? ';' : ','; }
+  void WriteRows(const TDateTime* dateTime) {
+    for (const std::string& row : rows_) {
+      AppendCsvReceiptColumns(Out(), header_, bonHeader_, Separator());
+      if (dateTime && !dateTime->IsZero()) AppendIsoDateTime(Out(), *dateTime, ' ');
+      Out() += row;
+    }
+    rows_.clear();
+    Written();
+  }
+  RJHeader header_;
+  RJBonHeader bonHeader_;
+  std::vector<std::string> rows_;
+};
+
+// A journal of random records after an archive header: mostly sales, with receipt headers, payments
+// last and not, discounts and now and then an archive header; one journal in six has a record the walk
+// refuses somewhere (a record of no kind, a decimal point past 9) and one in twenty a cut record at its
+// end. Every other byte is random.
+std::vector<uint8_t> RandomJournal(uint32_t seed) {
+  std::mt19937 random(seed);
+  auto below = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+  std::vector<uint8_t> archive = BuildArchive(below(10) ? "header ArchiveNo=1 EcrId=2\nreceipt" : "header");
+  uint32_t records = below(400);
+  uint32_t fault = below(6) == 0 ? below(records + 1) : UINT32_MAX;
+  for (uint32_t i = 0; i < records; ++i) {
+    uint8_t record[kRecordSize];
+    for (uint8_t& b : record) b = static_cast<uint8_t>(random());
+    uint32_t kind = below(100);
+    if (i == fault) {
+      record[0] = kind < 50 ? static_cast<uint8_t>(0x20 + below(0xE0)) : uint8_t{kCmdBonHeader};
+      record[8] = static_cast<uint8_t>(0x10 + below(0xF0));
+    } else if (kind < 50) {
+      record[0] = kCmdItemSell;
+    } else if (kind < 70) {
+      record[0] = kCmdPayment;
+      record[1] = below(2) ? 0 : record[1];
+      if (below(2)) {  // a date the calendar has
+        record[3] = static_cast<uint8_t>(0x10 + below(9));
+        record[4] = static_cast<uint8_t>(below(9) + 1);
+        record[5] = static_cast<uint8_t>(0x20 + below(10));
+      }
+    } else if (kind < 80) {
+      record[0] = kCmdDiscountSurcharge;
+    } else if (kind < 97) {
+      record[0] = kCmdBonHeader;
+      record[8] = static_cast<uint8_t>(below(10));
+    } else {
+      record[0] = kCmdHeader;
+      std::fill(record + 4, record + 8, 0);  // version 0
+    }
+    archive.insert(archive.end(), record, record + kRecordSize);
+  }
+  if (below(20) == 0) archive.resize(archive.size() + 1 + below(kRecordSize - 1), 0x01);
+  return archive;
+}
+
+template <class TRenderer>
+TExported RenderCsv(const std::vector<uint8_t>& archive, char decimalSeparator) {
+  TByteStream in(archive);
+  TByteStream out;
+  TRenderer renderer;
+  renderer.InStream = &in;
+  renderer.OutStream = &out;
+  renderer.DecimalSeparator = decimalSeparator;
+  TExported result;
+  try {
+    renderer.Decode();
+  } catch (const Exception& e) {
+    result.Error = e.Message();
+  }
+  result.Text.assign(reinterpret_cast<const char*>(out.Data()), out.Size());
+  return result;
+}
+
+TEST(SalesTableRows, AreThoseOfTheRowsHeldInMemoryForEveryJournal) {
+  int failed = 0, rows = 0;
+  for (uint32_t seed = 1; seed <= 3000; ++seed) {
+    std::vector<uint8_t> archive = RandomJournal(seed);
+    char separator = seed % 2 ? '.' : ',';
+    TExported held = RenderCsv<TCsvHoldingRows>(archive, separator);
+    TExported read = RenderCsv<TDecodeJournalVer0ToCsv>(archive, separator);
+    ASSERT_EQ(read.Text, held.Text) << "seed " << seed;
+    ASSERT_EQ(read.Error, held.Error) << "seed " << seed;
+    failed += !held.Error.empty();
+    rows += static_cast<int>(std::count(held.Text.begin(), held.Text.end(), '\n')) - 1;
+  }
+  // The journals reach both ends: walks that fail and many rows.
+  EXPECT_GT(failed, 300) << rows;
+  EXPECT_GT(rows, 100000) << failed;
+}
 
 // ---- JSON Lines, read back with a JSON parser of the test's own ----
 
@@ -370,6 +502,60 @@ TEST(JsonLines, ControlCharactersAndOddBytesReadBack) {
   EXPECT_EQ(records[3].Values.at("is_discount"), TJsonValue(false));
   EXPECT_EQ(records[3].Values.at("is_percentage"), TJsonValue(false));
   EXPECT_EQ(records[4].Values.at("last"), TJsonValue(false));
+}
+
+// Every character of a name that JSON must escape reads back as it was: a backslash and a quote, also
+// before what would make an escape of them, and every control character, which the register's bytes
+// 0x01-0x1F and 0x80-0x9F give (0x80 is a zero in the name; DEL comes from no byte of the register's
+// set). A backslash or a quote written as it is would end the string or make another character of it.
+struct TNameCase {
+  std::string Name;
+  std::string Bytes;     // the register's bytes of the name, in hex (at most 12)
+  std::string Decoded;   // the name as read back
+};
+
+void PrintTo(const TNameCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class JsonLinesNames : public ::testing::TestWithParam<TNameCase> {};
+
+TEST_P(JsonLinesNames, ReadBackAsTheyWere) {
+  const TNameCase& c = GetParam();
+  TExported jsonl = Export(TExportFormat::Jsonl, "header\nreceipt\nsale @8=" + c.Bytes + "\nsale Name=NEXT");
+  ASSERT_EQ(jsonl.Error, "");
+  std::vector<TJsonObject> records = ReadJsonLines(jsonl.Text);
+  ASSERT_EQ(records.size(), 4u) << jsonl.Text;
+  EXPECT_EQ(records[2].Values.at("name"), TJsonValue(c.Decoded)) << jsonl.Text;
+  // The string ended where it should: the keys after it are read as keys.
+  EXPECT_EQ(records[2].Values.at("vat_group"), TJsonValue(int64_t{0}));
+  EXPECT_EQ(records[3].Values.at("name"), TJsonValue(std::string("NEXT")));
+}
+
+std::string Characters(int first, int last) {
+  std::string text;
+  for (int c = first; c <= last; ++c) text.push_back(static_cast<char>(c));
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, JsonLinesNames,
+    ::testing::Values(TNameCase{"Backslash", "5C", "\\"}, TNameCase{"BackslashLast", "415C", "A\\"},
+                      TNameCase{"BackslashBeforeQuote", "5C22", "\\\""},
+                      TNameCase{"BackslashBeforeSlash", "5C2F", "\\/"},
+                      TNameCase{"BackslashesTwice", "5C5C4E", "\\\\N"}, TNameCase{"Quote", "22", "\""},
+                      TNameCase{"QuotesAround", "224122", "\"A\""},
+                      TNameCase{"Controls01To0C", "0102030405060708090A0B0C", Characters(0x01, 0x0C)},
+                      TNameCase{"Controls0DTo18", "0D0E0F101112131415161718", Characters(0x0D, 0x18)},
+                      TNameCase{"Controls19To1FAndZero", "191A1B1C1D1E1F80", Characters(0x19, 0x1F) + '\0'},
+                      TNameCase{"ControlsOfTheUpperHalf", "81898A8D9B9F", "\x01\x09\x0A\x0D\x1B\x1F"},
+                      TNameCase{"ZeroFirst", "8041", std::string("\0A", 2)}),
+    CaseName<TNameCase>);
+
+TEST(JsonLinesNames, NoByteOfTheRegistersSetIsDel) {
+  uint16_t bulgarian = kLangIdBulgarian;
+  const TCharTable& table = CharTableOf(FindLanguage(bulgarian));
+  for (int b = 0; b < 256; ++b) EXPECT_NE(table[static_cast<size_t>(b)], 0x7F) << b;
 }
 
 // ---- The overview ----

@@ -30,12 +30,14 @@ TEST_P(AboutTest, ShowsWhatTheProgramIsModallyAndCloses) {
   TOwnerWindow owner;
   if (!owner.Handle()) GTEST_SKIP() << "no window can be made here (no display)";
   std::wstring caption, texts;
+  TWindowIcons icons;
   std::atomic<bool> ownerEnabled{true};
   std::jthread driver([&] {
     HWND about = WaitForWindow(kAboutWindowClass);
     if (!about) return;
     caption = TextOf(about);
     texts = ChildTexts(about);
+    icons = IconsOf(about);
     ownerEnabled = IsWindowEnabled(owner.Handle()) != FALSE;
     GetParam().Act(about);
   });
@@ -49,6 +51,8 @@ TEST_P(AboutTest, ShowsWhatTheProgramIsModallyAndCloses) {
     EXPECT_NE(texts.find(part), std::wstring::npos) << "missing: " << testing::PrintToString(std::wstring(part))
                                                    << "\nin: " << testing::PrintToString(texts);
   EXPECT_FALSE(ownerEnabled) << "the owner must be disabled while About shows";
+  EXPECT_EQ(ProgramIconFault(icons.Big, SM_CXICON), "");
+  EXPECT_EQ(ProgramIconFault(icons.Small, SM_CXSMICON), "");
   EXPECT_TRUE(IsWindowEnabled(owner.Handle()));
   EXPECT_EQ(FindWindowW(kAboutWindowClass, nullptr), nullptr);
 }

@@ -6,13 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CommandIds.h"
 #include "MainWindow.h"
 #include "Translate.h"
 #include "Win32Text.h"
+#include "WindowProbe.h"
 
 namespace talonex::win32 {
 namespace {
@@ -196,6 +200,57 @@ TEST_F(MainWindowTest, MessageBarTakesItsRoomAboveTheView) {
   EXPECT_FALSE(IsWindowVisible(bar));
   EXPECT_EQ(ChildRect(hwnd_, Control(kIdView)).top, before.top);
 }
+
+// Every window of the program shows its icon (caption, taskbar, Alt+Tab): the main window and its
+// class, and each window a command opens, read while it shows and then closed (About, the status
+// window and the print progress are looked at in their own tests).
+struct TIconCase {
+  const char* Name;
+  int Command;
+  const wchar_t* WindowClass;
+};
+
+void PrintTo(const TIconCase& c, std::ostream* os) {
+  *os << c.Name;
+}
+
+class WindowIconTest : public MainWindowTest, public ::testing::WithParamInterface<TIconCase> {};
+
+TEST_P(WindowIconTest, ShowsTheProgramsIcon) {
+  const TIconCase& c = GetParam();
+  window_->Window().OpenFile(TALONEX_SOURCE_DIR "/examples/sample.bin");
+  test::TWindowIcons icons;
+  std::atomic<bool> seen{false};
+  std::jthread driver;
+  if (c.Command) {
+    driver = std::jthread([&] {
+      HWND shown = test::WaitForWindow(c.WindowClass);
+      if (!shown) return;
+      icons = test::IconsOf(shown);
+      seen = true;
+      PostMessageW(shown, WM_CLOSE, 0, 0);
+    });
+    SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(c.Command, 0), 0);
+    driver.join();
+    ASSERT_TRUE(seen) << "the window did not show";
+  } else {
+    icons = test::IconsOf(hwnd_);
+    EXPECT_EQ(test::ProgramIconFault(reinterpret_cast<HICON>(GetClassLongPtrW(hwnd_, GCLP_HICON)), SM_CXICON),
+              "");
+    EXPECT_EQ(
+        test::ProgramIconFault(reinterpret_cast<HICON>(GetClassLongPtrW(hwnd_, GCLP_HICONSM)), SM_CXSMICON),
+        "");
+  }
+  EXPECT_EQ(test::ProgramIconFault(icons.Big, SM_CXICON), "") << "large icon";
+  EXPECT_EQ(test::ProgramIconFault(icons.Small, SM_CXSMICON), "") << "small icon";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowIconTest,
+                         ::testing::Values(TIconCase{"MainWindow", 0, nullptr},
+                                           TIconCase{"Overview", kIdOverview, L"TalonexOverviewWindow"}),
+                         [](const ::testing::TestParamInfo<TIconCase>& c) {
+                           return std::string(c.param.Name);
+                         });
 
 }  // namespace
 }  // namespace talonex::win32

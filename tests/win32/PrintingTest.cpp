@@ -361,11 +361,13 @@ TEST_F(PrintingTest, TheProgressWindowsCancelStopsTheJobBeforeTheNextPage) {
   if (!owner.Handle()) GTEST_SKIP() << "no window can be made here (no display)";
   for (int i = 0; i < 250; ++i) Append("line\n");
   std::wstring texts;
+  test::TWindowIcons icons;
   std::atomic<bool> ownerEnabled{true}, clicked{false};
   std::jthread driver([&] {
     HWND progress = test::WaitForWindow(kPrintProgressClass);
     if (progress) {
       texts = test::ChildTexts(progress);
+      icons = test::IconsOf(progress);
       ownerEnabled = IsWindowEnabled(owner.Handle()) != FALSE;
       PostMessageW(test::ChildByText(progress, L"Cancel"), BM_CLICK, 0, 0);
     }
@@ -388,6 +390,8 @@ TEST_F(PrintingTest, TheProgressWindowsCancelStopsTheJobBeforeTheNextPage) {
   EXPECT_NE(texts.find(L"Printing...\n"), std::wstring::npos) << Utf8FromWide(texts);
   EXPECT_NE(texts.find(L"Page 1 of "), std::wstring::npos) << Utf8FromWide(texts);
   EXPECT_FALSE(ownerEnabled) << "the owner must be disabled while printing";
+  EXPECT_EQ(test::ProgramIconFault(icons.Big, SM_CXICON), "");
+  EXPECT_EQ(test::ProgramIconFault(icons.Small, SM_CXSMICON), "");
   EXPECT_FALSE(result.Completed);
   EXPECT_EQ(result.Pages, 1u);
   EXPECT_TRUE(target_.Aborted);

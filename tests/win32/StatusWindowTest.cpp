@@ -138,13 +138,15 @@ TEST_F(StatusWindowTest, ForADownloadSaysWhatToDoOnTheRegisterAndHowLongItWaits)
   EXPECT_FALSE(download.BusyBarShown[1]) << "the busy bar stays after the first bytes came";
 }
 
-TEST_F(StatusWindowTest, IsPlacedOverTheOwnerWithEveryControlInside) {
+TEST_F(StatusWindowTest, IsPlacedOverTheOwnerWithEveryControlInsideAndTheProgramsIcon) {
   RECT window{}, client{};
   std::vector<RECT> controls;
+  TWindowIcons icons;
   std::atomic<bool> measured{false};
   std::jthread driver([&] {
     HWND status = WaitForWindow(kStatusWindowClass);
     if (!status) return;
+    icons = IconsOf(status);
     GetWindowRect(status, &window);
     GetClientRect(status, &client);
     for (HWND child : Children(status)) {
@@ -173,6 +175,8 @@ TEST_F(StatusWindowTest, IsPlacedOverTheOwnerWithEveryControlInside) {
     EXPECT_LE(r.bottom, client.bottom);
     EXPECT_GT(r.bottom - r.top, 0);
   }
+  EXPECT_EQ(ProgramIconFault(icons.Big, SM_CXICON), "");
+  EXPECT_EQ(ProgramIconFault(icons.Small, SM_CXSMICON), "");
 }
 
 TEST_F(StatusWindowTest, TheWorksFailureIsRaisedAfterTheWindowClosed) {

@@ -42,6 +42,36 @@ inline HWND ChildByText(HWND parent, const std::wstring& text) {
   return nullptr;
 }
 
+// The icons a window shows in its caption, the taskbar and Alt+Tab (WM_GETICON), and whether each is
+// the program's own: there, of the size the system asks for at the window's dots per inch, and not
+// the system's generic application icon.
+struct TWindowIcons {
+  HICON Big = nullptr, Small = nullptr;
+};
+inline TWindowIcons IconsOf(HWND window) {
+  return {reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_BIG, 0)),
+          reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_SMALL, 0))};
+}
+inline int IconWidth(HICON icon) {
+  ICONINFO info{};
+  if (!icon || !GetIconInfo(icon, &info)) return 0;
+  BITMAP bitmap{};
+  GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  return bitmap.bmWidth;
+}
+inline std::string ProgramIconFault(HICON icon, int metric) {
+  const int size = GetSystemMetrics(metric);
+  if (!icon) return "no icon";
+  HICON generic =
+      static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(32512), IMAGE_ICON, size, size, LR_SHARED));
+  if (icon == generic) return "the system's application icon";
+  if (IconWidth(icon) != size)
+    return "an icon of " + std::to_string(IconWidth(icon)) + " pixels, not " + std::to_string(size);
+  return "";
+}
+
 // Waits until a top-level window of the class shows (10 s at most); null when none came.
 inline HWND WaitForWindow(const wchar_t* className) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

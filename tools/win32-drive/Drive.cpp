@@ -13,8 +13,8 @@
 //
 // Scenarios:
 //   window PROGRAM TITLE MENU...   one main window titled TITLE whose menu bar reads MENU... (the '&'
-//                                  of an access key left out on both sides), with the read button and
-//                                  the Port and Speed lists; it closes without a question
+//                                  of an access key left out on both sides), with the read button, the
+//                                  Port and Speed lists and its icons; it closes without a question
 //   files PROGRAM ARCHIVE TXT RTF RCP
 //                                  File > Open of ARCHIVE, File > Save As .txt and .rtf, File > Export
 //   download PROGRAM PORT SPEED TXT QUESTION
@@ -39,8 +39,11 @@
 //   screenshot PROGRAM ARCHIVE PNG the window with ARCHIVE opened, as a PNG picture
 //   desktop                        (no program) holds on to Wine's desktop until ended; says "ready"
 //                                  on standard output once it does
+//   link LNK                       (no program) reads the shortcut LNK as the shell does and prints its
+//                                  target, arguments, working folder and icon, one a line
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
+#include <objbase.h>
 #include <shlobj.h>
 #include <tlhelp32.h>
 
@@ -559,12 +562,14 @@ class TMainWindowDriver {
     program_.WaitForEnd(0);
   }
 
-  // The menu bar's item texts, read from inside the program (see MenuProbe.cpp).
+  // The menu bar's item texts and the window's icons, read from inside the program (MenuProbe.cpp).
   std::vector<std::wstring> MenuBar();
+  int Icons() const { return icons_; }
 
  private:
   TProgram& program_;
   HWND hwnd_ = nullptr;
+  int icons_ = 0;
 };
 
 // Runs a routine of the probe library inside the program and waits for it.
@@ -595,7 +600,8 @@ std::vector<std::wstring> TMainWindowDriver::MenuBar() {
     HWND Window;
     int Count;
     wchar_t Names[4096];
-  } probe{hwnd_, -1, {}};
+    int Icons;
+  } probe{hwnd_, -1, {}, 0};
   const size_t pathBytes = (probePath.size() + 1) * sizeof(wchar_t);
   void* block =
       VirtualAllocEx(process, nullptr, sizeof probe + pathBytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
@@ -622,6 +628,7 @@ std::vector<std::wstring> TMainWindowDriver::MenuBar() {
   ReadProcessMemory(process, block, &probe, sizeof probe, nullptr);
   VirtualFreeEx(process, block, 0, MEM_RELEASE);
   FreeLibrary(local);
+  icons_ = probe.Icons;
   if (probe.Count < 0) Fail(L"the main window has no menu");
   std::vector<std::wstring> names;
   std::wstring all(probe.Names, wcsnlen(probe.Names, 4096));
@@ -664,6 +671,11 @@ void WindowScenario(const std::vector<std::wstring>& args) {
     Fail(L"the Port and Speed lists are no drop-down lists");
   if (SendMessageW(window.Control(kIdSpeedList), CB_GETCOUNT, 0, 0) <= 0) Fail(L"the Speed list is empty");
   if (TextOf(window.Control(kIdReadButton)).empty()) Fail(L"the read button has no text");
+  // The program's icon, as the taskbar and Alt+Tab ask for it, and its window class's.
+  if (window.Icons() != 15)
+    Fail(L"the main window lacks icons (found: " + std::to_wstring(window.Icons()) +
+         L" of 1 large, 2 small, 4 class large, 8 class small)");
+  Step(L"the main window has its icons");
   Step(L"the read button says \"" + Plain(TextOf(window.Control(kIdReadButton))) + L"\"");
   window.Close();
 }
@@ -1198,6 +1210,37 @@ int HoldDesktop() {
   for (;;) Sleep(INFINITE);
 }
 
+// Prints what the shortcut file says, read through the shell's own IShellLink.
+int ReadLink(const std::wstring& file) {
+  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
+  int status = 1;
+  IShellLinkW* link = nullptr;
+  IPersistFile* persist = nullptr;
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                 reinterpret_cast<void**>(&link))) &&
+      SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist))) &&
+      SUCCEEDED(persist->Load(FullPath(file).c_str(), STGM_READ))) {
+    wchar_t target[MAX_PATH * 4] = {}, arguments[4096] = {};
+    wchar_t folder[MAX_PATH * 4] = {}, icon[MAX_PATH * 4] = {};
+    int iconIndex = 0;
+    link->GetPath(target, MAX_PATH * 4, nullptr, SLGP_RAWPATH);
+    link->GetArguments(arguments, 4096);
+    link->GetWorkingDirectory(folder, MAX_PATH * 4);
+    link->GetIconLocation(icon, MAX_PATH * 4, &iconIndex);
+    std::string out = "target " + U8(target) + "\narguments " + U8(arguments) + "\nfolder " + U8(folder) +
+                      "\nicon " + U8(icon) + "," + std::to_string(iconIndex) + "\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
+    status = 0;
+  } else {
+    WriteError("win32-drive link: cannot read " + U8(file) + "\n");
+  }
+  if (persist) persist->Release();
+  if (link) link->Release();
+  CoUninitialize();
+  return status;
+}
+
 // The arguments, with "@FILE" replaced by the lines of the UTF-8 file.
 std::vector<std::wstring> Expand(int argc, wchar_t** argv) {
   std::vector<std::wstring> args;
@@ -1242,6 +1285,7 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<std::wstring> args = argc > 2 ? Expand(argc - 2, argv + 2) : std::vector<std::wstring>{};
   std::wstring name = argc > 1 ? argv[1] : L"";
   if (name == L"desktop") return HoldDesktop();
+  if (name == L"link" && args.size() == 1) return ReadLink(args[0]);
   for (const auto& [scenario, run] : scenarios) {
     if (scenario != name) continue;
     try {
@@ -1258,6 +1302,6 @@ int wmain(int argc, wchar_t** argv) {
     }
   }
   WriteError(
-      "usage: win32-drive window|files|download|cancel|error|network|notice|keys|placement|screenshot PROGRAM [ARGS...] | desktop\n");
+      "usage: win32-drive window|files|download|cancel|error|network|notice|keys|placement|screenshot PROGRAM [ARGS...] | desktop | link LNK\n");
   return 2;
 }
