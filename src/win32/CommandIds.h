@@ -60,6 +60,7 @@ enum TAnswerId : unsigned short {
   kIdAnswerCancel,
   kIdAnswerYes,
   kIdAnswerNo,
+  kIdAnswerExport,
 };
 
 // The notice bar's background (a pale yellow, as the Qt window's), as a COLORREF (0x00bbggrr): what
@@ -71,5 +72,6 @@ inline constexpr wchar_t kMainWindowClass[] = L"TalonexMainWindow";
 inline constexpr wchar_t kJournalViewClass[] = L"TalonexJournalView";
 inline constexpr wchar_t kStatusWindowClass[] = L"TalonexStatusWindow";
 inline constexpr wchar_t kTextQuestionClass[] = L"TalonexTextQuestion";
+inline constexpr wchar_t kAboutWindowClass[] = L"TalonexAboutWindow";
 
 }  // namespace talonex::win32

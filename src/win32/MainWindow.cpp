@@ -17,8 +17,8 @@
 #include "IniFile.h"
 #include "LogFile.h"
 #include "ModalWindow.h"
-#include "Platform.h"
 #include "OverviewWindow.h"
+#include "Platform.h"
 #include "Printing.h"
 #include "Question.h"
 #include "StatusWindow.h"
@@ -1047,8 +1047,7 @@ std::optional<std::string> TMainWindow::PickFile(const TFileDialogRequest& reque
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = hwnd_;
   ofn.lpstrFilter = filter.c_str();
-  int preselected = std::max(0, FilterIndexOfExt(request.Filter, request.DefaultExt));
-  ofn.nFilterIndex = static_cast<DWORD>(preselected + 1);
+  ofn.nFilterIndex = static_cast<DWORD>(std::max(request.SelectedFilter, 0) + 1);
   ofn.lpstrFile = name.data();
   ofn.nMaxFile = static_cast<DWORD>(name.size());
   ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "AnswerCaption.h"
 #include "CommandIds.h"
 #include "Translate.h"
 
@@ -24,6 +23,8 @@ int AnswerId(TAnswer answer) {
       return kIdAnswerYes;
     case TAnswer::No:
       return kIdAnswerNo;
+    case TAnswer::Export:
+      return kIdAnswerExport;
   }
   return IDCANCEL;
 }
@@ -77,7 +78,7 @@ TAskPlan PlanQuestion(const TQuestion& question, const std::wstring& title) {
   for (TAnswer answer : question.Buttons) {
     // The Escape answer's button is the dialog's cancel button: Esc presses it.
     int id = answer == question.Escape ? IDCANCEL : AnswerId(answer);
-    plan.Buttons.push_back({answer, id, TrW("TWindowLogic", AnswerCaption(answer))});
+    plan.Buttons.push_back({answer, id, TrW(AnswerText(answer))});
     if (answer == question.Default) plan.DefaultId = id;
   }
   return plan;

@@ -20,6 +20,7 @@ set(app_tests
   ${CMAKE_CURRENT_LIST_DIR}/ExportFormatsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WorkspaceTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowLogicTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UserGuidePageTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AccessKeysTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowPlacementTest.cpp)
 if(WIN32)

@@ -36,29 +36,17 @@ struct TQuestionCase {
 
 void PrintTo(const TQuestionCase& c, std::ostream* os) { *os << c.name; }
 
-TQuestion Question(TQuestionKind kind, TUserText text, std::vector<TAnswer> buttons, TAnswer byDefault,
-                   TAnswer escape) {
-  TQuestion q;
-  q.Kind = kind;
-  q.Text = std::move(text);
-  q.Buttons = std::move(buttons);
-  q.Default = byDefault;
-  q.Escape = escape;
+TQuestion YesByDefault() {
+  TQuestion q = ReplaceQuestion("day.rcp");
+  q.Default = TAnswer::Yes;
   return q;
 }
 
 const TQuestionCase kCases[] = {
-    {"SaveJournal",
-     Question(TQuestionKind::SaveJournal, {"Save the journal?"}, {TAnswer::Save, TAnswer::Discard, TAnswer::Cancel},
-              TAnswer::Save, TAnswer::Cancel)},
-    {"Replace",
-     Question(TQuestionKind::Replace, {"%1 already exists.\nDo you want to replace it?", {"day.rcp"}},
-              {TAnswer::Yes, TAnswer::No}, TAnswer::No, TAnswer::No)},
-    {"ExportUnverified",
-     Question(TQuestionKind::ExportUnverified, {"Export its %1 whole records?", {"81"}}, {TAnswer::Yes, TAnswer::No},
-              TAnswer::No, TAnswer::No)},
-    {"YesByDefault",
-     Question(TQuestionKind::Replace, {"Go on?"}, {TAnswer::Yes, TAnswer::No}, TAnswer::Yes, TAnswer::No)},
+    {"SaveJournal", SaveJournalQuestion()},
+    {"Replace", ReplaceQuestion("day.rcp")},
+    {"ExportUnverified", ExportUnverifiedQuestion(81, TUnverifiedCause::WrongCheckSum)},
+    {"YesByDefault", YesByDefault()},
 };
 
 class QuestionTest : public ::testing::TestWithParam<TQuestionCase> {
@@ -97,7 +85,7 @@ TEST(QuestionPlan, ButtonsAreNamedForTheirActionWithAccessKeysInTheUsersLanguage
   EXPECT_EQ(save.Instruction, L"Save the journal?");
   ASSERT_EQ(save.Buttons.size(), 3u);
   EXPECT_EQ(save.Buttons[0].Caption, L"&Save");
-  EXPECT_EQ(save.Buttons[1].Caption, L"Do&n't Save");
+  EXPECT_EQ(save.Buttons[1].Caption, L"&Don't Save");
   EXPECT_EQ(save.Buttons[2].Caption, L"Cancel");
   EXPECT_EQ(save.Buttons[1].Id, kIdAnswerDiscard);
   // The question's first line is the instruction, the rest and the detail the text under it.
@@ -108,14 +96,18 @@ TEST(QuestionPlan, ButtonsAreNamedForTheirActionWithAccessKeysInTheUsersLanguage
   EXPECT_EQ(plan.Content, L"Do you want to replace it?\n\nThe journal has not been saved as a .bin file.");
   EXPECT_EQ(plan.Buttons[0].Caption, L"&Yes");
   EXPECT_EQ(plan.Buttons[1].Caption, L"&No");
+  TAskPlan export_ = PlanQuestion(kCases[2].question, L"Talonex");
+  ASSERT_EQ(export_.Buttons.size(), 2u);
+  EXPECT_EQ(export_.Buttons[0].Caption, L"&Export");
+  EXPECT_EQ(export_.Buttons[0].Id, kIdAnswerExport);
 
   LoadTranslations(kBulgarian);
   TAskPlan bulgarian = PlanQuestion(kCases[0].question, L"Talonex");
   LoadTranslations(kEnglish);
   EXPECT_EQ(bulgarian.Instruction, L"Да се запише ли лентата?");
   ASSERT_EQ(bulgarian.Buttons.size(), 3u);
-  EXPECT_EQ(bulgarian.Buttons[0].Caption, L"&Запис");
-  EXPECT_EQ(bulgarian.Buttons[1].Caption, L"&Без запис");
+  EXPECT_EQ(bulgarian.Buttons[0].Caption, L"&Запиши");
+  EXPECT_EQ(bulgarian.Buttons[1].Caption, L"&Не записвай");
   EXPECT_EQ(bulgarian.Buttons[2].Caption, L"Отказ");
 }
 
