@@ -267,20 +267,22 @@ TByteStream TMainLogic::WholeRecords() {
   return whole;
 }
 
-std::string TMainLogic::JournalOverview(const std::function<std::string(const char*)>& translate) {
+TJournalOverview TMainLogic::JournalOverview() {
   TByteStream whole = WholeRecords();
   TByteStream out;
+  TJournalOverview overview;
+  TOverviewCollector collector(overview);
   TDecodeJournalMainExport converter(TExportFormat::Overview);
   converter.InStream = journalIncomplete_ ? &whole : &JournalStream;
   converter.OutStream = &out;
-  converter.Translate = translate;
+  converter.OverviewSink = &collector;
   converter.Convert();
-  return std::string(reinterpret_cast<const char*>(out.Data()), out.Size());
+  return overview;
 }
 
 void TMainLogic::SaveOverview(const std::string& fileName, const std::string& text) {
   CheckSaveTarget(fileName, false);
-  WriteFileAtomic(fileName, "\xEF\xBB\xBF" + text);
+  WriteFileAtomic(fileName, text);
 }
 
 void TMainLogic::ExportJournal(const std::string& fileName, TExportFormat format) {
