@@ -1334,9 +1334,6 @@ int wmain(int argc, wchar_t** argv) {
       {L"window", WindowScenario}, {L"files", FilesScenario}, {L"download", DownloadScenario},
       {L"cancel", CancelScenario}, {L"error", ErrorScenario}, {L"network", NetworkScenario},
       {L"notice", NoticeScenario}, {L"keys", KeysScenario}, {L"placement", PlacementScenario},
-      {L"screenshot", ScreenshotScenario}};
-      {L"window", WindowScenario},        {L"files", FilesScenario}, {L"download", DownloadScenario},
-      {L"cancel", CancelScenario},        {L"error", ErrorScenario}, {L"network", NetworkScenario},
       {L"screenshot", ScreenshotScenario}, {L"overview", OverviewScenario}};
   std::vector<std::wstring> args = argc > 2 ? Expand(argc - 2, argv + 2) : std::vector<std::wstring>{};
   std::wstring name = argc > 1 ? argv[1] : L"";
