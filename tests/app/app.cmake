@@ -22,7 +22,9 @@ set(app_tests
   ${CMAKE_CURRENT_LIST_DIR}/WindowLogicTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ViewModelTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DownloadWordsTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/UserGuidePageTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/UserGuidePageTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AccessKeysTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowPlacementTest.cpp)
 if(WIN32)
   list(APPEND app_tests ${CMAKE_CURRENT_LIST_DIR}/LogFileWin32Test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgramFilesWin32Test.cpp)
