@@ -93,7 +93,7 @@ grep -q ready "$BUILD/desktop.out" || { echo "Windows: Wine's desktop did not st
 
 # Among them: the log shared by several batch jobs at once (LogFileWin32Test, processes of
 # talonex_log_job), names of 248 to 255 characters, device names and a save ended by force
-# (AtomicFileWin32Test).
+# (SaveFileWin32Test).
 echo "=== Windows: the test programs under Wine ==="
 (cd "$BUILD/talonex" && on_display ctest --output-on-failure --timeout 300)
 

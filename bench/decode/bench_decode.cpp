@@ -23,10 +23,11 @@
 #include <vector>
 
 #include "ArchiveBuilder.h"
-#include "AtomicFile.h"
 #include "DecodeJournalMainToRCP.h"
 #include "DecodeJournalVer0.h"
 #include "JournalExport.h"
+#include "ReadFile.h"
+#include "SaveFile.h"
 
 // Allocations of the program so far (AllocCount.cpp).
 int64_t AllocationCount();

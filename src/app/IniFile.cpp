@@ -3,10 +3,11 @@
 #include <charconv>
 #include <vector>
 
-#include "AtomicFile.h"
 #include "Exception.h"
 #include "FileUpdateLock.h"
 #include "Platform.h"
+#include "ReadFile.h"
+#include "SaveFile.h"
 
 namespace talonex {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "AtomicFile.h"
 #include "Exception.h"
+#include "FileErrors.h"
 #include "LogFileIo.h"
 #include "Platform.h"
 #include "ProgramFiles.h"

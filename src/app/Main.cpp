@@ -4,21 +4,21 @@
 #include <csignal>
 #include <optional>
 
-#include "AtomicFile.h"
 #include "CommandLine.h"
 #include "DecodeJournalMainToRCP.h"
-#include "JournalExport.h"
-#include "JournalLineSource.h"
 #include "DecodeJournalToRichText.h"
 #include "Exception.h"
 #include "Interrupt.h"
 #include "JournalExport.h"
+#include "JournalLineSource.h"
 #include "LogFile.h"
 #include "NetworkAddress.h"
 #include "Platform.h"
 #include "ProgramFiles.h"
+#include "ReadFile.h"
 #include "RegionalSettings.h"
 #include "RunWithStatusWindow.h"
+#include "SaveFile.h"
 #include "ViewFiles.h"
 #include "uFileVersion.h"
 

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "AtomicFile.h"
 #include "ByteStream.h"
 #include "DecodeJournalVer0ToOverview.h"
 #include "ExportFormats.h"
@@ -21,6 +20,7 @@
 #include "PortList.h"
 #include "PrmProc.h"
 #include "ReadBytes.h"
+#include "ReadFile.h"
 #include "RichView.h"
 #include "SettingList.h"
 

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "AtomicFile.h"
 #include "CommandLine.h"
 #include "DecodeJournalMainToRCP.h"
 #include "DecodeJournalVer0.h"
@@ -19,6 +18,7 @@
 #include "Platform.h"
 #include "PortList.h"
 #include "ProgramFiles.h"
+#include "ReadFile.h"
 #include "RegionalSettings.h"
 #include "ViewFiles.h"
 

@@ -6,8 +6,9 @@
 #include <cstring>
 #include <utility>
 
-#include "AtomicFile.h"
 #include "Exception.h"
+#include "ReadFile.h"
+#include "SaveFile.h"
 
 namespace talonex {
 

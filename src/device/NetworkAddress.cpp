@@ -3,8 +3,8 @@
 #include <cctype>
 #include <vector>
 
-#include "AtomicFile.h"
 #include "Exception.h"
+#include "FileErrors.h"
 
 namespace talonex {
 

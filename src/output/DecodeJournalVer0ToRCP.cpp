@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "AtomicFile.h"
 #include "Exception.h"
+#include "SaveFile.h"
 
 namespace talonex {
 namespace {

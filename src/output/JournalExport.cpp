@@ -2,12 +2,12 @@
 
 #include <charconv>
 
-#include "AtomicFile.h"
 #include "DecodeJournalVer0ToCsv.h"
 #include "DecodeJournalVer0ToJsonl.h"
 #include "DecodeJournalVer0ToOverview.h"
 #include "DecodeJournalVer0ToRCP.h"
 #include "Exception.h"
+#include "SaveFile.h"
 
 namespace talonex {
 

@@ -1,8 +1,9 @@
 #include "ViewFiles.h"
 
-#include "AtomicFile.h"
 #include "Cp1251.h"
+#include "ReadFile.h"
 #include "Rtf.h"
+#include "SaveFile.h"
 
 namespace talonex {
 

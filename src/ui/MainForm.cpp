@@ -28,7 +28,6 @@
 
 #include "About.h"
 #include "Application.h"
-#include "AtomicFile.h"
 #include "DecodeJournalVer0.h"
 #include "Exception.h"
 #include "LatinAccessKeys.h"

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "Application.h"
-#include "AtomicFile.h"
 #include "Exception.h"
 #include "QtRichView.h"
+#include "SaveFile.h"
 
 namespace talonex {
 

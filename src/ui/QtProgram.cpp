@@ -5,7 +5,7 @@
 #include <QTranslator>
 
 #include "Application.h"
-#include "AtomicFile.h"
+#include "FileErrors.h"
 #include "MainForm.h"
 #include "RunWithStatusWindow.h"
 #include "SmallProgressForm.h"

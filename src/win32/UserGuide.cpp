@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "AtomicFile.h"
 #include "Platform.h"
+#include "SaveFile.h"
 #include "Translate.h"
 #include "UserGuidePage.h"
 #include "Win32Text.h"

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "AtomicFile.h"
 #include "ChildProcess.h"
 #include "Exception.h"
+#include "FileErrors.h"
 #include "LogFile.h"
 #include "LogFileFixture.h"
 #include "Platform.h"

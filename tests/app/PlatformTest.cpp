@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <thread>
 
-#include "AtomicFile.h"
 #include "Exception.h"
 #include "FileUpdateLock.h"
 #include "IniFile.h"
 #include "Platform.h"
 #include "PortList.h"
+#include "ReadFile.h"
 #include "TempDir.h"
 
 namespace talonex {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "AtomicFile.h"
 #include "MainFixture.h"
+#include "ReadFile.h"
 #include "SystemTexts.h"
 
 namespace talonex {

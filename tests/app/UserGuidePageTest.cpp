@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "AtomicFile.h"
+#include "ReadFile.h"
 #include "UserGuidePage.h"
 
 namespace talonex {

@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
-#include "AtomicFile.h"
 #include "ChildProcess.h"
 #include "Exception.h"
+#include "ReadFile.h"
 #include "TestFiles.h"
 
 namespace talonex {

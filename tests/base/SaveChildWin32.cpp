@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "AtomicFile.h"
 #include "Platform.h"
+#include "SaveFile.h"
 #include "Win32Text.h"
 
 int main(int argc, char** argv) {

@@ -23,9 +23,10 @@
 #include <functional>
 #include <set>
 
-#include "AtomicFile.h"
 #include "ChildProcess.h"
 #include "Exception.h"
+#include "ReadFile.h"
+#include "SaveFile.h"
 #include "TestFiles.h"
 
 namespace talonex {

@@ -8,8 +8,9 @@
 #include <string>
 #include <tuple>
 
-#include "AtomicFile.h"
 #include "Exception.h"
+#include "ReadFile.h"
+#include "SaveFile.h"
 #include "SystemTexts.h"
 #include "TempDirFixture.h"
 

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "AtomicFile.h"
 #include "ByteStream.h"
 #include "CodePages.h"
 #include "Cp1251.h"
 #include "DateTime.h"
 #include "Exception.h"
 #include "Money.h"
+#include "ReadFile.h"
+#include "SaveFile.h"
 #include "TempDirFixture.h"
 
 namespace talonex {
@@ -154,7 +155,7 @@ TEST_F(AtomicFile, MissingFolderIsACreateError) {
 }
 
 // The names Windows takes for its ports, as it reads them; the save routine of Windows refuses them
-// before it opens anything (AtomicFileWin32Test.cpp).
+// before it opens anything (SaveFileWin32Test.cpp).
 TEST(PortNames, AreThoseWindowsKeepsForItsPorts) {
   const char* const ports[] = {
       "COM1", "com9", "COM0", "LPT1", "lpt9", "AUX", "aux", "PRN", "COM1.rcp", "COM1.txt", "aux.csv",

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "AtomicFile.h"
 #include "DownloadHarness.h"
+#include "SaveFile.h"
 
 namespace talonex::testing {
 namespace {

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "ArchiveBuilder.h"
-#include "AtomicFile.h"
 #include "DecodeJournalMainToRCP.h"
 #include "DecodeJournalVer0ToRCP.h"
+#include "ReadFile.h"
+#include "SaveFile.h"
 #include "TestFiles.h"
 
 namespace talonex {

@@ -6,13 +6,14 @@
 #include <variant>
 
 #include "ArchiveBuilder.h"
-#include "AtomicFile.h"
 #include "DecodeJournalVer0ToCsv.h"
 #include "DecodeJournalVer0ToJsonl.h"
 #include "DecodeJournalVer0ToOverview.h"
 #include "JournalExport.h"
 #include "LangTbl.h"
 #include "Money.h"
+#include "ReadFile.h"
+#include "SaveFile.h"
 #include "TestFiles.h"
 
 namespace talonex {

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "AtomicFile.h"
 #include "JournalLineSource.h"
 #include "PdfPages.h"
 #include "Printing.h"

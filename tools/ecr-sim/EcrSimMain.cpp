@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string>
 
-#include "AtomicFile.h"
 #include "EcrSim.h"
 #include "Exception.h"
+#include "ReadFile.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "ArchiveBuilder.h"
-#include "AtomicFile.h"
+#include "ReadFile.h"
+#include "SaveFile.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

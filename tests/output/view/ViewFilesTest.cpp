@@ -1,7 +1,6 @@
 // The view's .rtf and .txt files, through the in-memory view.
 #include <gtest/gtest.h>
 
-#include "AtomicFile.h"
 #include "ViewFiles.h"
 #include "ViewTestUtil.h"
 

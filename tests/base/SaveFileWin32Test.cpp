@@ -8,10 +8,11 @@
 #include <string>
 #include <thread>
 
-#include "AtomicFile.h"
 #include "ByteStream.h"
 #include "Exception.h"
 #include "ProcessWin32.h"
+#include "ReadFile.h"
+#include "SaveFile.h"
 #include "TempDirFixture.h"
 #include "Win32Text.h"
 

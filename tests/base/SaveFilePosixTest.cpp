@@ -5,8 +5,9 @@
 #include <csignal>
 #include <string>
 
-#include "AtomicFile.h"
 #include "Exception.h"
+#include "ReadFile.h"
+#include "SaveFile.h"
 #include "TempDirFixture.h"
 
 namespace talonex {
