@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "FuzzUtil.h"
-#include "Rtf.h"
+#include "RtfReader.h"
+#include "RtfWriter.h"
 
 using namespace talonex;
 

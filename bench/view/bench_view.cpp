@@ -29,7 +29,7 @@
 #include "MemoryRichView.h"
 #include "Printing.h"
 #include "QtRichView.h"
-#include "Rtf.h"
+#include "RtfReader.h"
 #include "ViewFiles.h"
 
 namespace talonex {

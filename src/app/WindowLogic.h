@@ -19,7 +19,7 @@
 #include "FileRequest.h"
 #include "Main.h"
 #include "PageLayout.h"
-#include "Rtf.h"
+#include "RtfReader.h"
 
 namespace talonex {
 

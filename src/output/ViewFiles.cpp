@@ -2,7 +2,8 @@
 
 #include "Cp1251.h"
 #include "ReadFile.h"
-#include "Rtf.h"
+#include "RtfReader.h"
+#include "RtfWriter.h"
 #include "SaveFile.h"
 
 namespace talonex {

@@ -6,7 +6,7 @@
 
 #include "Exception.h"
 #include "RichView.h"
-#include "Rtf.h"
+#include "RtfReader.h"
 
 namespace talonex {
 

@@ -6,7 +6,8 @@
 
 #include "CraftedRtf.h"
 #include "LineStore.h"
-#include "Rtf.h"
+#include "RtfReader.h"
+#include "RtfWriter.h"
 #include "ViewFiles.h"
 #include "ViewTestUtil.h"
 

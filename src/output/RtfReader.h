@@ -1,38 +1,17 @@
-// Rich Text Format as the view writes and reads it. The writer gives text with a colour table, \cf
-// and \b/\i/\ul runs and \par line ends in the Windows-1251 code page (\'hh for its non-ASCII
-// characters, \uN for characters outside it). The reader takes RTF written by word processors in
-// any code page of CodePages.h (\ansicpg, \fcharset, \cpg): text, colours, bold, italic and
-// underline; everything else is skipped. It reads any input in one
-// pass without recursion, so a malformed or hostile file gives its readable text, never a crash or a
-// hang.
+// Rich Text Format as the view reads it: RTF written by word processors in any code page of
+// CodePages.h (\ansicpg, \fcharset, \cpg): text, colours, bold, italic and underline; everything else
+// is skipped. It reads any input in one pass without recursion, so a malformed or hostile file gives
+// its readable text, never a crash or a hang. Its writer: RtfWriter.h.
 #pragma once
 
+#include <cstddef>
 #include <functional>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "RichView.h"
 
 namespace talonex {
-
-std::string RunsToRtf(const std::vector<TStyledRun>& runs);
-
-// The same rich text made piece by piece: the colour table first (every colour of the pieces to
-// come), then the pieces in order; Text() may be drained between pieces.
-class TRtfWriter {
- public:
-  explicit TRtfWriter(std::vector<TColor> colors);
-  void Run(std::string_view utf8, TColor color, TCharStyle style);
-  void End();
-  std::string& Text() { return out_; }
-
- private:
-  std::vector<TColor> colors_;
-  std::string out_;
-  long color_ = -1;
-  TCharStyle style_;
-};
 
 // Whether the bytes begin like rich text ("{\rtf", after blanks or a UTF-8 byte-order mark).
 bool LooksLikeRtf(std::string_view bytes);
