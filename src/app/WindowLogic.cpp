@@ -10,7 +10,6 @@
 #include <system_error>
 
 #include "CommandLine.h"
-#include "DecodeJournalMainToRCP.h"
 #include "DecodeJournalVer0.h"
 #include "Exception.h"
 #include "LogFile.h"
@@ -20,7 +19,6 @@
 #include "ProgramFiles.h"
 #include "ReadFile.h"
 #include "RegionalSettings.h"
-#include "ViewFiles.h"
 
 namespace talonex {
 
@@ -80,11 +78,6 @@ const char* CommandName(TWindowCommand command) {
   static const char* const names[] = {"Read",  "New",      "Open",     "Save",        "SaveAs", "Export",
                                       "Print", "PrintPdf", "Overview", "ClearRecent", "Exit"};
   return names[static_cast<size_t>(command)];
-}
-
-const char* StateName(TJournalState state) {
-  static const char* const names[] = {"Nothing", "Journal", "Unverified", "Text"};
-  return names[static_cast<size_t>(state)];
 }
 
 const char* AnswerName(TAnswer answer) {
@@ -266,18 +259,23 @@ TUserText ErrorHint(const std::string& className, const std::string& message) {
 
 // ---- The window ----
 
-TWindowLogic::TWindowLogic(TMainLogic& main, TWindowFace& face) : Today(&TodayIso), main_(main), face_(face) {
+TWindowLogic::TWindowLogic(TMainLogic& main, TWindowFace& face)
+    : Today(&TodayIso),
+      main_(main),
+      workspace_(main.Workspace()),
+      communication_(main.Communication()),
+      face_(face) {
   // Before the main logic's start fills the Port list.
-  main_.NetworkPortEntry = face_.Translate({"Network port..."});
+  communication_.SetNetworkPortEntry(face_.Translate({"Network port..."}));
 }
 
 void TWindowLogic::Start() {
   // The Port list with its entry for a network port, whenever the main logic filled it.
-  main_.FillPortList();
-  main_.ShowSettings();
+  communication_.FillPortList();
+  communication_.ShowSettings();
   memory_ = face_.LoadMemory();
   memory_.Zoom = std::clamp(memory_.Zoom, kMinZoom, kMaxZoom);
-  main_.ExportFileName = memory_.LastExport;
+  workspace_.SetExportFileName(memory_.LastExport);
   face_.SetZoom(memory_.Zoom);
   RefreshRecent();
 }
@@ -378,22 +376,20 @@ void TWindowLogic::Read() {
     auto replaced = [&] {
       shownFile_.clear();
       saveTarget_.clear();
-      state_ = TJournalState::Nothing;
       unsaved_ = false;
       SetNotice({});
-      main_.View().Clear();
+      workspace_.View().Clear();
     };
     try {
-      main_.LoadJournal("");
+      workspace_.LoadJournal("");
     } catch (const std::exception& e) {
       // The log keeps a failed download with its port (a network port's address), as a batch job's.
-      LogException("Read electronic journal from " + main_.Settings.PortName, e);
-      if (main_.LastDownload().Received) {
+      LogException("Read electronic journal from " + communication_.Settings().PortName, e);
+      if (workspace_.LastDownload().Received) {
         replaced();
         // A wrong check sum or a line lost half-way: the bytes stay, as those of a cancelled download.
-        if (main_.JournalIncomplete() && !main_.JournalStream.Empty()) {
+        if (State() == TJournalState::Unverified) {
           downloadDate_ = Today();
-          state_ = TJournalState::Unverified;
           unsaved_ = true;
           try {
             ShowJournal();
@@ -403,11 +399,10 @@ void TWindowLogic::Read() {
       }
       throw;
     }
-    if (!main_.LastDownload().Received) return;
+    if (!workspace_.LastDownload().Received) return;
     replaced();
-    if (main_.JournalStream.Empty()) return;
+    if (workspace_.JournalStream().Empty()) return;
     downloadDate_ = Today();
-    state_ = main_.JournalIncomplete() ? TJournalState::Unverified : TJournalState::Journal;
     unsaved_ = true;
     TBusy busy(face_);
     ShowJournal();
@@ -416,15 +411,15 @@ void TWindowLogic::Read() {
 
 void TWindowLogic::PortPicked() {
   Guarded([&] {
-    if (!main_.IsNetworkPortEntry(main_.cbPort().Text())) {
-      main_.cbPortChange();
+    if (!communication_.IsNetworkPortEntry(communication_.cbPort().Text())) {
+      communication_.cbPortChange();
       return;
     }
     std::optional<std::string> address = AskNetworkPort();
-    if (address) main_.UseNetworkPort(*address);
+    if (address) communication_.UseNetworkPort(*address);
     // The list with the address among those used, and the port selected (the one before when cancelled).
-    main_.FillPortList();
-    main_.ShowSettings();
+    communication_.FillPortList();
+    communication_.ShowSettings();
   });
 }
 
@@ -436,7 +431,8 @@ std::optional<std::string> TWindowLogic::AskNetworkPort() {
       "For example rfc2217://192.168.1.20:4001 or socket://kasse-1:4001. The connection is not "
       "encrypted: use it on the shop's own network or through a VPN or SSH tunnel."};
   // The address in use, or the first form to fill in.
-  question.Text = HasNetworkScheme(main_.Settings.PortName) ? main_.Settings.PortName : "rfc2217://";
+  const std::string& port = communication_.Settings().PortName;
+  question.Text = HasNetworkScheme(port) ? port : "rfc2217://";
   for (;;) {
     std::optional<std::string> given = face_.AskText(question);
     if (!given) return std::nullopt;
@@ -460,14 +456,14 @@ void TWindowLogic::ShowJournal() {
     }
   } done{*this};
   rendering_ = true;
-  if (main_.JournalIncomplete()) {
-    std::string bytes = std::to_string(main_.JournalStream.Size());
-    if (main_.CheckSumMismatch())
+  if (workspace_.JournalIncomplete()) {
+    std::string bytes = std::to_string(workspace_.JournalStream().Size());
+    if (workspace_.CheckSumMismatch())
       SetNotice(
           {"The check sum of the download did not match: the journal may hold wrong bytes. Shown are "
            "the whole records of the %1 bytes that came.",
            {bytes}});
-    else if (main_.LineLost())
+    else if (workspace_.LineLost())
       SetNotice(
           {"The line was lost after %1 bytes: the journal is incomplete and its check sum was not "
            "verified. Shown are its whole records.",
@@ -480,11 +476,11 @@ void TWindowLogic::ShowJournal() {
   } else {
     SetNotice({});
   }
-  main_.ShowJournal();
+  workspace_.ShowJournal();
 }
 
 void TWindowLogic::RenderBusy() {
-  const TByteStream& journal = main_.JournalStream;
+  const TByteStream& journal = workspace_.JournalStream();
   face_.ShowProgress(journal.Size() > 0 ? static_cast<int>(static_cast<uint64_t>(journal.Position()) * 1000 /
                                                            journal.Size())
                                         : 0);
@@ -494,10 +490,9 @@ void TWindowLogic::New() {
   Guarded([&] {
     if (!MaybeSave()) return;
     TBusy busy(face_);
-    main_.NewJournal();
+    workspace_.NewJournal();
     // Nothing is shown, nothing can be lost; CurrentFileName keeps the previous name, but neither the
     // caption nor Save uses it.
-    state_ = TJournalState::Nothing;
     unsaved_ = false;
     shownFile_.clear();
     saveTarget_.clear();
@@ -530,19 +525,16 @@ void TWindowLogic::OpenFileNow(const std::string& fileName) {
   // writes to the last saved file without asking.
   saveTarget_.clear();
   unsaved_ = false;
-  main_.JournalStream.Clear();
-  // Until the file is shown, the view keeps what it showed, with no journal behind it.
-  state_ = main_.View().TextLength() > 0 ? TJournalState::Text : TJournalState::Nothing;
+  // The load replaces the journal first; until the file is shown, the view keeps what it showed, with
+  // no journal behind it.
   SetNotice({});
   auto named = [&] {
-    main_.CurrentFileName = ChangeFileExt(ExtractFileName(fileName), "");
+    workspace_.SetOpenedFile(fileName);
     shownFile_ = fileName;
     Remember(fileName);
   };
   std::string ext = UpperCaseAscii(ExtractFileExt(fileName));
   if (ext == ".RTF" || ext == ".TXT" || ext == ".RCP") {
-    main_.View().Clear();
-    state_ = TJournalState::Nothing;
     shownFile_.clear();
     // A long load shows its progress with Cancel; the window is not closed meanwhile.
     struct TLoading {
@@ -553,26 +545,15 @@ void TWindowLogic::OpenFileNow(const std::string& fileName) {
       }
     } loading{*this};
     rendering_ = true;
-    TReadProgressFn progress = face_.BeginLoad();
-    bool loaded;
-    if (ext == ".RTF") {
-      loaded = LoadRtfIntoView(main_.View(), fileName, progress);
-    } else {
-      main_.View().SetColor(kColorBlack);
-      main_.View().SetBold(false);
-      loaded = LoadTextIntoView(main_.View(), fileName, progress);
-    }
     // A cancelled load leaves an empty window, as New does: nothing named, nothing to lose.
-    if (!loaded) return;
-    state_ = TJournalState::Text;
+    if (!workspace_.LoadText(fileName, face_.BeginLoad())) return;
     named();
     return;
   }
-  main_.LoadJournal(fileName);
+  workspace_.LoadJournal(fileName);
   // The journal and the view are the file's now, also when showing it fails half-way: the caption
   // names it.
-  main_.View().Clear();
-  state_ = main_.JournalStream.Empty() ? TJournalState::Nothing : TJournalState::Journal;
+  workspace_.View().Clear();
   named();
   ShowJournal();
 }
@@ -596,19 +577,8 @@ bool TWindowLogic::SaveCommand(bool journal) {
 }
 
 std::string TWindowLogic::DownloadName() const {
-  std::string id;
-  try {
-    TByteStream& stream = main_.JournalStream;
-    size_t position = stream.Position();
-    TDecodeJournalMainToRCP reader;
-    reader.InStream = &stream;
-    stream.Seek(0);
-    id = std::to_string(reader.GetEcrId());
-    stream.Seek(static_cast<int64_t>(position));
-  } catch (const std::exception&) {
-    id = "journal";
-  }
-  return id + "-" + downloadDate_ + ".bin";
+  std::optional<int32_t> id = workspace_.EcrId();
+  return (id ? std::to_string(*id) : "journal") + "-" + downloadDate_ + ".bin";
 }
 
 std::string TWindowLogic::StartFolder(const std::string& fileName) const {
@@ -617,7 +587,7 @@ std::string TWindowLogic::StartFolder(const std::string& fileName) const {
 }
 
 bool TWindowLogic::SaveAsCommand(bool journal) {
-  bool hasJournal = state_ == TJournalState::Journal || state_ == TJournalState::Unverified;
+  bool hasJournal = State() == TJournalState::Journal || State() == TJournalState::Unverified;
   TFileDialogRequest request;
   request.Kind = TFileDialogKind::SaveAs;
   request.Save = true;
@@ -677,7 +647,7 @@ bool TWindowLogic::AskReplace(const std::string& fileName) {
 }
 
 void TWindowLogic::SaveTo(const std::string& fileName) {
-  main_.SaveJournal(fileName);
+  workspace_.SaveJournal(fileName);
   saveTarget_ = fileName;
   shownFile_ = fileName;
   // Only the .bin keeps the journal: the view's text cannot be opened or exported as one.
@@ -688,26 +658,26 @@ void TWindowLogic::SaveTo(const std::string& fileName) {
 
 void TWindowLogic::Export() {
   Guarded([&] {
-    if (main_.JournalStream.Empty()) throw Exception("No data!");
-    if (main_.JournalIncomplete()) {
+    if (workspace_.JournalStream().Empty()) throw Exception("No data!");
+    if (workspace_.JournalIncomplete()) {
       // Not one whole record came.
-      if (main_.WholeRecordsSize() == 0) throw Exception("No data!");
-      TQuestion question = ExportUnverifiedQuestion(main_.WholeRecordsSize() / kRecordSize,
-                                                    main_.CheckSumMismatch() ? TUnverifiedCause::WrongCheckSum
-                                                    : main_.LineLost()       ? TUnverifiedCause::LineLost
-                                                                             : TUnverifiedCause::Cancelled);
+      if (workspace_.WholeRecordsSize() == 0) throw Exception("No data!");
+      TUnverifiedCause cause = workspace_.CheckSumMismatch() ? TUnverifiedCause::WrongCheckSum
+                               : workspace_.LineLost()       ? TUnverifiedCause::LineLost
+                                                             : TUnverifiedCause::Cancelled;
+      TQuestion question = ExportUnverifiedQuestion(workspace_.WholeRecordsSize() / kRecordSize, cause);
       if (face_.Ask(question) != TAnswer::Export) return;
     }
     TFileDialogRequest request;
     request.Kind = TFileDialogKind::Export;
     request.Save = true;
     request.Title = "Export receipt archive to file";
-    request.FileName = main_.ExportFileName;
-    request.InitialDir = StartFolder(main_.ExportFileName);
+    request.FileName = workspace_.ExportFileName();
+    request.InitialDir = StartFolder(workspace_.ExportFileName());
     request.Filter = kExportFilter;
     // The format of the name offered (the last export's) is shown first, and a name typed without
     // extension gets its extension.
-    const TExportFilter* offered = ExportFilterOfName(main_.ExportFileName);
+    const TExportFilter* offered = ExportFilterOfName(workspace_.ExportFileName());
     request.DefaultExt = (offered ? *offered : ExportFilters().front()).Ext;
     request.ConfirmOverwrite = true;
     std::optional<std::string> picked = PickFile(request);
@@ -717,9 +687,9 @@ void TWindowLogic::Export() {
     std::optional<std::string> fileName = choice.FileName;
     if (*fileName != *picked && Exists(*fileName) && !AskReplace(*fileName)) return;
     TBusy busy(face_);
-    main_.ExportJournal(*fileName, choice.Format);
+    workspace_.ExportJournal(*fileName, choice.Format);
     // The next export offers this name again, also after the next start.
-    main_.ExportFileName = *fileName;
+    workspace_.SetExportFileName(*fileName);
     memory_.LastExport = *fileName;
     face_.SaveMemory(memory_);
     face_.ShowStatus({"Exported to %1", {*fileName}});
@@ -728,20 +698,20 @@ void TWindowLogic::Export() {
 
 void TWindowLogic::Print() {
   Guarded([&] {
-    if (main_.View().TextLength() == 0) throw Exception("No data!");
+    if (workspace_.View().TextLength() == 0) throw Exception("No data!");
     face_.PrintView(PrintHeader());
   });
 }
 
 void TWindowLogic::PrintPdf() {
   Guarded([&] {
-    if (main_.View().TextLength() == 0) throw Exception("No data!");
+    if (workspace_.View().TextLength() == 0) throw Exception("No data!");
     TFileDialogRequest request;
     request.Kind = TFileDialogKind::PrintPdf;
     request.Save = true;
     request.Title = "Print to PDF";
     std::string shown = !shownFile_.empty() ? shownFile_
-                        : state_ == TJournalState::Journal || state_ == TJournalState::Unverified
+                        : State() == TJournalState::Journal || State() == TJournalState::Unverified
                             ? DownloadName()
                             : std::string();
     request.InitialDir = StartFolder(shownFile_);
@@ -753,7 +723,7 @@ void TWindowLogic::PrintPdf() {
     if (!fileName) return;
     // The same refusal as every save: never over the journal's file, the program or its files; nor
     // over the text file shown.
-    main_.CheckSaveTarget(*fileName, false);
+    workspace_.CheckSaveTarget(*fileName, false);
     std::optional<TFileId> target = FileIdOf(*fileName);
     if (target && !shownFile_.empty() && target == FileIdOf(shownFile_))
       throw EFCreateError(Format("Cannot create file \"%s\". It is the file the journal was loaded from; "
@@ -770,7 +740,7 @@ void TWindowLogic::Overview() {
     TJournalOverview overview;
     {
       TBusy busy(face_);
-      overview = main_.JournalOverview();
+      overview = workspace_.JournalOverview();
     }
     face_.ShowOverview(overview);
   });
@@ -780,13 +750,15 @@ void TWindowLogic::SaveOverview(const TJournalOverview& overview) {
   Guarded([&] {
     TFileDialogRequest request = OverviewSaveRequest();
     // Named after the journal's file, in its folder.
-    std::string shown = !shownFile_.empty() ? shownFile_ : state_ == TJournalState::Text ? "" : DownloadName();
+    std::string shown = !shownFile_.empty()                 ? shownFile_
+                        : State() == TJournalState::Text ? ""
+                                                         : DownloadName();
     request.FileName = ChangeFileExt(ExtractFileName(shown), "");
     request.InitialDir = StartFolder(shownFile_);
     std::optional<std::string> fileName = PickSaveName(request);
     if (!fileName) return;
     TBusy busy(face_);
-    main_.SaveOverview(*fileName, overview.Text());
+    workspace_.SaveOverview(*fileName, overview.Text());
     face_.ShowStatus({"Saved to %1", {*fileName}});
   });
 }
@@ -854,9 +826,9 @@ std::string TWindowLogic::Caption() const {
 }
 
 void TWindowLogic::Update() {
-  bool view = main_.View().TextLength() > 0;
-  bool bytes = !main_.JournalStream.Empty() &&
-               (state_ == TJournalState::Journal || state_ == TJournalState::Unverified);
+  bool view = workspace_.View().TextLength() > 0;
+  bool bytes = !workspace_.JournalStream().Empty() &&
+               (State() == TJournalState::Journal || State() == TJournalState::Unverified);
   TCommandStates states{};
   const TUserText emptyView{"The view is empty: read the journal from the register or open a file first."};
   auto set = [&](TWindowCommand command, bool enabled, const TUserText& reason) {
@@ -867,10 +839,10 @@ void TWindowLogic::Update() {
   set(TWindowCommand::Print, view, emptyView);
   set(TWindowCommand::PrintPdf, view, emptyView);
   TUserText noJournal =
-      state_ == TJournalState::Text
+      State() == TJournalState::Text
           ? TUserText{"Open the journal's .bin file to export it."}
           : TUserText{"There is no journal: read it from the register or open its .bin file."};
-  if (bytes && main_.JournalIncomplete() && main_.WholeRecordsSize() == 0) {
+  if (bytes && workspace_.JournalIncomplete() && workspace_.WholeRecordsSize() == 0) {
     set(TWindowCommand::Export, false, {"Not one whole record arrived: there is nothing to export."});
     set(TWindowCommand::Overview, false, {"Not one whole record arrived: there is nothing to look over."});
   } else {
@@ -888,19 +860,9 @@ void TWindowLogic::Update() {
 namespace talonex {
 
 std::string TWindowLogic::ShownEcrId() {
-  TByteStream& journal = main_.JournalStream;
-  if (journal.Empty()) return {};
-  std::string ecrId;
-  try {
-    TDecodeJournalMainToRCP check;
-    check.InStream = &journal;
-    journal.Seek(0);
-    ecrId = std::to_string(check.GetEcrId());
-  } catch (const std::exception&) {
-    // No header to read it from (an incomplete download): the pages go without it.
-  }
-  journal.Seek(0);
-  return ecrId;
+  // No header to read it from (an incomplete download): the pages go without it.
+  std::optional<int32_t> id = workspace_.EcrId();
+  return id ? std::to_string(*id) : std::string();
 }
 
 TPrintHeaderFields TWindowLogic::PrintHeader() {

@@ -64,15 +64,6 @@ struct TCommandState {
 };
 using TCommandStates = std::array<TCommandState, kWindowCommandCount>;
 
-// What the window holds.
-enum class TJournalState {
-  Nothing,     // an empty view: after start, after New, after a download that failed after its first bytes
-  Journal,     // a journal read from the register or opened from a .bin file
-  Unverified,  // what came of a download cancelled or with a wrong check sum: whole records shown
-  Text,        // an .rtf, .txt or .rcp file shown as text: no journal behind it
-};
-const char* StateName(TJournalState state);
-
 // The questions and their answers.
 enum class TQuestionKind {
   SaveJournal,       // before an unsaved journal is lost: Save, Discard (Don't Save), Cancel
@@ -224,8 +215,9 @@ class TWindowLogic {
   // The view's render asks this while it runs (the face's progress and repaint).
   void RenderBusy();
 
-  // What the window shows and decides, for the face and the tests.
-  TJournalState State() const { return state_; }
+  // What the window shows and decides, for the face and the tests. What the window holds is what
+  // the workspace holds.
+  TJournalState State() const { return workspace_.State(); }
   bool Unsaved() const { return unsaved_; }
   // The file Save writes without asking; empty: Save asks.
   const std::string& SaveTarget() const { return saveTarget_; }
@@ -283,8 +275,9 @@ class TWindowLogic {
   void Update();
 
   TMainLogic& main_;
+  TJournalWorkspace& workspace_;
+  TCommunicationSettings& communication_;
   TWindowFace& face_;
-  TJournalState state_ = TJournalState::Nothing;
   bool unsaved_ = false;
   // The file the caption names (full name as opened or saved); empty: none.
   std::string shownFile_;

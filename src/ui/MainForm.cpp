@@ -111,7 +111,7 @@ TfmMain::TfmMain(const TParamList& params, TPortListProvider* ports, QWidget* pa
   // Network addresses can be long: where the window is narrow, they are what is cut off.
   Panel1->cbPort->Shrinkable = [this](const QString& text) {
     std::string name = text.toStdString();
-    return HasNetworkScheme(name) || logic_->IsNetworkPortEntry(name);
+    return HasNetworkScheme(name) || logic_->Communication().IsNetworkPortEntry(name);
   };
   KeepLatinAccessKeys(this, menuBar(), {btnReadElectronicJournal, Label2, Label1});
 }
@@ -292,8 +292,8 @@ void TfmMain::CreateMenu() {
 }
 
 void TfmMain::RefreshPortList() {
-  logic_->FillPortList();
-  logic_->ShowSettings();
+  logic_->Communication().FillPortList();
+  logic_->Communication().ShowSettings();
   DescribePorts();
 }
 
@@ -395,7 +395,7 @@ void TfmMain::cbPortChange() {
 }
 
 void TfmMain::cbSpeedChange() {
-  logic_->cbSpeedChange();
+  logic_->Communication().cbSpeedChange();
 }
 
 void TfmMain::New1Click() {

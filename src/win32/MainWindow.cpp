@@ -656,12 +656,12 @@ void TMainWindow::Command(int id, int notifyCode) {
         InvalidateRect(hwnd_, nullptr, TRUE);
       }
       if (notifyCode == CBN_DROPDOWN) {
-        logic_->FillPortList();
-        logic_->ShowSettings();
+        logic_->Communication().FillPortList();
+        logic_->Communication().ShowSettings();
       }
       break;
     case kIdSpeedList:
-      if (notifyCode == CBN_SELCHANGE) logic_->cbSpeedChange();
+      if (notifyCode == CBN_SELCHANGE) logic_->Communication().cbSpeedChange();
       break;
     case kIdRead:
       window_->Read();

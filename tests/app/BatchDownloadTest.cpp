@@ -68,13 +68,13 @@ TEST_P(BatchInterrupt, ExportsNothingLogsAndExitsWithTheSignal) {
   ecr.Cancel();
   ASSERT_TRUE(signalled) << "the download brought no bytes";
   EXPECT_TRUE(host_.Terminated);
-  EXPECT_EQ(logic.BatchResult(), TMainLogic::TBatchResult::Interrupted);
+  EXPECT_EQ(logic.Batch().BatchResult(), TBatchJob::TBatchResult::Interrupted);
   EXPECT_EQ(logic.ExitCode(), c.exitCode);
   EXPECT_FALSE(FileExists(dir_ / "x.rcp"));
   EXPECT_EQ(Entries(), c.entry);
   // Part of the archive had arrived: it is kept (a window would show it), only not exported.
-  EXPECT_TRUE(logic.JournalIncomplete());
-  EXPECT_GT(logic.JournalStream.Size(), 0u);
+  EXPECT_TRUE(logic.Workspace().JournalIncomplete());
+  EXPECT_GT(logic.Workspace().JournalStream().Size(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,7 +93,7 @@ TEST_F(BatchTest, CancelBeforeTheFirstByteExportsNothingAndExitsAsInterrupted) {
   TStatusWindowRunner previous = SetStatusWindowRunner(&StoppingRunner);
   TMainLogic& logic = Create({"SAVETO:" + (dir_ / "x.rcp"), "COMPORTNAME:" + pty.SlaveName()});
   SetStatusWindowRunner(previous);
-  EXPECT_EQ(logic.BatchResult(), TMainLogic::TBatchResult::Interrupted);
+  EXPECT_EQ(logic.Batch().BatchResult(), TBatchJob::TBatchResult::Interrupted);
   EXPECT_EQ(logic.ExitCode(), 130);
   EXPECT_FALSE(FileExists(dir_ / "x.rcp"));
   EXPECT_EQ(Entries(), "@Cancelled in the status window: nothing exported.\r\n");

@@ -13,7 +13,7 @@ TEST_F(BatchTest, WithoutArgumentsNothingHappens) {
   TMainLogic& logic = Create();
   EXPECT_EQ(host_.Title, "Talonex v0.0.0");
   EXPECT_FALSE(host_.Terminated);
-  EXPECT_EQ(logic.BatchResult(), TMainLogic::TBatchResult::None);
+  EXPECT_EQ(logic.Batch().BatchResult(), TBatchJob::TBatchResult::None);
   EXPECT_EQ(logic.ExitCode(), 0);
   EXPECT_EQ(Log(), "");
 }
@@ -116,7 +116,7 @@ TEST_F(BatchTest, PortIsTakenAsTheListSpellsIt) {
   ports_.List = port.List;
   TMainLogic& logic =
       Create({"LOADFROM:" + (dir_ / "day.bin"), "SAVETO:" + (dir_ / "day.rcp"), "COMPORTNAME:" + port.Given});
-  EXPECT_EQ(logic.Settings.PortName, port.Taken);
+  EXPECT_EQ(logic.Communication().Settings().PortName, port.Taken);
 }
 
 // Without LOADFROM (or with an empty one) the archive comes from the register: with no port at all

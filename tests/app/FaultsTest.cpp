@@ -143,10 +143,10 @@ void PrintTo(const TSaveCase& c, std::ostream* os) {
 }
 
 void Save(TMainLogic& logic, const std::string& fileName) {
-  logic.SaveJournal(fileName);
+  logic.Workspace().SaveJournal(fileName);
 }
 void Export(TMainLogic& logic, const std::string& fileName) {
-  logic.ExportJournal(fileName);
+  logic.Workspace().ExportJournal(fileName);
 }
 
 const TSaveCase kSaveCases[] = {
@@ -162,9 +162,10 @@ class SaveFault : public MainLogicTest, public ::testing::WithParamInterface<TSa
     MainLogicTest::SetUp();
     Create();
     WriteFile(dir_ / "big.bin", BigArchive(3000));
-    logic_->LoadJournal(dir_ / "big.bin");
-    logic_->ShowJournal();
-    logic_->CurrentFileName = dir_ / "big.bin";
+    logic_->Workspace().LoadJournal(dir_ / "big.bin");
+    logic_->Workspace().ShowJournal();
+    // Saved over itself: the name every failed save below must leave as it is.
+    logic_->Workspace().SaveJournal(dir_ / "big.bin");
   }
 };
 
@@ -181,7 +182,7 @@ TEST_P(SaveFault, DiskFullKeepsTheEarlierFile) {
     report["error"] = ErrorOf([&] { c.save(*logic_, target); });
     report["file"] = ReadFile(target);
     report["stray"] = StrayFiles(disk, {c.file, "filler"});
-    report["current"] = logic_->CurrentFileName;
+    report["current"] = logic_->Workspace().CurrentFileName();
     return report;
   });
   if (r.count("skip")) GTEST_SKIP() << r["skip"];
@@ -202,7 +203,7 @@ TEST_P(SaveFault, VanishedFolderIsReported) {
   EXPECT_EQ(ErrorOf([&] { c.save(*logic_, target); }),
             "Cannot create file \"" + target + "\". No such file or directory");
   EXPECT_FALSE(FileExists(folder));
-  EXPECT_EQ(logic_->CurrentFileName, dir_ / "big.bin");
+  EXPECT_EQ(logic_->Workspace().CurrentFileName(), dir_ / "big.bin");
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveFault, ::testing::ValuesIn(kSaveCases),
@@ -221,8 +222,8 @@ TEST_F(SettingsFault, DiskFullKeepsTheEarlierSettings) {
     WriteFile(disk + "/talonex.INI", earlier);
     ports_.List = {"/dev/ttyS0", "/dev/ttyUSB0"};
     Create();
-    logic_->Settings.Speed = 115200;
-    logic_->Settings.PortName = "/dev/ttyUSB0";
+    logic_->Communication().SetSpeed(115200);
+    logic_->Communication().SetPortName("/dev/ttyUSB0");
     FillUp(disk);
     Destroy();
     TReport report;

@@ -87,7 +87,7 @@ TEST_F(NetworkWindow, AConnectionLostMidTransferShowsTheWholeRecordsThatCame) {
     ::shutdown(fd, SHUT_WR);
   });
   Window();
-  logic_->UseNetworkPort(server.Address("socket"));
+  logic_->Communication().UseNetworkPort(server.Address("socket"));
   Window().Read();
   ASSERT_EQ(face_.Errors.size(), 1u);
   EXPECT_EQ(face_.Errors[0].Message,
@@ -100,7 +100,7 @@ TEST_F(NetworkWindow, AConnectionLostMidTransferShowsTheWholeRecordsThatCame) {
             Format("The line was lost after %zu bytes: the journal is incomplete and its "
                    "check sum was not verified. Shown are its whole records.",
                    cut));
-  EXPECT_EQ(logic_->WholeRecordsSize(), 32u * 3);
+  EXPECT_EQ(logic_->Workspace().WholeRecordsSize(), 32u * 3);
   // Export asks first, and says why the records are unverified.
   face_.Answers.push_back(TAnswer::Cancel);
   Window().Export();

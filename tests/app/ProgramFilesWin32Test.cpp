@@ -80,13 +80,13 @@ TEST_F(ProgramFilesTest, ProgramsFolderIsJudgedWithoutMakingFiles) {
 // the log that start-up chose, and make nothing there.
 TEST_F(WorkspaceTest, SavesMakeNothingInTheProgramsFolder) {
   std::filesystem::create_directory(PathFromUtf8(dir_ / "out"));
-  logic_->LoadJournal(dir_ / "day1.bin");
-  logic_->ShowJournal();
+  logic_->Workspace().LoadJournal(dir_ / "day1.bin");
+  logic_->Workspace().ShowJournal();
   // New files, then the same again over them (a target that exists is compared with the program's).
   auto saves = [&] {
-    logic_->ExportJournal(dir_ / "out/day1.rcp");
-    logic_->SaveJournal(dir_ / "out/day1.bin");
-    logic_->SaveJournal(dir_ / "out/day1.txt");
+    logic_->Workspace().ExportJournal(dir_ / "out/day1.rcp");
+    logic_->Workspace().SaveJournal(dir_ / "out/day1.bin");
+    logic_->Workspace().SaveJournal(dir_ / "out/day1.txt");
   };
   EXPECT_EQ(FilesMadeDuring(dir_.Path(), saves), std::vector<std::string>{});
   EXPECT_EQ(FilesMadeDuring(dir_.Path(), saves), std::vector<std::string>{});

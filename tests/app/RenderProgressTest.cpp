@@ -28,16 +28,16 @@ TEST_F(BatchTest, AStoppedDownloadShowsItsWholeRecords) {
   TMemoryRichView view;
   TMainLogic logic(view, speeds_, portList_, ports_, host_, params_);
   logic.FormCreate();
-  logic.Settings.PortName = pty.SlaveName();
-  logic.LoadJournal("");
+  logic.Communication().SetPortName(pty.SlaveName());
+  logic.Workspace().LoadJournal("");
   ecr.Cancel();
   SetStatusWindowRunner(previous);
-  ASSERT_TRUE(logic.JournalIncomplete());
-  ASSERT_EQ(logic.JournalStream.Size(), 100u);
+  ASSERT_TRUE(logic.Workspace().JournalIncomplete());
+  ASSERT_EQ(logic.Workspace().JournalStream().Size(), 100u);
 
-  logic.JournalStream.Seek(50);
-  logic.ShowJournal();
-  EXPECT_EQ(logic.JournalStream.Position(), 50u);
+  const TByteStream& journal = logic.Workspace().JournalStream();
+  ASSERT_EQ(journal.Position(), 0u);
+  logic.Workspace().ShowJournal();
   TMemoryRichView whole;
   TByteStream first(std::vector<uint8_t>(archive.begin(), archive.begin() + 96));
   TDecodeJournalVer0ToRichText renderer;
@@ -45,6 +45,8 @@ TEST_F(BatchTest, AStoppedDownloadShowsItsWholeRecords) {
   renderer.OutEdit = &whole;
   renderer.Decode();
   EXPECT_EQ(view.StyledRuns(), whole.StyledRuns());
+  // Neither the index's pass nor the walk through the lines moved it.
+  EXPECT_EQ(journal.Position(), 0u);
   const std::string text = view.PlainText();
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
 }

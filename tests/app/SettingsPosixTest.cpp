@@ -21,8 +21,8 @@ TEST_F(MainLogicTest, SettingsFileThatIsASymbolicLinkIsWrittenThroughIt) {
   std::filesystem::create_symlink("conf/talonex.ini", dir_ / "talonex.INI");
   ports_.List = {"COM1"};
   Create();
-  EXPECT_EQ(logic_->Settings.Speed, 9600);
-  logic_->Settings.Speed = 19200;
+  EXPECT_EQ(logic_->Communication().Settings().Speed, 9600);
+  logic_->Communication().SetSpeed(19200);
   Destroy();
   EXPECT_TRUE(host_.Errors.empty());
   EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "talonex.INI"));
@@ -58,7 +58,7 @@ TEST_F(MainLogicTest, SettingsFileThatCannotBeReadIsNeverReplaced) {
     std::string report = InChild([&]() -> std::string {
       if (::geteuid() == 0 && !BecomeNobody()) return "cannot become nobody";
       Create();
-      std::string speed = std::to_string(logic_->Settings.Speed);
+      std::string speed = std::to_string(logic_->Communication().Settings().Speed);
       Destroy();
       std::string out = "speed " + speed + "\n";
       for (const std::string& e : host_.Errors) out += e + "\n";

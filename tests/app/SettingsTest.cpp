@@ -30,9 +30,9 @@ TEST_P(SettingsTest, AreValidatedAgainstTheListsAndWrittenBack) {
   ports_.List = c.ports;
   TMainLogic& logic = Create();
   EXPECT_EQ(speeds_.ItemIndex(), c.speedIndex);
-  EXPECT_EQ(logic.Settings.Speed, SpeedTable[static_cast<size_t>(c.speedIndex)]);
+  EXPECT_EQ(logic.Communication().Settings().Speed, SpeedTable[static_cast<size_t>(c.speedIndex)]);
   EXPECT_EQ(portList_.Text(), c.port);
-  EXPECT_EQ(logic.Settings.PortName, c.port);
+  EXPECT_EQ(logic.Communication().Settings().PortName, c.port);
   Destroy();
   EXPECT_EQ(Ini(), c.iniAfter);
   EXPECT_TRUE(host_.Errors.empty());
@@ -120,7 +120,7 @@ TEST_F(MainLogicTest, PortFromTheSettingsFileInAnotherCase) {
   TMainLogic& logic = Create();
   std::string kept = PortKeptFromSettings("com3", "COM3");
   EXPECT_EQ(portList_.Text(), "COM3");
-  EXPECT_EQ(logic.Settings.PortName, kept);
+  EXPECT_EQ(logic.Communication().Settings().PortName, kept);
   Destroy();
   EXPECT_EQ(Ini(), "[CONFIG]\r\nComPortName=" + kept + "\r\nSpeed=38400\r\n");
 }
@@ -132,19 +132,19 @@ TEST_F(MainLogicTest, ListsHoldTheSpeedTableAndTheSortedPorts) {
                                                        "28800", "38400", "57600", "115200"}));
   EXPECT_EQ(speeds_.DropDownCount(), 10);
   EXPECT_EQ(portList_.Items(), (std::vector<std::string>{"COM1", "COM10", "COM2"}));
-  EXPECT_EQ(TMainLogic::SpeedIndex(14400), 4);
-  EXPECT_EQ(TMainLogic::SpeedIndex(14401), -1);
+  EXPECT_EQ(TCommunicationSettings::SpeedIndex(14400), 4);
+  EXPECT_EQ(TCommunicationSettings::SpeedIndex(14401), -1);
 }
 
 TEST_F(MainLogicTest, PickedValuesAreWrittenBackAtTheEnd) {
   ports_.List = {"COM1", "COM2"};
   TMainLogic& logic = Create();
   speeds_.SetItemIndex(3);
-  logic.cbSpeedChange();
+  logic.Communication().cbSpeedChange();
   portList_.SetItemIndex(1);
-  logic.cbPortChange();
-  EXPECT_EQ(logic.Settings.Speed, 9600);
-  EXPECT_EQ(logic.Settings.PortName, "COM2");
+  logic.Communication().cbPortChange();
+  EXPECT_EQ(logic.Communication().Settings().Speed, 9600);
+  EXPECT_EQ(logic.Communication().Settings().PortName, "COM2");
   Destroy();
   EXPECT_EQ(Ini(), "[CONFIG]\r\nSpeed=9600\r\nComPortName=COM2\r\n");
 }
@@ -164,7 +164,7 @@ TEST_F(MainLogicTest, SettingsFileIsWrittenOnlyWhereItChanges) {
 
   TMainLogic& logic = Create();
   portList_.SetItemIndex(0);
-  logic.cbPortChange();
+  logic.Communication().cbPortChange();
   Destroy();
   EXPECT_EQ(Ini(), "; mine\r\n[config]\r\nspeed = \"9600\"\r\nComPortName=COM1\r\n");
 }
@@ -177,7 +177,7 @@ TEST_F(MainLogicTest, ValuesAnotherProgramWroteMeanwhileStay) {
   TMainLogic& logic = Create();
   WriteFile(dir_ / "talonex.INI", "[CONFIG]\r\nSpeed=115200\r\nComPortName=COM3\r\n");
   portList_.SetItemIndex(1);
-  logic.cbPortChange();
+  logic.Communication().cbPortChange();
   Destroy();
   EXPECT_EQ(Ini(), "[CONFIG]\r\nSpeed=115200\r\nComPortName=COM2\r\n");
 
@@ -199,7 +199,7 @@ TEST_F(MainLogicTest, UnwritableSettingsFileIsReportedAndTheEndGoesOn) {
   Destroy();
   ASSERT_EQ(host_.Errors.size(), 1u);
   EXPECT_EQ(host_.Errors[0], "Unable to write to " + (dir_ / "talonex.INI"));
-  EXPECT_EQ(logic_->IniFile, nullptr);
+  EXPECT_EQ(logic_->Communication().IniFile(), nullptr);
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ class WindowDownloadTest : public WindowLogicTest {
   // Read electronic journal, with the register sending the archive of `description`.
   void Download(const char* description = kOtherDay, bool wrongCheckSum = false) {
     Window();
-    logic_->Settings.PortName = pty_.SlaveName();
-    logic_->DownloadTimings = TReadBytesTimings{10s, 300ms};
+    logic_->Communication().SetPortName(pty_.SlaveName());
+    logic_->Workspace().SetDownloadTimings(TReadBytesTimings{10s, 300ms});
     std::string archive = Archive(description);
     TRegister ecr(pty_, ecrsim::MakeTransmission(std::vector<uint8_t>(archive.begin(), archive.end()), 4,
                                                   wrongCheckSum));
@@ -43,6 +43,8 @@ class WindowDownloadTest : public WindowLogicTest {
     ecr.Join();
     ASSERT_TRUE(pty_.WaitForHangUp(10s));
   }
+
+  const TByteStream& Journal() { return logic_->Workspace().JournalStream(); }
 
   ecrsim::TPseudoTerminal pty_;
 };
@@ -166,7 +168,7 @@ TEST_P(UnsavedQuestion, TheCommandRunsOnlyAfterSaveOrDiscard) {
   }
   // The command's own dialog, where it has one.
   if (c.Command == C::Open && c.CommandRuns) face_.Files.push_back(dir_ / "other.bin");
-  if (c.Command == C::Read) logic_->Settings.PortName = dir_ / "ttyGone0";
+  if (c.Command == C::Read) logic_->Communication().SetPortName(dir_ / "ttyGone0");
 
   if (c.Command == C::ClearRecent)
     Window().OpenFile(dir_ / "other.bin");
@@ -288,7 +290,7 @@ class ReadKeepsTheWindow : public WindowDownloadTest, public ::testing::WithPara
             Window().ShownFile(),
             Window().SaveTarget(),
             face_.Notice.English(),
-            std::string(logic_->JournalStream.Bytes().begin(), logic_->JournalStream.Bytes().end()),
+            std::string(Journal().Bytes().begin(), Journal().Bytes().end()),
             face_.Unsaved,
             Window().State(),
             face_.Enabled(C::Export)};
@@ -309,7 +311,7 @@ class ReadKeepsTheWindow : public WindowDownloadTest, public ::testing::WithPara
 TEST_P(ReadKeepsTheWindow, UnlessBytesArrive) {
   const TReadCase& c = GetParam();
   Window();
-  logic_->DownloadTimings = TReadBytesTimings{10s, 300ms};
+  logic_->Workspace().SetDownloadTimings(TReadBytesTimings{10s, 300ms});
   std::string archive = Archive(kIllustration);
   if (c.Before == TBefore::SavedFile) {
     WriteFile(dir_ / "day1.bin", archive);
@@ -319,7 +321,7 @@ TEST_P(ReadKeepsTheWindow, UnlessBytesArrive) {
   } else {
     // 100 bytes (three whole records), then a pause in which the user cancels.
     StopAt("Read bytes 100");
-    logic_->Settings.PortName = pty_.SlaveName();
+    logic_->Communication().SetPortName(pty_.SlaveName());
     TRegister ecr(pty_, ecrsim::MakeTransmission(std::vector<uint8_t>(archive.begin(), archive.end()), 4),
                   Chunks(100, 3000ms));
     Window().Read();
@@ -335,17 +337,17 @@ TEST_P(ReadKeepsTheWindow, UnlessBytesArrive) {
   if (c.Before == TBefore::CancelledDownload) face_.Answers.push_back(TAnswer::Discard);
   ecrsim::TPseudoTerminal line;
   ports_.List.push_back(line.SlaveName());
-  logic_->Settings.PortName = line.SlaveName();
+  logic_->Communication().SetPortName(line.SlaveName());
   std::optional<TRegister> ecr;
   switch (c.End) {
     case TReadEnd::PortMissing:
-      logic_->Settings.PortName = dir_ / "ttyGone0";
+      logic_->Communication().SetPortName(dir_ / "ttyGone0");
       break;
     case TReadEnd::CancelledBeforeAByte:
       StopAt("Wait for electronic journal transmission");
       break;
     case TReadEnd::NothingArrives:
-      logic_->DownloadTimings = TReadBytesTimings{300ms, 300ms};
+      logic_->Workspace().SetDownloadTimings(TReadBytesTimings{300ms, 300ms});
       break;
     case TReadEnd::BytesArrive: {
       std::string other = Archive(kOtherDay);

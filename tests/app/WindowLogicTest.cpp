@@ -74,10 +74,13 @@ TEST(UserTextTest, ValuesGoInOncePerPlaceAndAreNeverLookedInto) {
   EXPECT_EQ((TUserText{"100%", {}}.English()), "100%");
 }
 
-// Which commands a state allows, and why not.
+// What the window holds after the files opened, which commands that allows, and why not. A file
+// refused after a journal was shown leaves its lines in the view, with no journal behind them.
 struct TStateCase {
   const char* name;
   const char* open;  // the file opened first; nullptr: nothing
+  const char* then;  // a file opened after it, which is refused; nullptr: none
+  TJournalState state;
   bool save, print, exportable;
   const char* reason;  // the export's tooltip when disabled
 };
@@ -91,11 +94,18 @@ class WindowStates : public WindowLogicTest, public ::testing::WithParamInterfac
 TEST_P(WindowStates, EnableWhatHasSomethingToActOnAndTellWhyNot) {
   const TStateCase& c = GetParam();
   WriteFile(dir_ / "day1.bin", Archive(kIllustration));
+  WriteFile(dir_ / "empty.bin", "");
+  WriteFile(dir_ / "bad.bin", "\x11" + Archive(kIllustration).substr(1));
   WriteFile(dir_ / "day.txt", "text\r\n");
   WriteFile(dir_ / "empty.txt", "");
   Window();
   if (c.open) OpenFile(dir_ / c.open);
   EXPECT_TRUE(face_.TakeErrors().empty());
+  if (c.then) {
+    OpenFile(dir_ / c.then);
+    EXPECT_EQ(face_.TakeErrors().size(), 1u);
+  }
+  EXPECT_EQ(StateName(Window().State()), std::string(StateName(c.state)));
   for (C command : {C::Save, C::SaveAs}) EXPECT_EQ(face_.Enabled(command), c.save) << CommandName(command);
   for (C command : {C::Print, C::PrintPdf}) EXPECT_EQ(face_.Enabled(command), c.print) << CommandName(command);
   EXPECT_EQ(face_.Enabled(C::Export), c.exportable);
@@ -106,14 +116,25 @@ TEST_P(WindowStates, EnableWhatHasSomethingToActOnAndTellWhyNot) {
   EXPECT_EQ(face_.Reason(C::Export), c.reason);
 }
 
+constexpr char kNoJournal[] = "There is no journal: read it from the register or open its .bin file.";
+constexpr char kTextShown[] = "Open the journal's .bin file to export it.";
+
 INSTANTIATE_TEST_SUITE_P(
     Each, WindowStates,
     ::testing::Values(
-        TStateCase{"Start", nullptr, false, false, false,
-                   "There is no journal: read it from the register or open its .bin file."},
-        TStateCase{"Journal", "day1.bin", true, true, true, ""},
-        TStateCase{"TextFile", "day.txt", true, true, false, "Open the journal's .bin file to export it."},
-        TStateCase{"EmptyTextFile", "empty.txt", false, false, false, "Open the journal's .bin file to export it."}),
+        TStateCase{"Start", nullptr, nullptr, TJournalState::Nothing, false, false, false, kNoJournal},
+        TStateCase{"Journal", "day1.bin", nullptr, TJournalState::Journal, true, true, true, ""},
+        TStateCase{"EmptyArchive", "empty.bin", nullptr, TJournalState::Nothing, false, false, false,
+                   kNoJournal},
+        TStateCase{"TextFile", "day.txt", nullptr, TJournalState::Text, true, true, false, kTextShown},
+        TStateCase{"EmptyTextFile", "empty.txt", nullptr, TJournalState::Text, false, false, false,
+                   kTextShown},
+        TStateCase{"JournalThenNoArchive", "day1.bin", "bad.bin", TJournalState::Text, true, true, false,
+                   kTextShown},
+        TStateCase{"JournalThenNoFile", "day1.bin", "gone.bin", TJournalState::Text, true, true, false,
+                   kTextShown},
+        TStateCase{"TextThenNoFile", "day.txt", "gone.rtf", TJournalState::Nothing, false, false, false,
+                   kNoJournal}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // New leaves nothing to save and no file named: the caption names none, nothing asks, and Save cannot
@@ -127,7 +148,7 @@ TEST_F(WindowLogicTest, NewLeavesNoFileNothingUnsavedAndNothingToSave) {
   EXPECT_FALSE(face_.Unsaved);
   EXPECT_EQ(face_.Caption, Title());
   EXPECT_EQ(ViewText(), "");
-  EXPECT_EQ(logic_->CurrentFileName, "day1");  // kept, but neither shown nor saved to
+  EXPECT_EQ(logic_->Workspace().CurrentFileName(), "day1");  // kept, but neither shown nor saved to
   EXPECT_EQ(Window().SaveTarget(), "");
   EXPECT_FALSE(face_.Enabled(C::Save));
   EXPECT_FALSE(face_.Enabled(C::Export));
@@ -144,7 +165,7 @@ TEST_F(WindowLogicTest, NewLeavesNoFileNothingUnsavedAndNothingToSave) {
 TEST_F(WindowLogicTest, SaveWritesTheFileSavedLastAndAsksOtherwise) {
   WriteFile(dir_ / "day1.bin", Archive(kIllustration));
   OpenFile(dir_ / "day1.bin");
-  EXPECT_EQ(logic_->CurrentFileName, "day1");
+  EXPECT_EQ(logic_->Workspace().CurrentFileName(), "day1");
   EXPECT_FALSE(face_.Unsaved);
   face_.Files.push_back(dir_ / "copy");
   Window().Save();
@@ -284,7 +305,7 @@ TEST_F(WindowLogicTest, TheOverviewIsShownAndSavedAsEverySaveIs) {
   ASSERT_FALSE(overview.Entries.empty());
   ASSERT_TRUE(overview.Entries[0].Archive);
   EXPECT_EQ(overview.Entries[0].Archive->EcrId, 123);
-  logic_->ExportJournal(dir_ / "batch.txt", TExportFormat::Overview);
+  logic_->Workspace().ExportJournal(dir_ / "batch.txt", TExportFormat::Overview);
   const std::string batch = ReadFile(dir_ / "batch.txt");
 
   WriteFile(dir_ / "old.txt", "old");
@@ -380,7 +401,7 @@ TEST_F(WindowLogicTest, AnOpenedNameWithDotsIsOfferedWholeAndSavedWithTheDefault
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.opened);
     OpenFile(dir_ / c.opened);
-    EXPECT_EQ(logic_->CurrentFileName, c.bare);
+    EXPECT_EQ(logic_->Workspace().CurrentFileName(), c.bare);
     face_.Files.push_back(dir_ / (std::string("out/") + c.answer));
     Window().Save();
     EXPECT_EQ(face_.Requests.back().FileName, c.bare);
@@ -633,7 +654,7 @@ TEST_F(WindowLogicTest, NetworkPortIsAskedForCheckedListedAndKept) {
   ports_.List = {"COM2", "COM1"};
   Window();
   EXPECT_EQ(portList_.Items(), (std::vector<std::string>{"COM1", "COM2", "Network port..."}));
-  EXPECT_EQ(logic_->Settings.PortName, "COM1");
+  EXPECT_EQ(logic_->Communication().Settings().PortName, "COM1");
 
   portList_.SetItemIndex(2);
   face_.Texts = {"rfc2217://kasse:99999", "  SOCKET://10.0.0.5:04001 "};
@@ -646,7 +667,7 @@ TEST_F(WindowLogicTest, NetworkPortIsAskedForCheckedListedAndKept) {
   ASSERT_EQ(face_.Errors.size(), 1u);
   EXPECT_EQ(face_.Errors[0].Message, InvalidNetworkAddressMessage("rfc2217://kasse:99999"));
   EXPECT_FALSE(face_.Errors[0].Hint.Empty());
-  EXPECT_EQ(logic_->Settings.PortName, "socket://10.0.0.5:4001");
+  EXPECT_EQ(logic_->Communication().Settings().PortName, "socket://10.0.0.5:4001");
   EXPECT_EQ(portList_.Items(),
             (std::vector<std::string>{"COM1", "COM2", "socket://10.0.0.5:4001", "Network port..."}));
   EXPECT_EQ(portList_.Text(), "socket://10.0.0.5:4001");
@@ -659,12 +680,12 @@ TEST_F(WindowLogicTest, NetworkPortIsAskedForCheckedListedAndKept) {
   ASSERT_EQ(face_.TextQuestions.size(), 1u);
   EXPECT_EQ(face_.TextQuestions[0].Text, "socket://10.0.0.5:4001");
   EXPECT_EQ(portList_.Text(), "socket://10.0.0.5:4001");
-  EXPECT_EQ(logic_->Settings.PortName, "socket://10.0.0.5:4001");
+  EXPECT_EQ(logic_->Communication().Settings().PortName, "socket://10.0.0.5:4001");
 
   // A serial port again; the address stays among those used, in the file beside the serial port.
   portList_.SetItemIndex(1);
   Window().PortPicked();
-  EXPECT_EQ(logic_->Settings.PortName, "COM2");
+  EXPECT_EQ(logic_->Communication().Settings().PortName, "COM2");
   window_.reset();
   Destroy();
   EXPECT_NE(Ini().find("ComPortName=COM2\r\n"), std::string::npos) << Ini();
@@ -683,7 +704,7 @@ TEST_F(WindowLogicTest, BatchTakesANetworkPortAsGivenAndRefusesAMalformedOne) {
   Create(
       {"LOADFROM:" + (dir_ / "day.bin"), "SAVETO:" + (dir_ / "a.rcp"), "COMPORTNAME:RFC2217://[::1]:2217"});
   EXPECT_EQ(logic_->ExitCode(), 0);
-  EXPECT_EQ(logic_->Settings.PortName, "rfc2217://[::1]:2217");
+  EXPECT_EQ(logic_->Communication().Settings().PortName, "rfc2217://[::1]:2217");
   Destroy();
   EXPECT_NE(Ini().find("ComPortName=rfc2217://[::1]:2217\r\n"), std::string::npos) << Ini();
   Create({"SAVETO:" + (dir_ / "b.rcp"), "COMPORTNAME:socket://10.0.0.5"});

@@ -20,9 +20,9 @@ class WorkspaceTest : public MainLogicTest {
     WriteFile(dir_ / "day1.bin", Archive(kIllustration));
   }
 
-  using TSave = void (TMainLogic::*)(const std::string&);
-  static constexpr TSave Export = &TMainLogic::ExportJournal;
-  static constexpr TSave Save = &TMainLogic::SaveJournal;
+  using TSave = void (TJournalWorkspace::*)(const std::string&);
+  static constexpr TSave Export = &TJournalWorkspace::ExportJournal;
+  static constexpr TSave Save = &TJournalWorkspace::SaveJournal;
   static constexpr const char* kSource = "the file the journal was loaded from";
   struct TRefusal {
     std::string target;
@@ -33,7 +33,7 @@ class WorkspaceTest : public MainLogicTest {
   void ExpectSavesRefused(const std::vector<TRefusal>& cases) {
     for (const TRefusal& c : cases) {
       SCOPED_TRACE(c.target);
-      EXPECT_EQ(ErrorOf([&] { (logic_.get()->*c.save)(c.target); }),
+      EXPECT_EQ(ErrorOf([&] { (logic_->Workspace().*c.save)(c.target); }),
                 "Cannot create file \"" + c.target + "\". It is " + c.what + "; choose another name.");
     }
   }

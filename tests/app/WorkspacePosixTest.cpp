@@ -23,14 +23,14 @@ using namespace talonex::testing;
 // is refused with the way to read from the register. The window reads regular files only: a FIFO
 // whose writer stays silent would freeze it.
 TEST_F(WorkspaceTest, ArchivesThatAreNoRegularFile) {
-  using enum TMainLogic::TLoadFor;
+  using enum TJournalWorkspace::TLoadFor;
   std::string archive = Archive(kIllustration);
   ASSERT_EQ(::mkfifo((dir_ / "fifo.bin").c_str(), 0600), 0);
   const std::string tooLong =
       "Cannot read file \"NAME\". It holds more than 1048576 bytes; no register's journal is that large.|";
   struct Case {
     const char* title;
-    TMainLogic::TLoadFor loadFor;
+    TJournalWorkspace::TLoadFor loadFor;
     // Gives the name to load, in the child.
     std::function<std::string()> source;
     std::string result;  // the error, "|", the archive's size after the load
@@ -57,7 +57,7 @@ TEST_F(WorkspaceTest, ArchivesThatAreNoRegularFile) {
            }
            ::close(fd);
          }).detach();
-         logic_->ReadLimit = 1 << 20;
+         logic_->Workspace().SetReadLimit(1 << 20);
          return "/proc/self/fd/" + std::to_string(fds[0]);
        },
        // Only the header it was checked by is kept of it.
@@ -65,7 +65,7 @@ TEST_F(WorkspaceTest, ArchivesThatAreNoRegularFile) {
       {"RegularFilePastTheBound", Batch,
        [&] {
          WriteFile(dir_ / "big.bin", archive.substr(0, 32) + std::string(1 << 20, '\0'));
-         logic_->ReadLimit = 1 << 20;
+         logic_->Workspace().SetReadLimit(1 << 20);
          return dir_ / "big.bin";
        },
        tooLong + "0"},
@@ -93,8 +93,8 @@ TEST_F(WorkspaceTest, ArchivesThatAreNoRegularFile) {
     std::string name;
     std::string result = InChild([&] {
       name = c.source();
-      std::string error = ErrorOf([&] { logic_->LoadJournal(name, c.loadFor); });
-      return error + "|" + std::to_string(logic_->JournalStream.Size()) + "|" + name;
+      std::string error = ErrorOf([&] { logic_->Workspace().LoadJournal(name, c.loadFor); });
+      return error + "|" + std::to_string(logic_->Workspace().JournalStream().Size()) + "|" + name;
     });
     // The name the child loaded, put back into the expectation.
     size_t bar = result.rfind('|');
@@ -117,8 +117,8 @@ TEST_F(WorkspaceTest, SavingOverTheSourceOrTheProgramThroughALinkIsRefused) {
   std::filesystem::create_symlink("day1.bin", dir_ / "link.rcp");
   std::filesystem::create_symlink("day1.bin", dir_ / "link.txt");
   std::filesystem::create_symlink("talonex", dir_ / "program.bin");
-  logic_->LoadJournal(day);
-  logic_->ShowJournal();
+  logic_->Workspace().LoadJournal(day);
+  logic_->Workspace().ShowJournal();
   ExpectSavesRefused({{dir_ / "hard.rcp", Export, kSource},
                       {dir_ / "link.rcp", Export, kSource},
                       {dir_ / "link.txt", Save, kSource},

@@ -15,13 +15,18 @@ namespace {
 using namespace talonex::testing;
 
 TEST_F(WorkspaceTest, LoadsAnArchiveFileWhole) {
-  TMainLogic& w = *logic_;
+  TJournalWorkspace& w = logic_->Workspace();
   w.LoadJournal(dir_ / "day1.bin");
-  EXPECT_EQ(std::string(w.JournalStream.Bytes().begin(), w.JournalStream.Bytes().end()),
+  EXPECT_EQ(std::string(w.JournalStream().Bytes().begin(), w.JournalStream().Bytes().end()),
             Archive(kIllustration));
-  EXPECT_EQ(w.JournalStream.Position(), 0u);
+  EXPECT_EQ(w.JournalStream().Position(), 0u);
   w.ShowJournal();
-  EXPECT_NE(view_.PlainText().find("BREAD"), std::string::npos);
+  const std::string shown = view_.PlainText();
+  EXPECT_NE(shown.find("BREAD"), std::string::npos);
+  // An export reads the archive to its end; shown again, it is shown from its start.
+  w.ExportJournal(dir_ / "day1.rcp");
+  w.ShowJournal();
+  EXPECT_EQ(view_.PlainText(), shown);
 }
 
 // Every load empties the archive first; what the loader stored stays after a failed check.
@@ -45,59 +50,59 @@ TEST_F(WorkspaceTest, LoadResults) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    logic_->LoadJournal(dir_ / "day1.bin");  // a previous archive that must go
+    logic_->Workspace().LoadJournal(dir_ / "day1.bin");  // a previous archive that must go
     std::string name = dir_ / (std::string(c.title) + ".bin");
     if (c.bytes != "(missing)") WriteFile(name, c.bytes);
-    EXPECT_EQ(ErrorOf([&] { logic_->LoadJournal(name); }), c.error);
-    EXPECT_EQ(logic_->JournalStream.Size(), c.sizeAfter);
+    EXPECT_EQ(ErrorOf([&] { logic_->Workspace().LoadJournal(name); }), c.error);
+    EXPECT_EQ(logic_->Workspace().JournalStream().Size(), c.sizeAfter);
   }
 }
 
 TEST_F(WorkspaceTest, SaveChoosesByExtensionWithoutRegardToCase) {
-  TMainLogic& w = *logic_;
+  TJournalWorkspace& w = logic_->Workspace();
   w.LoadJournal(dir_ / "day1.bin");
   w.ShowJournal();
   for (const char* name : {"a.bin", "b.Bin", "c.BIN"}) {
     w.SaveJournal(dir_ / name);
     EXPECT_EQ(ReadFile(dir_ / name), Archive(kIllustration)) << name;
-    EXPECT_EQ(w.CurrentFileName, dir_ / name);
+    EXPECT_EQ(w.CurrentFileName(), dir_ / name);
   }
   w.SaveJournal(dir_ / "v.TXT");
   EXPECT_NE(ReadFile(dir_ / "v.TXT").find("BREAD"), std::string::npos);
   w.SaveJournal(dir_ / "v.rtf");
   EXPECT_EQ(ReadFile(dir_ / "v.rtf").substr(0, 5), "{\\rtf");
-  EXPECT_EQ(w.CurrentFileName, dir_ / "v.rtf");
+  EXPECT_EQ(w.CurrentFileName(), dir_ / "v.rtf");
   for (const char* name : {"noext", "a.doc", "dir.bin/x"}) {
     EXPECT_EQ(ErrorOf([&] { w.SaveJournal(dir_ / name); }), "Unknown file format!") << name;
     EXPECT_FALSE(FileExists(dir_ / name));
-    EXPECT_EQ(w.CurrentFileName, dir_ / "v.rtf");
+    EXPECT_EQ(w.CurrentFileName(), dir_ / "v.rtf");
   }
 }
 
 TEST_F(WorkspaceTest, EmptyArchiveIsRefusedByBinSaveAndExportButNotByTextSaves) {
-  TMainLogic& w = *logic_;
+  TJournalWorkspace& w = logic_->Workspace();
   EXPECT_EQ(ErrorOf([&] { w.SaveJournal(dir_ / "e.bin"); }), "No data!");
   EXPECT_EQ(ErrorOf([&] { w.ExportJournal(dir_ / "e.rcp"); }), "No data!");
   EXPECT_FALSE(FileExists(dir_ / "e.bin"));
   EXPECT_FALSE(FileExists(dir_ / "e.rcp"));
-  EXPECT_EQ(w.CurrentFileName, "");
+  EXPECT_EQ(w.CurrentFileName(), "");
   w.SaveJournal(dir_ / "e.txt");
   EXPECT_EQ(ReadFile(dir_ / "e.txt"), "\xEF\xBB\xBF");  // UTF-8, marked
 }
 
 TEST_F(WorkspaceTest, ExportWritesTheReceiptTextAndTwoExportsAreEqual) {
-  TMainLogic& w = *logic_;
+  TJournalWorkspace& w = logic_->Workspace();
   w.LoadJournal(dir_ / "day1.bin");
   w.ExportJournal(dir_ / "a.rcp");
   w.ExportJournal(dir_ / "b.rcp");
   EXPECT_EQ(ReadFile(dir_ / "a.rcp"), kIllustrationRcp);
   EXPECT_EQ(ReadFile(dir_ / "b.rcp"), kIllustrationRcp);
-  EXPECT_EQ(w.ExportFileName, "");
-  EXPECT_EQ(w.CurrentFileName, "");
+  EXPECT_EQ(w.ExportFileName(), "");
+  EXPECT_EQ(w.CurrentFileName(), "");
 }
 
 TEST_F(WorkspaceTest, FailingExportLeavesTheExistingFileAsItWas) {
-  TMainLogic& w = *logic_;
+  TJournalWorkspace& w = logic_->Workspace();
   // A valid header, then a record the walk refuses after some lines were made.
   WriteFile(dir_ / "bad.bin", Archive(kIllustration) + std::string(7, '\x20'));
   w.LoadJournal(dir_ / "bad.bin");
@@ -110,7 +115,7 @@ TEST_F(WorkspaceTest, FailingExportLeavesTheExistingFileAsItWas) {
 }
 
 TEST_F(WorkspaceTest, ExportToAnUnwritablePlaceLeavesNoFile) {
-  TMainLogic& w = *logic_;
+  TJournalWorkspace& w = logic_->Workspace();
   w.LoadJournal(dir_ / "day1.bin");
   // The system's reason for a missing folder differs by system: the message names the file, then gives it.
   const std::string missing = dir_ / "missing/out.rcp";
@@ -123,26 +128,26 @@ TEST_F(WorkspaceTest, ExportToAnUnwritablePlaceLeavesNoFile) {
 }
 
 TEST_F(WorkspaceTest, NewJournalEmptiesArchiveAndViewAndKeepsTheNames) {
-  TMainLogic& w = *logic_;
+  TJournalWorkspace& w = logic_->Workspace();
   w.LoadJournal(dir_ / "day1.bin");
   w.ShowJournal();
   w.SaveJournal(dir_ / "a.bin");
   w.ExportJournal(dir_ / "a.rcp");
   w.NewJournal();
-  EXPECT_TRUE(w.JournalStream.Empty());
+  EXPECT_TRUE(w.JournalStream().Empty());
   EXPECT_EQ(view_.TextLength(), 0u);
-  EXPECT_EQ(w.CurrentFileName, dir_ / "a.bin");
+  EXPECT_EQ(w.CurrentFileName(), dir_ / "a.bin");
 }
 
 // A file that is no archive is refused at once, after its header, whatever its size (here 4 GiB of
 // zeros, as a sparse file, under a bound raised past it).
 TEST_F(WorkspaceTest, HeaderIsCheckedBeforeTheRestIsRead) {
-  logic_->ReadLimit = uint64_t{8} << 30;
+  logic_->Workspace().SetReadLimit(uint64_t{8} << 30);
   std::string name = dir_ / "zeros.bin";
   WriteFile(name, "");
   std::filesystem::resize_file(name, uintmax_t{4} << 30);
-  EXPECT_EQ(ErrorOf([&] { logic_->LoadJournal(name); }), "Invalid header sign!");
-  EXPECT_EQ(logic_->JournalStream.Size(), 32u);
+  EXPECT_EQ(ErrorOf([&] { logic_->Workspace().LoadJournal(name); }), "Invalid header sign!");
+  EXPECT_EQ(logic_->Workspace().JournalStream().Size(), 32u);
 }
 
 // A batch job's archive that another program changes before the export is done (rewritten in place as
@@ -179,22 +184,22 @@ TEST_F(WorkspaceTest, ArchiveThatChangesBeforeABatchExportIsDoneFailsIt) {
     SCOPED_TRACE(c.title);
     WriteFile(name, journal);
     WriteFile(dir_ / "out.rcp", "previous export");
-    logic_->LoadJournal(name, TMainLogic::TLoadFor::Batch);
+    logic_->Workspace().LoadJournal(name, TJournalWorkspace::TLoadFor::Batch);
     // Past the granularity of the file system's time stamps, as a change during a long export is.
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     c.change();
-    EXPECT_EQ(ErrorOf([&] { logic_->ExportJournal(dir_ / "out.rcp"); }), changed);
+    EXPECT_EQ(ErrorOf([&] { logic_->Workspace().ExportJournal(dir_ / "out.rcp"); }), changed);
     EXPECT_EQ(ReadFile(dir_ / "out.rcp"), "previous export");
-    EXPECT_EQ(ErrorOf([&] { logic_->ExportJournal(dir_ / "new.rcp"); }), changed);
+    EXPECT_EQ(ErrorOf([&] { logic_->Workspace().ExportJournal(dir_ / "new.rcp"); }), changed);
     EXPECT_FALSE(FileExists(dir_ / "new.rcp"));
   }
   // Unchanged, the same job exports; the window's copy does whatever becomes of the file.
   WriteFile(name, journal);
-  logic_->LoadJournal(name, TMainLogic::TLoadFor::Batch);
-  EXPECT_EQ(ErrorOf([&] { logic_->ExportJournal(dir_ / "out.rcp"); }), "");
-  logic_->LoadJournal(name);
+  logic_->Workspace().LoadJournal(name, TJournalWorkspace::TLoadFor::Batch);
+  EXPECT_EQ(ErrorOf([&] { logic_->Workspace().ExportJournal(dir_ / "out.rcp"); }), "");
+  logic_->Workspace().LoadJournal(name);
   WriteFile(name, other);
-  EXPECT_EQ(ErrorOf([&] { logic_->ExportJournal(dir_ / "copy.rcp"); }), "");
+  EXPECT_EQ(ErrorOf([&] { logic_->Workspace().ExportJournal(dir_ / "copy.rcp"); }), "");
   EXPECT_EQ(ReadFile(dir_ / "copy.rcp"), ReadFile(dir_ / "out.rcp"));
 }
 
@@ -206,8 +211,8 @@ TEST_F(WorkspaceTest, SavingOverTheSourceOrTheProgramsOwnFilesIsRefused) {
   WriteFile(dir_ / "talonex.INI", "[CONFIG]\r\n");
   std::string archive = Archive(kIllustration);
   std::string day = dir_ / "day1.bin";
-  logic_->LoadJournal(day);
-  logic_->ShowJournal();
+  logic_->Workspace().LoadJournal(day);
+  logic_->Workspace().ShowJournal();
   ExpectSavesRefused({{day, Export, kSource},
                       {dir_.Path() + "/./day1.bin", Export, kSource},
                       {dir_ / "talonex", Export, "the program itself"},
@@ -218,7 +223,7 @@ TEST_F(WorkspaceTest, SavingOverTheSourceOrTheProgramsOwnFilesIsRefused) {
   EXPECT_EQ(ReadFile(dir_ / "talonex.INI"), "[CONFIG]\r\n");
   EXPECT_EQ(ReadFile(dir_ / "talonex.log"), "");
 
-  logic_->SaveJournal(day);
+  logic_->Workspace().SaveJournal(day);
   EXPECT_EQ(ReadFile(day), archive);
 }
 
@@ -227,14 +232,14 @@ TEST_F(WorkspaceTest, SavingOverTheSourceOrTheProgramsOwnFilesIsRefused) {
 TEST_F(WorkspaceTest, SavingOverTheProgramsTwinIsRefusedOnWindows) {
   WriteFile(dir_ / "talonex.exe", "the window");
   WriteFile(dir_ / "talonex.com", "the console twin");
-  logic_->LoadJournal(dir_ / "day1.bin");
+  logic_->Workspace().LoadJournal(dir_ / "day1.bin");
   const bool windows = IsPathDelimiter(':');
   for (const auto& [program, twin] :
        {std::pair{"talonex.exe", "talonex.com"}, std::pair{"talonex.com", "talonex.exe"}}) {
     SCOPED_TRACE(program);
     SetProgramFileName(dir_ / program);
     const std::string target = dir_ / twin;
-    EXPECT_EQ(ErrorOf([&] { logic_->ExportJournal(target); }),
+    EXPECT_EQ(ErrorOf([&] { logic_->Workspace().ExportJournal(target); }),
               windows
                   ? "Cannot create file \"" + target + "\". It is the program itself; choose another name."
                   : "");
@@ -257,10 +262,10 @@ TEST_F(WorkspaceTest, SavingOverTheSettingsOrTheLogInTheUsersFoldersIsRefused) {
   const std::string log = InUserFolder(dir_ / "user-state", "talonex.log");
   WriteFile(ini, "[CONFIG]\r\n");
   ASSERT_TRUE(FileExists(log));
-  logic_->LoadJournal(dir_ / "day1.bin");
+  logic_->Workspace().LoadJournal(dir_ / "day1.bin");
   for (const auto& [target, what] : {std::pair{ini, "settings file"}, std::pair{log, "error log"}}) {
     EXPECT_EQ(
-        ErrorOf([&] { logic_->ExportJournal(target); }),
+        ErrorOf([&] { logic_->Workspace().ExportJournal(target); }),
         "Cannot create file \"" + target + "\". It is the program's " + what + "; choose another name.");
   }
   EXPECT_EQ(ReadFile(ini), "[CONFIG]\r\n");

@@ -84,7 +84,7 @@ TEST_F(LookTest, ThePortListTellsWhatEachPortIsAndIsReadAgainWhenItOpens) {
   EXPECT_EQ(box->itemText(3).toStdString(), "Network port...");
   EXPECT_EQ(box->itemData(0, Qt::ToolTipRole).toString().toStdString(), "Fiscal Printer Port");
   EXPECT_EQ(box->currentText().toStdString(), "/dev/ttyUSB0");
-  EXPECT_EQ(Form().Logic().Settings.PortName, "/dev/ttyUSB0");
+  EXPECT_EQ(Form().Logic().Communication().Settings().PortName, "/dev/ttyUSB0");
   EXPECT_TRUE(TakeErrors().empty());
 }
 
@@ -148,7 +148,7 @@ TEST_F(LookTest, APortTheUserMayNotOpenGetsTheDialoutHint) {
 TEST_F(LookTest, TheBoxAddsTheHintUnderTheExactMessage) {
   ecrsim::TPseudoTerminal pty;
   ports_.List = {pty.SlaveName()};
-  Form().Logic().DownloadTimings = TReadBytesTimings{300ms, 100ms};
+  Form().Logic().Workspace().SetDownloadTimings(TReadBytesTimings{300ms, 100ms});
   Form().btnReadElectronicJournal->click();
   ASSERT_EQ(boxes_.size(), 1u);
   // The class prefix stays in the log.

@@ -47,10 +47,10 @@ TEST_F(MainFormTest, WithoutArgumentsTheWindowShowsTheJournal) {
   // The test program carries no version; "[*]" is where Qt shows the unsaved mark (not shown now).
   EXPECT_EQ(form.windowTitle().toStdString(), "Talonex v0.0.0[*]");
   EXPECT_FALSE(form.isWindowModified());
-  form.Logic().LoadJournal(dir_ / "day.bin");
-  form.Logic().ShowJournal();
+  form.Logic().Workspace().LoadJournal(dir_ / "day.bin");
+  form.Logic().Workspace().ShowJournal();
   EXPECT_NE(form.RichEdit->PlainText().find("BREAD"), std::string::npos);
-  EXPECT_EQ(form.Logic().Settings.PortName, "/dev/ttyS0");
+  EXPECT_EQ(form.Logic().Communication().Settings().PortName, "/dev/ttyS0");
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST_F(MainWindowTest, OpenOfAnArchiveShowsItAndSaveThenAsksForANameOfferingTheB
   Answer(dir_ / "day1.bin");
   Form().Open1->trigger();
   EXPECT_EQ(Caption(), Title() + " - day1.bin");
-  EXPECT_EQ(Form().Logic().CurrentFileName, "day1");
+  EXPECT_EQ(Form().Logic().Workspace().CurrentFileName(), "day1");
   EXPECT_TRUE(Contains(ViewText(), "[Sell]"));
   ASSERT_EQ(requests_.size(), 1u);
   EXPECT_EQ(dialogs_[0], "dlgOpen");
@@ -49,7 +49,7 @@ TEST_F(MainWindowTest, OpenOfAnArchiveShowsItAndSaveThenAsksForANameOfferingTheB
   EXPECT_EQ(requests_[1].Title, "Save receipt archive to file");
   // The name typed without extension got the default one.
   EXPECT_EQ(ReadFile(dir_ / "copy.bin"), Archive(kIllustration));
-  EXPECT_EQ(Form().Logic().CurrentFileName, dir_ / "copy.bin");
+  EXPECT_EQ(Form().Logic().Workspace().CurrentFileName(), dir_ / "copy.bin");
   // The caption names the file that Save now writes to.
   EXPECT_EQ(Caption(), Title() + " - copy.bin");
   EXPECT_TRUE(TakeErrors().empty());
@@ -60,7 +60,7 @@ TEST_F(MainWindowTest, OpenOfReceiptTextShowsItBlackAndPlainAndExportThenHasNoDa
   Answer(dir_ / "day.rcp");
   Form().Open1->trigger();
   EXPECT_EQ(Caption(), Title() + " - day.rcp");
-  EXPECT_EQ(Form().Logic().CurrentFileName, "day");
+  EXPECT_EQ(Form().Logic().Workspace().CurrentFileName(), "day");
   EXPECT_TRUE(Contains(ViewText(), "30;12;BREAD;1;2;1;1.20;2.000;"));
   for (const TStyledRun& run : Form().RichEdit->StyledRuns()) {
     EXPECT_EQ(run.Color, kColorBlack) << run.Text;
@@ -84,7 +84,7 @@ TEST_F(MainWindowTest, AFileThatIsNoArchiveShowsTheHeaderErrorAndKeepsCaptionAnd
   Form().Open1->trigger();
   EXPECT_EQ(TakeErrors(), std::vector<std::string>{"Invalid header sign!"});
   EXPECT_EQ(Caption(), Title() + " - day1.bin");
-  EXPECT_EQ(Form().Logic().CurrentFileName, "day1");
+  EXPECT_EQ(Form().Logic().Workspace().CurrentFileName(), "day1");
   EXPECT_EQ(ViewText(), view);
   // A name typed into the open dialog that does not exist: the file layer's error.
   Answer(dir_ / "missing.bin");
@@ -138,7 +138,7 @@ TEST_F(MainWindowTest, ExportAsksForANameOffersThePreviousExportAndIsDisabledWit
   EXPECT_EQ(first.Filter, kExportFilter);
   EXPECT_TRUE(first.ConfirmOverwrite);
   EXPECT_EQ(ReadFile(dir_ / "day1.rcp"), kIllustrationRcp);
-  EXPECT_EQ(Form().Logic().ExportFileName, dir_ / "day1.rcp");
+  EXPECT_EQ(Form().Logic().Workspace().ExportFileName(), dir_ / "day1.rcp");
 
   Answer(std::nullopt);
   Form().Exportresult1->trigger();
@@ -146,7 +146,7 @@ TEST_F(MainWindowTest, ExportAsksForANameOffersThePreviousExportAndIsDisabledWit
   EXPECT_EQ(requests_.back().InitialDir, dir_.Path());
   // Export changes neither caption nor the journal's file name.
   EXPECT_EQ(Caption(), Title() + " - day1.bin");
-  EXPECT_EQ(Form().Logic().CurrentFileName, "day1");
+  EXPECT_EQ(Form().Logic().Workspace().CurrentFileName(), "day1");
   EXPECT_TRUE(TakeErrors().empty());
 }
 
@@ -157,7 +157,7 @@ TEST_F(MainWindowTest, NewEmptiesTheJournalAndTheViewAndNamesNoFile) {
   Form().Open1->trigger();
   Form().New1->trigger();
   EXPECT_EQ(ViewText(), "");
-  EXPECT_TRUE(Form().Logic().JournalStream.Empty());
+  EXPECT_TRUE(Form().Logic().Workspace().JournalStream().Empty());
   EXPECT_EQ(Caption(), Title());
   EXPECT_FALSE(Form().isWindowModified());
   for (QAction* action : {Form().Save1, Form().SaveAs1, Form().Print1, Form().PrintPdf1, Form().Exportresult1}) {
@@ -186,7 +186,7 @@ TEST_F(MainWindowTest, AReadThatBringsNoByteLeavesTheWindowAsItWas) {
                                     Form().StatusBar->lblShown->text().toStdString(),
                                     Form().isWindowModified() ? "modified" : "",
                                     Form().Exportresult1->isEnabled() ? "exportable" : "",
-                                    Form().Logic().CurrentFileName};
+                                    Form().Logic().Workspace().CurrentFileName()};
   };
   const std::vector<std::string> before = shown();
 
@@ -235,9 +235,9 @@ TEST_F(MainWindowTest, ReadElectronicJournalThenSaveAsksOfferingTheRegistersIdAn
 
   Pick(Form().cbPort, pty.SlaveName());
   Pick(Form().cbSpeed, "9600");
-  EXPECT_EQ(Form().Logic().Settings.PortName, pty.SlaveName());
-  EXPECT_EQ(Form().Logic().Settings.Speed, 9600);
-  Form().Logic().DownloadTimings = TReadBytesTimings{10s, 300ms};
+  EXPECT_EQ(Form().Logic().Communication().Settings().PortName, pty.SlaveName());
+  EXPECT_EQ(Form().Logic().Communication().Settings().Speed, 9600);
+  Form().Logic().Workspace().SetDownloadTimings(TReadBytesTimings{10s, 300ms});
   std::string other = Archive(kOtherDay);
   std::vector<uint8_t> bytes(other.begin(), other.end());
   std::thread ecr([&] {
@@ -317,12 +317,12 @@ TEST_F(MainWindowTest, OnlyTheUsersPickChangesTheSettingsAndThePickIsWrittenBack
   TfmMain& form = Form();
   form.cbSpeed->setCurrentIndex(0);  // from code: no change handler
   form.cbPort->setCurrentIndex(1);
-  EXPECT_EQ(form.Logic().Settings.Speed, 38400);
-  EXPECT_EQ(form.Logic().Settings.PortName, "/dev/ttyS0");
+  EXPECT_EQ(form.Logic().Communication().Settings().Speed, 38400);
+  EXPECT_EQ(form.Logic().Communication().Settings().PortName, "/dev/ttyS0");
   Pick(form.cbSpeed, "115200");
   Pick(form.cbPort, "/dev/ttyS1");
-  EXPECT_EQ(form.Logic().Settings.Speed, 115200);
-  EXPECT_EQ(form.Logic().Settings.PortName, "/dev/ttyS1");
+  EXPECT_EQ(form.Logic().Communication().Settings().Speed, 115200);
+  EXPECT_EQ(form.Logic().Communication().Settings().PortName, "/dev/ttyS1");
   form_.reset();
   EXPECT_EQ(Ini(), "[CONFIG]\r\nSpeed=115200\r\nComPortName=/dev/ttyS1\r\n");
 }
@@ -389,8 +389,8 @@ TEST_P(MainWindowCancel, ShowsTheWholeRecordsThatCameAndExportAsksFirst) {
   Form().btnReadElectronicJournal->click();
   ecr.Cancel();
   EXPECT_TRUE(TakeErrors().empty());
-  ASSERT_TRUE(Form().Logic().JournalIncomplete());
-  ASSERT_EQ(Form().Logic().JournalStream.Size(), c.came);
+  ASSERT_TRUE(Form().Logic().Workspace().JournalIncomplete());
+  ASSERT_EQ(Form().Logic().Workspace().JournalStream().Size(), c.came);
   // The journal's own text in the view; what it lacks in the message bar above it, whole.
   EXPECT_EQ(ViewText(), c.view);
   EXPECT_TRUE(Form().NoticeBar->isVisibleTo(&Form()));
@@ -511,13 +511,13 @@ TEST_F(MainWindowTest, NetworkPortAsksForTheAddressAndSelectsIt) {
   EXPECT_EQ(box->itemData(box->currentIndex(), Qt::ToolTipRole).toString().toStdString(),
             "rfc2217://192.168.1.20:4001");
   EXPECT_EQ(box->itemText(box->count() - 1).toStdString(), "Network port...");
-  EXPECT_EQ(Form().Logic().Settings.PortName, "rfc2217://192.168.1.20:4001");
+  EXPECT_EQ(Form().Logic().Communication().Settings().PortName, "rfc2217://192.168.1.20:4001");
 
   Pick(box, "/dev/ttyS0");
   answer(std::nullopt);
   Pick(box, "Network port...");
   EXPECT_EQ(box->currentText().toStdString(), "/dev/ttyS0");
-  EXPECT_EQ(Form().Logic().Settings.PortName, "/dev/ttyS0");
+  EXPECT_EQ(Form().Logic().Communication().Settings().PortName, "/dev/ttyS0");
   EXPECT_TRUE(TakeErrors().empty());
 }
 

@@ -85,7 +85,7 @@ TEST_F(OverviewExportTest, ExportOffersTheFormatsAndTheFilterDecides) {
     EXPECT_EQ(preselected, c.Preselected);
     std::string written = ReadFile(dir_ / c.Written);
     EXPECT_EQ(written.substr(0, c.Begins.size()), c.Begins);
-    EXPECT_EQ(Form().Logic().ExportFileName, dir_ / c.Written);
+    EXPECT_EQ(Form().Logic().Workspace().ExportFileName(), dir_ / c.Written);
   }
 }
 

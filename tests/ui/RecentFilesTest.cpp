@@ -76,7 +76,7 @@ TEST_F(WindowMemoryTest, OpenRecentListsTheLastEightFilesOpenedOrSavedLatestFirs
   // An entry opens its file as Open does.
   Form().OpenRecent1->actions()[2]->trigger();
   EXPECT_EQ(Caption(), Title() + " - day7.bin");
-  EXPECT_EQ(Form().Logic().CurrentFileName, "day7");
+  EXPECT_EQ(Form().Logic().Workspace().CurrentFileName(), "day7");
   EXPECT_NE(ViewText().find("BREAD"), std::string::npos);
   EXPECT_TRUE(TakeErrors().empty());
   EXPECT_EQ(requests_.size(), 11u);  // no dialog for the recent file

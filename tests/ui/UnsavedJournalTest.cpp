@@ -23,7 +23,7 @@ class UnsavedJournalTest : public MainWindowTest {
   TfmMain& Window() {
     if (!form_) {
       ports_.List = {pty_.SlaveName(), dir_ / "ttyGone0"};
-      Form().Logic().DownloadTimings = TReadBytesTimings{10s, 300ms};
+      Form().Logic().Workspace().SetDownloadTimings(TReadBytesTimings{10s, 300ms});
       Pick(Form().cbPort, pty_.SlaveName());
       Form().show();
     }

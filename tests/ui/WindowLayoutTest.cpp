@@ -383,7 +383,7 @@ TEST_F(WindowLayoutTest, TheStatusBarCountsRecordsAndReceiptsAndShowsZoomAndSave
   WriteFile(dir_ / "day1.bin", Archive(kIllustration));
   Answer(dir_ / "day1.bin");
   form.Open1->trigger();
-  TJournalCounts counts = CountJournal(form.Logic().JournalStream.Bytes());
+  TJournalCounts counts = CountJournal(form.Logic().Workspace().JournalStream().Bytes());
   EXPECT_EQ(form.StatusBar->lblShown->text().toStdString(),
             std::to_string(counts.Records) + " records, " + std::to_string(counts.Receipts) +
                 (counts.Receipts == 1 ? " receipt" : " receipts"));
@@ -582,7 +582,7 @@ TEST_F(WindowLayoutTest, TheDownloadWindowSaysWhatToDoAndCountsTheBytes) {
     QString count = status->LastStatus().mid(11);
     EXPECT_EQ(status->eStat->text(), "Received " + count + " bytes");
   });
-  form.Logic().DownloadTimings = TReadBytesTimings{10s, 300ms};
+  form.Logic().Workspace().SetDownloadTimings(TReadBytesTimings{10s, 300ms});
   form.btnReadElectronicJournal->click();
   ecr.join();
   EXPECT_TRUE(seen);

@@ -166,7 +166,7 @@ TEST_F(MainWindowTest, OpenedJournalEnablesItsCommandsAndIsCountedAndRemembered)
   EXPECT_GT(window_->View().LineCount(), 1u);
 
   // The status bar counts what the journal holds.
-  TJournalCounts counts = CountJournal(window_->Logic().JournalStream.Bytes());
+  TJournalCounts counts = CountJournal(window_->Logic().Workspace().JournalStream().Bytes());
   wchar_t shown[256] = {};
   SendMessageW(Control(kIdStatusBar), SB_GETTEXTW, 1, reinterpret_cast<LPARAM>(shown));
   EXPECT_EQ(std::wstring(shown), std::to_wstring(counts.Records) + L" records, " + std::to_wstring(counts.Receipts) +

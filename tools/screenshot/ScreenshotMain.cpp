@@ -180,7 +180,7 @@ int Run(int argc, char** argv) {
 
   if (!port.empty()) {
     form.cbPort->setCurrentText(QString::fromStdString(port));
-    form.Logic().Settings.PortName = port;
+    form.Logic().Communication().SetPortName(port);
     if (waiting) {
       WhenModal<TSmallProgressForm>(
           [&](TSmallProgressForm& status) {
