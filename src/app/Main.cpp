@@ -10,6 +10,7 @@
 #include "JournalExport.h"
 #include "DecodeJournalToRichText.h"
 #include "Exception.h"
+#include "FilePattern.h"
 #include "Interrupt.h"
 #include "LogFile.h"
 #include "NetworkAddress.h"
@@ -98,13 +99,19 @@ void TMainLogic::FormDestroy() {
 
 // ---- The journal workspace ----
 
-void TMainLogic::LoadJournal(const std::string& fileName, TLoadFor loadFor) {
-  sourceId_.reset();
-  sourceStamp_.reset();
+void TMainLogic::ClearJournal() {
+  sourceIds_.clear();
+  sourceStamps_.clear();
+  files_.clear();
+  partViews_.clear();
   JournalStream.Clear();
   journalIncomplete_ = false;
   checkSumMismatch_ = false;
   lineLost_ = false;
+}
+
+void TMainLogic::LoadJournal(const std::string& fileName, TLoadFor loadFor) {
+  ClearJournal();
   JournalStream.Reserve(kJournalReserve);
   if (fileName.empty()) {
     ReadJournalFromEcr();
@@ -126,11 +133,8 @@ void TMainLogic::LoadJournalFromFile(const std::string& fileName, TLoadFor loadF
                "register, leave LOADFROM empty.",
                EscapeControlCharacters(fileName).c_str()));
   }
-  sourceId_ = file.Id();
-  if (loadFor == TLoadFor::Batch && file.IsRegular()) {
-    sourceName_ = fileName;
-    sourceStamp_ = file.Stamp();
-  }
+  sourceIds_.push_back(file.Id());
+  if (loadFor == TLoadFor::Batch && file.IsRegular()) sourceStamps_.push_back({fileName, file.Stamp()});
   // A batch job's Ctrl-C or SIGTERM ends the wait for a silent writer.
   if (loadFor == TLoadFor::Batch) file.SetStop([] { return InterruptSignal() != 0; });
   TReadOptions options;
@@ -144,6 +148,82 @@ void TMainLogic::LoadJournalFromFile(const std::string& fileName, TLoadFor loadF
     CheckJournal();
   };
   JournalStream = TByteStream(ReadFileBytes(file, options));
+}
+
+void TMainLogic::LoadJournalFiles(const std::vector<std::string>& fileNames, TLoadFor loadFor) {
+  ClearJournal();
+  std::vector<TJournalFile> files;
+  uint64_t total = 0;
+  for (const std::string& fileName : fileNames) {
+    const std::string inFile = Format("File \"%s\": ", EscapeControlCharacters(fileName).c_str());
+    TReadFile file(fileName);
+    if (file.Size() > ReadLimit - total) {
+      throw EFOpenError(Format("Cannot read file \"%s\". With the files before it the journal holds more than "
+                               "%llu bytes; no register's journal is that large.",
+                               EscapeControlCharacters(fileName).c_str(), static_cast<unsigned long long>(ReadLimit)));
+    }
+    sourceIds_.push_back(file.Id());
+    if (loadFor == TLoadFor::Batch) sourceStamps_.push_back({fileName, file.Stamp()});
+    TReadOptions options;
+    options.Limit = ReadLimit - total;
+    // The window copies each file at once into the journal; a batch job reads the mapping.
+    options.Map = true;
+    // A pattern and a folder stand for regular files only, and a group is never waited for.
+    options.RegularOnly = true;
+    options.HeadSize = kHeaderSize;
+    options.CheckHead = [&](std::span<const uint8_t> head) {
+      TByteStream stream(std::vector<uint8_t>(head.begin(), head.end()));
+      TDecodeJournalMainToRCP check;
+      check.InStream = &stream;
+      try {
+        check.GetEcrId();
+      } catch (const Exception& e) {
+        ThrowWithPrefix(e, inFile);
+      }
+    };
+    TFileBytes bytes = ReadFileBytes(file, options);
+    // An empty file holds no journal: in a group it is a download that went wrong, not a day without sales.
+    if (bytes.Size() == 0) throw Exception(inFile + "No data!");
+    total += bytes.Size();
+    TJournalFile& added = files.emplace_back();
+    added.Name = fileName;
+    added.Size = bytes.Size();
+    if (loadFor == TLoadFor::Batch)
+      added.Bytes = TByteStream(std::move(bytes));
+    else
+      JournalStream.Write(bytes.Data(), bytes.Size());
+  }
+  files_ = std::move(files);
+  JournalStream.Seek(0);
+}
+
+std::vector<std::string> TMainLogic::JournalFileNames() const {
+  std::vector<std::string> names;
+  if (files_.size() > 1)
+    for (const TJournalFile& file : files_) names.push_back(file.Name);
+  return names;
+}
+
+std::vector<TArchivePart> TMainLogic::Parts() {
+  std::vector<TArchivePart> parts;
+  partViews_.clear();
+  if (files_.empty()) return parts;
+  bool own = !files_.front().Bytes.Empty();
+  if (!own) {
+    // The window's: views into JournalStream, while it still holds them.
+    size_t total = 0;
+    for (const TJournalFile& file : files_) total += file.Size;
+    if (total != JournalStream.Size()) return parts;
+    partViews_.reserve(files_.size());
+    size_t at = 0;
+    for (const TJournalFile& file : files_) {
+      partViews_.push_back(TByteStream::Borrowing(JournalStream.Bytes().subspan(at, file.Size)));
+      at += file.Size;
+    }
+  }
+  for (size_t i = 0; i < files_.size(); ++i)
+    parts.push_back({files_[i].Name, own ? &files_[i].Bytes : &partViews_[i]});
+  return parts;
 }
 
 void TMainLogic::ReadJournalFromEcr() {
@@ -205,8 +285,14 @@ void TMainLogic::CheckSaveTarget(const std::string& fileName, bool sameArchive) 
     throw EFCreateError(Format("Cannot create file \"%s\". It is %s; choose another name.",
                                EscapeControlCharacters(fileName).c_str(), what));
   };
-  // The archive itself may be saved again over the file it came from: the bytes are the same.
-  if (!sameArchive && sourceId_ && *target == *sourceId_) refuse("the file the journal was loaded from");
+  // The archive itself may be saved again over the file it came from: the bytes are the same (not
+  // over one of several files, which holds a part of them).
+  if (std::find(sourceIds_.begin(), sourceIds_.end(), *target) != sourceIds_.end()) {
+    if (sourceIds_.size() > 1)
+      refuse("one of the files the journal was loaded from");
+    else if (!sameArchive)
+      refuse("the file the journal was loaded from");
+  }
   std::string program = ProgramFileName();
   if (program.empty()) return;
   // Its twin is the program too (talonex.com beside talonex.exe).
@@ -254,10 +340,12 @@ TByteStream TMainLogic::WholeRecords() {
 }
 
 std::string TMainLogic::JournalOverview(const std::function<std::string(const char*)>& translate) {
-  TByteStream whole = WholeRecords();
+  std::vector<TArchivePart> parts = Parts();
+  TByteStream whole = parts.empty() ? WholeRecords() : TByteStream();
   TByteStream out;
   TDecodeJournalMainExport converter(TExportFormat::Overview);
-  converter.InStream = journalIncomplete_ ? &whole : &JournalStream;
+  converter.InStream = !parts.empty() ? parts.front().Stream : journalIncomplete_ ? &whole : &JournalStream;
+  converter.Parts = std::move(parts);
   converter.OutStream = &out;
   converter.Translate = translate;
   converter.Convert();
@@ -270,16 +358,18 @@ void TMainLogic::SaveOverview(const std::string& fileName, const std::string& te
 }
 
 void TMainLogic::ExportJournal(const std::string& fileName, TExportFormat format) {
-  if (JournalStream.Empty()) throw Exception("No data!");
+  if (!HasJournal()) throw Exception("No data!");
   CheckSaveTarget(fileName, false);
+  std::vector<TArchivePart> parts = Parts();
   // Of a stopped download, the whole records only.
-  TByteStream whole = WholeRecords();
+  TByteStream whole = parts.empty() ? WholeRecords() : TByteStream();
   // The export streams straight into the save routine's temporary file: a large export is never held
   // in memory. The target is replaced only by the Commit after the whole conversion succeeded; a
   // failing conversion leaves it as it was and no file behind.
   TSaveFile file(fileName);
   TDecodeJournalMainExport converter(format);
-  converter.InStream = journalIncomplete_ ? &whole : &JournalStream;
+  converter.InStream = !parts.empty() ? parts.front().Stream : journalIncomplete_ ? &whole : &JournalStream;
+  converter.Parts = std::move(parts);
   converter.OutFile = &file;
   converter.DecimalSeparator = TRegionalSettings::User().DecimalSeparator;
   try {
@@ -294,20 +384,17 @@ void TMainLogic::ExportJournal(const std::string& fileName, TExportFormat format
 }
 
 void TMainLogic::CheckSourceUnchanged() const {
-  if (!sourceStamp_ || FileStampOf(sourceName_) == sourceStamp_) return;
-  throw EFOpenError(
-      Format("Cannot read file \"%s\". It changed while it was read (another program wrote to it, "
-             "cut it short or replaced it): nothing was exported.",
-             EscapeControlCharacters(sourceName_).c_str()));
+  for (const TSourceStamp& source : sourceStamps_) {
+    if (FileStampOf(source.Name) == source.Stamp) continue;
+    throw EFOpenError(
+        Format("Cannot read file \"%s\". It changed while it was read (another program wrote to it, "
+               "cut it short or replaced it): nothing was exported.",
+               EscapeControlCharacters(source.Name).c_str()));
+  }
 }
 
 void TMainLogic::NewJournal() {
-  sourceId_.reset();
-  sourceStamp_.reset();
-  JournalStream.Clear();
-  journalIncomplete_ = false;
-  checkSumMismatch_ = false;
-  lineLost_ = false;
+  ClearJournal();
   view_.Clear();
 }
 
@@ -484,7 +571,23 @@ void TMainLogic::ProcessParams() {
   };
   std::optional<TInterruptGuard> interrupt(std::in_place);
   try {
-    LoadJournal(loadFrom, TLoadFor::Batch);
+    // A name that exists is read as it is (a file, a FIFO, standard input); a folder or a pattern
+    // stands for the archives it names, read as one journal.
+    std::vector<std::string> sources;
+    if (!loadFrom.empty()) sources = ExpandFileNames(loadFrom, ".bin");
+    if (sources.empty() || (sources.size() == 1 && sources.front() == loadFrom)) {
+      LoadJournal(loadFrom, TLoadFor::Batch);
+    } else {
+      // Refused before anything is read: the export would be one of the archives of the next job.
+      if (std::optional<TFileId> target = FileIdOf(saveTo))
+        for (const std::string& source : sources)
+          if (FileIdOf(source) == target)
+            throw EFCreateError(Format("Cannot create file \"%s\". It is one of the files the journal is "
+                                       "loaded from (%s); choose another name.",
+                                       EscapeControlCharacters(saveTo).c_str(),
+                                       EscapeControlCharacters("LOADFROM:" + loadFrom).c_str()));
+      LoadJournalFiles(sources, TLoadFor::Batch);
+    }
     if (!stopped(interrupt) && journalIncomplete_) stopSignal = SIGINT;  // Cancel counts as Ctrl-C
     if (stopSignal == 0) {
       ExportJournal(saveTo, format);

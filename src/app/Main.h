@@ -15,6 +15,7 @@
 
 #include "AtomicFile.h"
 #include "ByteStream.h"
+#include "DecodeJournalVer0.h"
 #include "ExportFormats.h"
 #include "IniFile.h"
 #include "PortList.h"
@@ -80,6 +81,16 @@ class TMainLogic {
   enum class TLoadFor { Window, Batch };
   void LoadJournal(const std::string& fileName, TLoadFor loadFor = TLoadFor::Window);
   void LoadJournalFromFile(const std::string& fileName, TLoadFor loadFor = TLoadFor::Window);
+  // Several files as one journal, in the order given (a batch job's pattern or folder, also when it
+  // gives one file; the window's selection): each must be an archive, a regular file that is not
+  // empty, and together they are read up to ReadLimit; an error that does not name its file already
+  // begins with "File \"<name>\": ". A batch job maps each file; the window holds them one after the
+  // other in JournalStream, which is then the whole journal (shown, saved as one archive). The exports
+  // walk the files each as an archive on its own.
+  void LoadJournalFiles(const std::vector<std::string>& fileNames, TLoadFor loadFor = TLoadFor::Window);
+  // The files of a journal that LoadJournalFiles loaded, in their order; empty for a journal of one
+  // file or a download.
+  std::vector<std::string> JournalFileNames() const;
   void ReadJournalFromEcr();
   void CheckJournal();
   void ShowJournal();
@@ -177,14 +188,33 @@ class TMainLogic {
   std::string title_;
   // The settings file's values as LoadSettings read them (nullopt: not there).
   std::optional<std::string> loadedSpeed_, loadedPort_, loadedNetworkPorts_;
-  // The file the journal was loaded from: no save may write over it.
-  std::optional<TFileId> sourceId_;
-  // A batch job's archive file, which the journal maps (or, on Windows, read whole), as it was when it
-  // was opened: an export that another program's change of the file may have mixed, cut or replaced
+  // Forgets the journal and where it came from.
+  void ClearJournal();
+  // The files the journal was loaded from: no save may write over them.
+  std::vector<TFileId> sourceIds_;
+  // A batch job's archive files, which the journal maps (or, on Windows, read whole), as they were when
+  // they were opened: an export that another program's change of one may have mixed, cut or replaced
   // fails (CheckSourceUnchanged).
-  std::string sourceName_;
-  std::optional<TFileStamp> sourceStamp_;
+  struct TSourceStamp {
+    std::string Name;
+    TFileStamp Stamp;
+  };
+  std::vector<TSourceStamp> sourceStamps_;
   void CheckSourceUnchanged() const;
+  // The files of LoadJournalFiles: a batch job's each with its own bytes (JournalStream stays empty),
+  // the window's with their sizes, their bytes one after the other in JournalStream.
+  struct TJournalFile {
+    std::string Name;
+    size_t Size = 0;
+    TByteStream Bytes;
+  };
+  std::vector<TJournalFile> files_;
+  // The files as the exports walk them (none where the journal is JournalStream alone, or where
+  // JournalStream no longer holds the files); the window's are views into JournalStream, kept in
+  // partViews_ meanwhile.
+  std::vector<TArchivePart> Parts();
+  std::vector<TByteStream> partViews_;
+  bool HasJournal() const { return !JournalStream.Empty() || !files_.empty(); }
   bool created_ = false;
   bool journalIncomplete_ = false;
   bool checkSumMismatch_ = false;

@@ -14,8 +14,19 @@ namespace talonex {
 TByteStream::TByteStream(TFileBytes bytes)
     : file_(std::make_shared<const TFileBytes>(std::move(bytes))), view_(file_->Bytes()) {}
 
+TByteStream TByteStream::Borrowing(std::span<const uint8_t> bytes) {
+  TByteStream stream;
+  stream.view_ = bytes;
+  stream.borrowed_ = true;
+  return stream;
+}
+
 TByteStream::TByteStream(const TByteStream& other)
-    : data_(other.data_), file_(other.file_), view_(file_ ? file_->Bytes() : data_), pos_(other.pos_) {}
+    : data_(other.data_),
+      file_(other.file_),
+      view_(file_ ? file_->Bytes() : other.borrowed_ ? other.view_ : data_),
+      pos_(other.pos_),
+      borrowed_(other.borrowed_) {}
 
 TByteStream& TByteStream::operator=(const TByteStream& other) {
   if (this != &other) *this = TByteStream(other);
@@ -27,7 +38,8 @@ TByteStream::TByteStream(TByteStream&& other) noexcept
     : data_(std::move(other.data_)),
       file_(std::move(other.file_)),
       view_(std::exchange(other.view_, {})),
-      pos_(std::exchange(other.pos_, 0)) {
+      pos_(std::exchange(other.pos_, 0)),
+      borrowed_(std::exchange(other.borrowed_, false)) {
   other.data_.clear();
 }
 
@@ -37,6 +49,7 @@ TByteStream& TByteStream::operator=(TByteStream&& other) noexcept {
     file_ = std::move(other.file_);
     view_ = std::exchange(other.view_, {});
     pos_ = std::exchange(other.pos_, 0);
+    borrowed_ = std::exchange(other.borrowed_, false);
     other.data_.clear();
   }
   return *this;
@@ -45,9 +58,10 @@ TByteStream& TByteStream::operator=(TByteStream&& other) noexcept {
 TByteStream::~TByteStream() = default;
 
 void TByteStream::MakeOwn() {
-  if (file_) {
+  if (file_ || borrowed_) {
     data_.assign(view_.begin(), view_.end());
     file_.reset();
+    borrowed_ = false;
   }
   view_ = data_;
 }
@@ -88,6 +102,7 @@ void TByteStream::Reserve(size_t capacity) {
 
 void TByteStream::Clear() noexcept {
   file_.reset();
+  borrowed_ = false;
   data_.clear();
   view_ = data_;
   pos_ = 0;

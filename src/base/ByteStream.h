@@ -21,6 +21,9 @@ class TByteStream {
   // A file's bytes as the content, not copied (a mapped file stays mapped); the first change of the
   // content copies them. Position 0.
   explicit TByteStream(TFileBytes bytes);
+  // Bytes that someone else keeps, read in place (not copied) for as long as they stay there; the
+  // first change of the content copies them. Position 0.
+  static TByteStream Borrowing(std::span<const uint8_t> bytes);
   TByteStream(const TByteStream& other);
   TByteStream& operator=(const TByteStream& other);
   TByteStream(TByteStream&& other) noexcept;
@@ -62,6 +65,7 @@ class TByteStream {
   std::shared_ptr<const TFileBytes> file_;
   std::span<const uint8_t> view_;
   size_t pos_ = 0;
+  bool borrowed_ = false;  // view_ shows bytes of someone else's
 };
 
 }  // namespace talonex

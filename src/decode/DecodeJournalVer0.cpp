@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "BcdFuncs.h"
+#include "AtomicFile.h"
 #include "Exception.h"
 #include "LangTbl.h"
 
@@ -171,10 +172,26 @@ void ParsePayment(TRecordBody body, int32_t scale, RJPayment& rec) {
 }
 
 void TDecodeJournalVer0::Decode() {
-  if (!InStream) throw Exception(std::string(ClassName()) + ": Stream not assigned !");
+  if (!InStream && Parts.empty()) throw Exception(std::string(ClassName()) + ": Stream not assigned !");
   LangId = kLangIdBulgarian;
   LangIndex = FindLanguage(LangId);
+  if (Parts.empty()) return Walk(InEnd);
+  for (PartIndex = 0; PartIndex < Parts.size(); ++PartIndex) {
+    const TArchivePart& part = Parts[PartIndex];
+    InStream = part.Stream;
+    InStream->Seek(0);
+    Decimals = 0;
+    Scale = 0;
+    try {
+      Walk(SIZE_MAX);
+      DoPartEnd();
+    } catch (const Exception& e) {
+      ThrowWithPrefix(e, Format("File \"%s\": ", EscapeControlCharacters(part.Name).c_str()));
+    }
+  }
+}
 
+void TDecodeJournalVer0::Walk(size_t end) {
   // The decoded records; the next record of a kind overwrites the last one.
   RJHeader header;
   RJBonHeader bonHeader;
@@ -185,7 +202,7 @@ void TDecodeJournalVer0::Decode() {
   // The records are read in place from the stream's memory; the position follows each record, as if
   // it had been read.
   const uint8_t* const data = InStream->Data();
-  const size_t size = std::min(InStream->Size(), InEnd);
+  const size_t size = std::min(InStream->Size(), end);
   for (size_t pos = InStream->Position(); pos < size;) {
     size_t got = std::min(kRecordSize, size - pos);
     const uint8_t* record = data + pos;

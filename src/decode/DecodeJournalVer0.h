@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "DateTime.h"
 #include "DecodeJournalMain.h"
@@ -96,6 +97,12 @@ TMoney ScaleMoney(int64_t s, int32_t scale);
 // The largest decimal point the decoder accepts: 10^9 is the largest power of ten of a 32-bit Scale.
 constexpr int32_t kMaxDecimals = 9;
 
+// One archive of a journal read from several files: the file's name (as it was given) and its bytes.
+struct TArchivePart {
+  std::string Name;
+  TByteStream* Stream = nullptr;  // borrowed
+};
+
 class TDecodeJournalVer0 : public TDecodeJournalBase {
  public:
   static constexpr const char* StaticClassName = "TDecodeJournalVer0";
@@ -113,7 +120,16 @@ class TDecodeJournalVer0 : public TDecodeJournalBase {
   // its progress.
   size_t InEnd = SIZE_MAX;
 
-  // Walks the archive from InStream's position to its end (InEnd), one handler call per record.
+  // A journal of several files, in the order they are walked; empty: InStream alone. Each part is
+  // walked from its start as an archive on its own (no decimal point carried over from the file
+  // before), InStream being its stream meanwhile and RecordOffset the offset in it; an error names its
+  // file ("File \"<name>\": ..."). InEnd serves InStream alone.
+  std::vector<TArchivePart> Parts;
+  // The part being walked.
+  size_t PartIndex = 0;
+
+  // Walks the archive from InStream's position to its end (InEnd), one handler call per record (or
+  // each of Parts).
   void Decode() override;
   // EcrId of the archive header at the current position; the position is left unchanged.
   int32_t GetEcrId() override;
@@ -125,6 +141,12 @@ class TDecodeJournalVer0 : public TDecodeJournalBase {
   virtual void DoItemSell(const RJItemSell& rec) = 0;
   virtual void DoDiscountSurcharge(const RJDiscountSurcharge& rec) = 0;
   virtual void DoPayment(const RJPayment& rec) = 0;
+  // After the last record of each of Parts, while InStream is still its stream.
+  virtual void DoPartEnd() {}
+
+ private:
+  // The records of InStream from its position to its end or `end`.
+  void Walk(size_t end);
 };
 
 }  // namespace talonex

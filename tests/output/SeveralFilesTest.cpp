@@ -1,0 +1,158 @@
+// The exports of a journal read from several files: each file walked as an archive on its own, the
+// file named where a row or an archive header must be traced, and a receipt that two downloads both
+// hold counted once in the sales table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ArchiveBuilder.h"
+#include "Exception.h"
+#include "JournalExport.h"
+
+namespace talonex {
+namespace {
+
+struct TFile {
+  std::string Name;
+  std::string Description;
+};
+
+struct TExported {
+  std::string Text;
+  std::string Error;
+};
+
+// The export of the files as one journal (Parts), or of one archive alone (no Parts).
+TExported Export(TExportFormat format, const std::vector<TFile>& files, bool asParts = true) {
+  std::vector<TByteStream> streams;
+  for (const TFile& file : files) streams.emplace_back(BuildArchive(file.Description));
+  TByteStream out;
+  TDecodeJournalMainExport converter(format);
+  converter.InStream = &streams.front();
+  if (asParts)
+    for (size_t i = 0; i < files.size(); ++i) converter.Parts.push_back({files[i].Name, &streams[i]});
+  converter.OutStream = &out;
+  TExported result;
+  try {
+    converter.Convert();
+  } catch (const Exception& e) {
+    result.Error = e.Message();
+  }
+  result.Text.assign(reinterpret_cast<const char*>(out.Data()), out.Size());
+  return result;
+}
+
+std::string Own(TExportFormat format, const TFile& file) {
+  TExported own = Export(format, {file}, false);
+  EXPECT_EQ(own.Error, "");
+  return own.Text;
+}
+
+// Two downloads of one register and a day of another: the second download repeats document 1531 of
+// the first and holds another receipt under 1532 than the first did; a receipt is cut by the end of
+// the first file.
+const TFile kDay1{"june/day1.bin", R"(
+header ArchiveNo=7 EcrId=40117723
+receipt ZReportNo=15 DecPoint=2 BonNo=1 DocNo=1530
+sale Code=1 Name=BREAD Price=1.20 Quantity=2
+payment NotLast=0 Date=01.06.2024 Time=10:15 TotalSum=2.40 EnteredSum=5.00
+receipt ZReportNo=15 DecPoint=2 BonNo=2 DocNo=1531
+sale Code=2 Name=MILK Price=2.00 Quantity=1
+payment NotLast=0 Date=01.06.2024 Time=11:15 TotalSum=2.00 EnteredSum=2.00
+receipt ZReportNo=15 DecPoint=2 BonNo=3 DocNo=1532
+sale Code=3 Name=SALT Price=0.50 Quantity=1
+payment NotLast=0 Date=01.06.2024 Time=12:00 TotalSum=0.50 EnteredSum=0.50
+receipt ZReportNo=15 DecPoint=2 BonNo=4 DocNo=1533
+sale Code=4 Name=TEA Price=3.00 Quantity=1
+)"};
+const TFile kDay2{"june/day2, \"b\".bin", R"(
+header ArchiveNo=8 EcrId=40117723
+receipt ZReportNo=15 DecPoint=2 BonNo=2 DocNo=1531
+sale Code=2 Name=MILK Price=2.00 Quantity=1
+payment NotLast=0 Date=01.06.2024 Time=11:15 TotalSum=2.00 EnteredSum=2.00
+receipt ZReportNo=15 DecPoint=2 BonNo=3 DocNo=1532
+sale Code=3 Name=SALT Price=0.50 Quantity=2
+payment NotLast=0 Date=01.06.2024 Time=12:00 TotalSum=1.00 EnteredSum=1.00
+receipt ZReportNo=15 DecPoint=2 BonNo=4 DocNo=1533
+sale Code=4 Name=TEA Price=3.00 Quantity=1
+payment NotLast=0 Date=01.06.2024 Time=12:30 TotalSum=3.00 EnteredSum=3.00
+)"};
+const TFile kOther{"june/other.bin", R"(
+header ArchiveNo=1 EcrId=555
+receipt ZReportNo=1 DecPoint=0 BonNo=1 DocNo=1531
+sale Code=2 Name=MILK Price=2 Quantity=1
+payment NotLast=0 Date=02.06.2024 Time=08:00 TotalSum=2 EnteredSum=2
+)"};
+
+TEST(SeveralFiles, ReceiptTextAndJsonLinesAreEachFilesOwnExport) {
+  const std::vector<TFile> files{kDay1, kDay2, kOther};
+  std::string rcp, jsonl;
+  for (const TFile& file : files) {
+    rcp += Own(TExportFormat::Rcp, file);
+    std::string own = Own(TExportFormat::Jsonl, file);
+    // Each archive header names its file; the offsets stay those in the file.
+    std::string header = "\"ecr_id\":" + std::string(file.Name == kOther.Name ? "555" : "40117723");
+    size_t at = own.find(header);
+    ASSERT_NE(at, std::string::npos);
+    own.insert(at + header.size(), ",\"file\":\"" +
+                                       std::string(file.Name == kDay2.Name ? "june/day2, \\\"b\\\".bin" : file.Name) +
+                                       "\"");
+    jsonl += own;
+  }
+  EXPECT_EQ(Export(TExportFormat::Rcp, files).Text, rcp);
+  EXPECT_EQ(Export(TExportFormat::Jsonl, files).Text, jsonl);
+}
+
+TEST(SeveralFiles, SalesTableNamesTheFileAndCountsARepeatedReceiptOnce) {
+  TExported csv = Export(TExportFormat::Csv, {kDay1, kDay2, kOther});
+  EXPECT_EQ(csv.Error, "");
+  const char* rows[] = {
+      "\xEF\xBB\xBF" "archive_no,ecr_id,z_report,receipt_no,document_no,operator,ecr_logical_no,date_time,"
+      "article_code,name,quantity,unit_price,vat_group,st,group,file",
+      "7,40117723,15,1,1530,0,0,2024-06-01 10:15,1,BREAD,2.000,1.20,0,0,0,june/day1.bin",
+      "7,40117723,15,2,1531,0,0,2024-06-01 11:15,2,MILK,1.000,2.00,0,0,0,june/day1.bin",
+      "7,40117723,15,3,1532,0,0,2024-06-01 12:00,3,SALT,1.000,0.50,0,0,0,june/day1.bin",
+      // Cut by the end of its file: read from that file, without a date.
+      "7,40117723,15,4,1533,0,0,,4,TEA,1.000,3.00,0,0,0,june/day1.bin",
+      // 1531 again with the same bytes: not written. 1532 with other bytes: kept, and so is 1533 whole.
+      "8,40117723,15,3,1532,0,0,2024-06-01 12:00,3,SALT,2.000,0.50,0,0,0,\"june/day2, \"\"b\"\".bin\"",
+      "8,40117723,15,4,1533,0,0,2024-06-01 12:30,4,TEA,1.000,3.00,0,0,0,\"june/day2, \"\"b\"\".bin\"",
+      // The same number of another register is another receipt.
+      "1,555,1,1,1531,0,0,2024-06-02 08:00,2,MILK,1.000,2,0,0,0,june/other.bin",
+  };
+  std::string expected;
+  for (const char* row : rows) expected += std::string(row) + "\r\n";
+  EXPECT_EQ(csv.Text, expected);
+}
+
+// A journal of one file is exported as it always was, whichever way it is given.
+TEST(SeveralFiles, OneFileIsExportedAsAlone) {
+  for (TExportFormat format : {TExportFormat::Rcp, TExportFormat::Csv, TExportFormat::Jsonl, TExportFormat::Overview}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    EXPECT_EQ(Export(format, {kDay1}).Text, Own(format, kDay1));
+  }
+}
+
+// Nothing of one file carries over into the next: a sale before the second file's first receipt header
+// has no decimal point, as in that file alone, and the error names the file.
+TEST(SeveralFiles, EachFileIsAnArchiveOfItsOwnAndItsErrorNamesIt) {
+  const TFile noReceipt{"june/day2.bin", "header ArchiveNo=8 EcrId=40117723\nsale Code=9 Price=1 Quantity=1\n"};
+  const TFile badRecord{"june/day3.bin", "header ArchiveNo=9 EcrId=40117723\nrecord Type=7\n"};
+  struct Case {
+    const char* title;
+    TFile second;
+    const char* error;
+  } cases[] = {
+      {"NoDecimalPointCarriedOver", noReceipt, "File \"june/day2.bin\": No receipt header before the record ! CommandType: 1"},
+      {"UnknownRecord", badRecord, "File \"june/day3.bin\": Unknown command type ! CommandType: 7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    for (TExportFormat format : {TExportFormat::Rcp, TExportFormat::Csv, TExportFormat::Jsonl})
+      EXPECT_EQ(Export(format, {kDay1, c.second}).Error, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace talonex
