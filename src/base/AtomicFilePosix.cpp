@@ -467,7 +467,9 @@ size_t TReadFile::Read(void* buffer, size_t count) {
 
 namespace {
 
-constexpr int kMapSlots = 16;
+// Enough for the files of a batch job that reads a year of daily journals as one (a file past them is
+// read instead).
+constexpr int kMapSlots = 1024;
 struct TMapSlot {
   std::atomic<int> State{0};  // 0 free, 1 being filled, 2 registered
   std::atomic<uintptr_t> Begin{0};

@@ -159,8 +159,9 @@ void TDecodeJournalVer0ToCsv::WriteRows(const TDateTime* dateTime) {
 
 bool TDecodeJournalVer0ToCsv::Repeated(size_t end) {
   if (!several_ || receiptStart_ == kNone) return false;
-  std::span<const uint8_t> receipt(InStream->Data() + receiptStart_, end - receiptStart_);
-  return receipts_.Note(header_.EcrId, bonHeader_.DocNo, PartIndex, receipt).Kind == TReceiptIndex::TKind::Repeat;
+  return receipts_.Note(header_.EcrId, bonHeader_.DocNo, PartIndex, InStream->Bytes(), receiptStart_,
+                        end - receiptStart_)
+             .Kind == TReceiptIndex::TKind::Repeat;
 }
 
 void TDecodeJournalVer0ToCsv::CloseReceipt(size_t end) {

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <unordered_map>
+#include <vector>
 
 namespace talonex {
 
@@ -20,17 +20,29 @@ class TReceiptIndex {
     size_t Part = 0;  // Repeat: the file that held it first; Differs: the latest earlier file of the number
   };
 
-  // Notes the receipt of file `part` (files are noted in their order) and tells what it is. Receipts of
-  // the same file are never compared: a number that repeats within one file is that file's own matter.
-  TSeen Note(int32_t ecrId, int32_t docNo, size_t part, std::span<const uint8_t> bytes);
+  // Notes the receipt at `offset` of file `part`, `size` bytes long (files are noted in their order,
+  // each given whole as `file`), and tells what it is. Receipts of the same file are never compared: a
+  // number that repeats within one file is that file's own matter.
+  TSeen Note(int32_t ecrId, int32_t docNo, size_t part, std::span<const uint8_t> file, size_t offset, size_t size);
 
  private:
+  // One table of slots, found by the key's hash and the slots after it (a key may fill several: the
+  // same number in several files), at most three quarters full: 20 bytes a slot, no allocation per
+  // receipt. Offsets and sizes are counted in records: a journal is read up to 1 GiB.
   struct TEntry {
-    const uint8_t* Data;
-    size_t Size;
-    size_t Part;
+    uint32_t EcrId = kFree;
+    uint32_t DocNo = 0;
+    uint32_t Part = 0;
+    uint32_t Record = 0;
+    uint32_t Records = 0;
   };
-  std::unordered_multimap<uint64_t, TEntry> entries_;
+  static constexpr uint32_t kFree = UINT32_MAX;  // ECR ids have eight digits
+  size_t Home(uint32_t ecrId, uint32_t docNo) const;
+  void Grow();
+  std::vector<TEntry> slots_;
+  size_t used_ = 0;
+  int shift_ = 64;
+  std::vector<const uint8_t*> files_;  // each file's bytes, by its part
 };
 
 }  // namespace talonex
