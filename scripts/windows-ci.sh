@@ -409,8 +409,8 @@ check "the window's downloaded journal shows the sample's text (its .txt equals 
 
 window_folder cancel
 register cancel "$sample" --pause-after 0 --pause 30000
-check "the window: Cancel in the status window while nothing arrives; the window stays usable" \
-  drive cancel cancel COM1 38400
+check "the window: Cancel in the status window while nothing arrives; the journal opened before stays, the window usable" \
+  drive cancel cancel COM1 38400 sample.bin
 register_off
 
 window_folder checksum
@@ -451,7 +451,7 @@ check "the window under a Bulgarian UI language: the menus in Bulgarian (talonex
 screenshot() {  # LANGUAGE [env prefix...]
   local language="$1"; shift
   window_folder "shot-$language"
-  "$@" drive "shot-$language" screenshot sample.bin window.png || return
+  "$@" drive "shot-$language" screenshot sample.bin window.png about.png || return
   if [ "${TALONEX_UPDATE_SCREENSHOTS:-0}" = 1 ]; then
     cp "$work/window-shot-$language/window.png" "$ROOT/docs/screenshot-windows-$language.png"
   fi

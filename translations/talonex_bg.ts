@@ -88,13 +88,7 @@
     <name>TAboutBox</name>
     <message><source>About</source><translation>Относно</translation></message>
     <message><source>OK</source><translation>OK</translation></message>
-    <message><source>Settings: %1
-Log: %2</source><translation>Настройки: %1
-Дневник: %2</translation></message>
     <message><source>About &amp;Qt</source><translation>Относно &amp;Qt</translation></message>
-    <message><source>Receives the electronic journal of a fiscal cash register over a serial line, shows its receipts, and keeps them as an archive (.bin), text (.rtf, .txt) or receipt text export (.rcp).</source><translation>Приема контролната лента на фискален касов апарат по сериен порт, показва бележките ѝ и ги пази като архив (.bin), текст (.rtf, .txt) или текстов експорт на бележките (.rcp).</translation></message>
-    <message><source>Version %1</source><translation>Версия %1</translation></message>
-    <message><source>Copyright © 2026 the Talonex developers. Released under the MIT License.</source><translation>© 2026 разработчиците на Talonex. Издадено под лиценза MIT.</translation></message>
 </context>
 <context>
     <name>TOverviewDialog</name>
@@ -285,8 +279,16 @@ Talonex чете електронната контролна лента на ф�
     <message><source>The journal has not been saved as a .bin file.</source><translation>Лентата не е записана като .bin файл.</translation></message>
     <message><source>Download cancelled after %1 bytes: the journal is incomplete and its check sum was not verified. Shown are its whole records.</source><translation>Четенето е прекъснато след %1 байта: лентата е непълна и контролната ѝ сума не е проверена. Показани са целите ѝ записи.</translation></message>
     <message><source>The check sum of the download did not match: the journal may hold wrong bytes. Shown are the whole records of the %1 bytes that came.</source><translation>Контролната сума на прочетеното не съвпада: лентата може да съдържа грешни байтове. Показани са целите записи от пристигналите %1 байта.</translation></message>
-    <message><source>Export its %1 whole records?</source><translation>Да се експортират ли целите ѝ %1 записа?</translation></message>
+    <message><source>Export the %1 whole records of this unverified download?</source><translation>Да се експортират ли целите %1 записа от това непроверено четене?</translation></message>
+    <message><source>Export the one whole record of this unverified download?</source><translation>Да се експортира ли единственият цял запис от това непроверено четене?</translation></message>
+    <message><source>&amp;Save</source><translation>&amp;Запиши</translation></message>
+    <message><source>&amp;Don't Save</source><translation>&amp;Не записвай</translation></message>
+    <message><source>Cancel</source><translation>Отказ</translation></message>
+    <message><source>&amp;Yes</source><translation>&amp;Да</translation></message>
+    <message><source>&amp;No</source><translation>&amp;Не</translation></message>
+    <message><source>&amp;Export</source><translation>&amp;Експортирай</translation></message>
     <message><source>The check sum of the download did not match: the journal may hold wrong bytes.</source><translation>Контролната сума на прочетеното не съвпада: лентата може да съдържа грешни байтове.</translation></message>
+    <message><source>The journal is incomplete: the line was lost during its download, and its check sum was not verified.</source><translation>Лентата е непълна: връзката с касовия апарат прекъсна по време на четенето ѝ и контролната ѝ сума не е проверена.</translation></message>
     <message><source>The journal is incomplete: its download was cancelled, and its check sum was not verified.</source><translation>Лентата е непълна: четенето ѝ беше прекъснато и контролната ѝ сума не е проверена.</translation></message>
     <message><source>%1 already exists.
 Do you want to replace it?</source><translation>%1 вече съществува.
@@ -297,6 +299,11 @@ Do you want to replace it?</source><translation>%1 вече съществува
     <message><source>Open the journal's .bin file to export it.</source><translation>Отворете .bin файла на лентата, за да я експортирате.</translation></message>
     <message><source>There is no journal: read it from the register or open its .bin file.</source><translation>Няма контролна лента: прочетете я от касовия апарат или отворете нейния .bin файл.</translation></message>
     <message><source>Not one whole record arrived: there is nothing to export.</source><translation>Не пристигна нито един цял запис: няма какво да се експортира.</translation></message>
+    <message><source>Reads the electronic journal of a fiscal cash register over a serial line and shows its receipts; keeps it as an archive (.bin) or text (.rtf, .txt), and exports it as receipt text (.rcp), a sales table (.csv), JSON Lines (.jsonl) or an overview.</source><translation>Чете електронната контролна лента на фискален касов апарат по сериен порт и показва бележките ѝ; пази я като архив (.bin) или текст (.rtf, .txt) и я експортира като текст на бележките (.rcp), таблица на продажбите (.csv), JSON Lines (.jsonl) или преглед.</translation></message>
+    <message><source>Copyright © 2026 the Talonex developers. Released under the MIT License.</source><translation>© 2026 разработчиците на Talonex. Издадено под лиценза MIT.</translation></message>
+    <message><source>Settings: %1
+Log: %2</source><translation>Настройки: %1
+Дневник: %2</translation></message>
     <message><source>No files were opened or saved yet.</source><translation>Все още няма отваряни или записвани файлове.</translation></message>
     <message><source>Network port...</source><translation>Мрежов порт...</translation></message>
     <message><source>Network port</source><translation>Мрежов порт</translation></message>

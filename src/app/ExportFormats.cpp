@@ -36,11 +36,16 @@ std::string ExportFilterText() {
   return text;
 }
 
+const TExportFilter* ExportFilterOfName(const std::string& fileName) {
+  std::string ext = UpperCaseAscii(ExtractFileExt(fileName));
+  for (const TExportFilter& filter : ExportFilters())
+    if (ext == "." + UpperCaseAscii(filter.Ext)) return &filter;
+  return nullptr;
+}
+
 TExportChoice ExportChoice(int filterIndex, const std::string& fileName) {
   const std::vector<TExportFilter>& filters = ExportFilters();
-  std::string ext = UpperCaseAscii(ExtractFileExt(fileName));
-  for (const TExportFilter& filter : filters)
-    if (ext == "." + UpperCaseAscii(filter.Ext)) return {filter.Format, fileName};
+  if (const TExportFilter* named = ExportFilterOfName(fileName)) return {named->Format, fileName};
   const TExportFilter& chosen =
       filterIndex >= 0 && static_cast<size_t>(filterIndex) < filters.size() ? filters[static_cast<size_t>(filterIndex)]
                                                                              : filters.front();

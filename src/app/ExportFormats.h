@@ -29,6 +29,9 @@ const std::vector<TExportFilter>& ExportFilters();
 // The filters in the dialogs' "description|pattern|..." form.
 std::string ExportFilterText();
 
+// The filter of the name's extension (without regard to case), nullptr when it has none of theirs.
+const TExportFilter* ExportFilterOfName(const std::string& fileName);
+
 // What the Export dialog's answer means: the format of the name's extension where it is one of the
 // filters' (the typed extension picks its filter), else the format of the filter chosen (an index
 // into ExportFilters; out of range: the first); and the name, with the format's extension added when

@@ -1,5 +1,7 @@
 #include "FileRequest.h"
 
+#include <algorithm>
+
 #include "Platform.h"
 
 namespace talonex {
@@ -12,6 +14,7 @@ TFileDialogRequest OverviewSaveRequest() {
   request.Filter = kOverviewSaveFilter;
   request.ConfirmOverwrite = true;
   request.Kind = TFileDialogKind::SaveAs;
+  request.SelectedFilter = InitialFilter(request);
   return request;
 }
 
@@ -40,6 +43,13 @@ int FilterIndexOfExt(const std::string& filter, const std::string& ext) {
   for (size_t i = 0; i < pairs.size(); ++i)
     if (UpperCaseAscii(ExtOfPattern(pairs[i].second)) == UpperCaseAscii(ext)) return static_cast<int>(i);
   return -1;
+}
+
+int InitialFilter(const TFileDialogRequest& request) {
+  std::string offered = ExtractFileExt(ExtractFileName(request.FileName));
+  int index = offered.size() > 1 ? FilterIndexOfExt(request.Filter, offered.substr(1)) : -1;
+  if (index < 0) index = FilterIndexOfExt(request.Filter, request.DefaultExt);
+  return std::max(index, 0);
 }
 
 std::string ExtOfPattern(const std::string& pattern) {

@@ -18,12 +18,13 @@ enum class TFileDialogKind { Open, SaveAs, Export, PrintPdf };
 struct TFileDialogRequest {
   bool Save = false;       // a save dialog (the name need not exist); else an open dialog
   std::string Title;       // empty: the system's default
-  std::string Filter;      // "description|pattern|description|pattern..."; the first pair is preselected
+  std::string Filter;      // "description|pattern|description|pattern..."
   std::string DefaultExt;  // without the dot; empty: none
   std::string InitialDir;  // empty: the dialog's default (the folder it showed last)
   std::string FileName;    // the name offered
   bool ConfirmOverwrite = false;
   TFileDialogKind Kind = TFileDialogKind::Open;
+  int SelectedFilter = 0;  // the pair of Filter shown first (InitialFilter: the one of the name offered)
 };
 
 // The filters of the dialogs. Open offers every kind it reads first.
@@ -52,6 +53,11 @@ std::string AddDefaultExt(const std::string& fileName, const std::string& defaul
 int FilterIndexOfExt(const std::string& filter, const std::string& ext);
 // The one extension a pattern stands for ("*.rtf" gives "rtf"); empty for several or for every file.
 std::string ExtOfPattern(const std::string& pattern);
+
+// The pair a dialog shows first: the one of the offered name's extension, else the one of the default
+// extension, else the first. A name offered with a known extension is never shown under a filter
+// that hides it.
+int InitialFilter(const TFileDialogRequest& request);
 
 // The name a save really writes, decided before anything is asked about replacing it: a name
 // without an extension, or whose last dot starts no extension (a date such as "15.12.2024", a

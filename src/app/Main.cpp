@@ -7,11 +7,11 @@
 #include "AtomicFile.h"
 #include "CommandLine.h"
 #include "DecodeJournalMainToRCP.h"
-#include "JournalExport.h"
 #include "DecodeJournalToRichText.h"
 #include "Exception.h"
 #include "FilePattern.h"
 #include "Interrupt.h"
+#include "JournalExport.h"
 #include "LogFile.h"
 #include "NetworkAddress.h"
 #include "Platform.h"
@@ -25,7 +25,7 @@ namespace talonex {
 
 namespace {
 
-// Room reserved in the archive before every load; no limit.
+// Room reserved for a download before its first byte; no limit.
 constexpr size_t kJournalReserve = 0x8000F;
 
 // The first `size` bytes of `stream`, rewound.
@@ -111,11 +111,12 @@ void TMainLogic::ClearJournal() {
 }
 
 void TMainLogic::LoadJournal(const std::string& fileName, TLoadFor loadFor) {
-  ClearJournal();
-  JournalStream.Reserve(kJournalReserve);
   if (fileName.empty()) {
     ReadJournalFromEcr();
+    // Nothing came: the journal is the one there was, already checked.
+    if (!lastDownload_.Received) return;
   } else {
+    ClearJournal();
     LoadJournalFromFile(fileName, loadFor);
   }
   // An empty result (a file of 0 bytes, a download stopped before the first byte) is no error; nor is
@@ -227,28 +228,40 @@ std::vector<TArchivePart> TMainLogic::Parts() {
 }
 
 void TMainLogic::ReadJournalFromEcr() {
+  lastDownload_ = {};
+  TByteStream received;
+  received.Reserve(kJournalReserve);
   TReadBytes worker(DownloadTimings);
-  worker.SetStream(JournalStream);
+  worker.SetStream(received);
   worker.SetPortName(Settings.PortName);
   worker.SetSpeed(Settings.Speed);
   worker.SetCheckSumSize(4);
+  // From the first byte on, the journal is what came: the one before is replaced, with what was
+  // known of it.
+  auto replace = [&](bool incomplete, bool mismatch, bool lost) {
+    lastDownload_.Received = true;
+    ClearJournal();
+    JournalStream = std::move(received);
+    JournalStream.Seek(0);
+    journalIncomplete_ = incomplete;
+    checkSumMismatch_ = mismatch;
+    lineLost_ = lost;
+  };
   try {
     RunWithStatusWindow(worker, "Read receipt archive");
   } catch (...) {
     // A wrong check sum or a line lost half-way: every byte that came stays, unverified, as after a
     // cancelled download (the window shows them and keeps them for a technician; a batch job fails
-    // all the same).
-    if (worker.CheckSumMismatch() || worker.LineLost()) {
-      journalIncomplete_ = true;
-      checkSumMismatch_ = worker.CheckSumMismatch();
-      lineLost_ = worker.LineLost();
-      JournalStream.Seek(0);
-    }
+    // all the same). Bytes that came before any other failure replace the journal all the same,
+    // unshown.
+    if (!received.Empty())
+      replace(worker.CheckSumMismatch() || worker.LineLost(), worker.CheckSumMismatch(), worker.LineLost());
     throw;
   }
-  // No error and yet not verified: the user stopped it.
-  journalIncomplete_ = !worker.Verified();
-  JournalStream.Seek(0);
+  // No error and yet not verified: the user stopped it. Verified, it received at least its check
+  // sum, even for an empty archive.
+  lastDownload_.Cancelled = !worker.Verified();
+  if (!received.Empty() || worker.Verified()) replace(!worker.Verified(), false, false);
 }
 
 size_t TMainLogic::WholeRecordsSize() const {
@@ -420,7 +433,8 @@ void TMainLogic::FillPortList() {
 }
 
 void TMainLogic::UseNetworkPort(const std::string& address) {
-  std::erase_if(NetworkPorts, [&](const std::string& used) { return UpperCaseAscii(used) == UpperCaseAscii(address); });
+  std::erase_if(NetworkPorts,
+                [&](const std::string& used) { return UpperCaseAscii(used) == UpperCaseAscii(address); });
   NetworkPorts.insert(NetworkPorts.begin(), address);
   if (NetworkPorts.size() > kMaxNetworkPorts) NetworkPorts.resize(kMaxNetworkPorts);
   Settings.PortName = address;
@@ -588,7 +602,8 @@ void TMainLogic::ProcessParams() {
                                        EscapeControlCharacters("LOADFROM:" + loadFrom).c_str()));
       LoadJournalFiles(sources, TLoadFor::Batch);
     }
-    if (!stopped(interrupt) && journalIncomplete_) stopSignal = SIGINT;  // Cancel counts as Ctrl-C
+    // Cancel counts as Ctrl-C, also before the first byte.
+    if (!stopped(interrupt) && loadFrom.empty() && lastDownload_.Cancelled) stopSignal = SIGINT;
     if (stopSignal == 0) {
       ExportJournal(saveTo, format);
       batchResult_ = TBatchResult::Succeeded;

@@ -79,6 +79,7 @@ class TMainLogic {
   // on disk while it is shown) and refuses what is no regular file: a writer that stays silent would
   // freeze the window.
   enum class TLoadFor { Window, Batch };
+  // An empty name reads the journal from the register (ReadJournalFromEcr).
   void LoadJournal(const std::string& fileName, TLoadFor loadFor = TLoadFor::Window);
   void LoadJournalFromFile(const std::string& fileName, TLoadFor loadFor = TLoadFor::Window);
   // Several files as one journal, in the order given (a batch job's pattern or folder, also when it
@@ -91,7 +92,17 @@ class TMainLogic {
   // The files of a journal that LoadJournalFiles loaded, in their order; empty for a journal of one
   // file or a download.
   std::vector<std::string> JournalFileNames() const;
+  // Downloads into a stream of its own: only a download that received bytes replaces the journal
+  // (and what is known of it: unverified or not, the file it came from). One that could not start,
+  // was cancelled before its first byte or brought nothing leaves the journal as it was; its error,
+  // if any, is raised all the same.
   void ReadJournalFromEcr();
+  // What the last download did.
+  struct TDownloadOutcome {
+    bool Received = false;   // bytes arrived: the journal is what came of them
+    bool Cancelled = false;  // the user stopped it (with bytes or without)
+  };
+  const TDownloadOutcome& LastDownload() const { return lastDownload_; }
   void CheckJournal();
   void ShowJournal();
   // Saves by the name's extension: .bin the journal's bytes, .rtf and .txt the view; any other is
@@ -219,6 +230,7 @@ class TMainLogic {
   bool journalIncomplete_ = false;
   bool checkSumMismatch_ = false;
   bool lineLost_ = false;
+  TDownloadOutcome lastDownload_;
   TBatchResult batchResult_ = TBatchResult::None;
   int interruptSignal_ = 0;
 };

@@ -17,6 +17,7 @@
 #include "NetworkAddress.h"
 #include "Platform.h"
 #include "PortList.h"
+#include "ProgramFiles.h"
 #include "ViewFiles.h"
 
 namespace talonex {
@@ -84,6 +85,82 @@ const char* StateName(TJournalState state) {
   return names[static_cast<size_t>(state)];
 }
 
+const char* AnswerName(TAnswer answer) {
+  static const char* const names[] = {"Save", "Discard", "Cancel", "Yes", "No", "Export"};
+  return names[static_cast<size_t>(answer)];
+}
+
+TUserText AnswerText(TAnswer answer) {
+  static const char* const texts[] = {"&Save", "&Don't Save", "Cancel", "&Yes", "&No", "&Export"};
+  return {texts[static_cast<size_t>(answer)]};
+}
+
+const char* QuestionName(TQuestionKind kind) {
+  static const char* const names[] = {"SaveJournal", "ExportUnverified", "Replace"};
+  return names[static_cast<size_t>(kind)];
+}
+
+// ---- Questions ----
+
+TQuestion SaveJournalQuestion() {
+  TQuestion question;
+  question.Kind = TQuestionKind::SaveJournal;
+  question.Text = {"Save the journal?"};
+  question.Detail = {"The journal has not been saved as a .bin file."};
+  question.Buttons = {TAnswer::Save, TAnswer::Discard, TAnswer::Cancel};
+  question.Default = TAnswer::Save;
+  question.Escape = TAnswer::Cancel;
+  return question;
+}
+
+TQuestion ExportUnverifiedQuestion(size_t records, TUnverifiedCause cause) {
+  TQuestion question;
+  question.Kind = TQuestionKind::ExportUnverified;
+  question.Text = records == 1 ? TUserText{"Export the one whole record of this unverified download?"}
+                               : TUserText{"Export the %1 whole records of this unverified download?",
+                                           {std::to_string(records)}};
+  switch (cause) {
+    case TUnverifiedCause::Cancelled:
+      question.Detail = {
+          "The journal is incomplete: its download was cancelled, and its check sum was not "
+          "verified."};
+      break;
+    case TUnverifiedCause::WrongCheckSum:
+      question.Detail = {"The check sum of the download did not match: the journal may hold wrong bytes."};
+      break;
+    case TUnverifiedCause::LineLost:
+      question.Detail = {
+          "The journal is incomplete: the line was lost during its download, and its check sum "
+          "was not verified."};
+      break;
+  }
+  question.Buttons = {TAnswer::Export, TAnswer::Cancel};
+  // What might be wrong is not exported by a mere Enter.
+  question.Default = TAnswer::Cancel;
+  question.Escape = TAnswer::Cancel;
+  return question;
+}
+
+TQuestion ReplaceQuestion(const std::string& fileName) {
+  TQuestion question;
+  question.Kind = TQuestionKind::Replace;
+  question.Text = {"%1 already exists.\nDo you want to replace it?", {ExtractFileName(fileName)}};
+  question.Buttons = {TAnswer::Yes, TAnswer::No};
+  question.Default = TAnswer::No;
+  question.Escape = TAnswer::No;
+  return question;
+}
+
+TAboutText AboutText() {
+  TProgramFiles files = ProgramFiles();
+  return {
+      {"Reads the electronic journal of a fiscal cash register over a serial line and shows its receipts; "
+       "keeps it as an archive (.bin) or text (.rtf, .txt), and exports it as receipt text (.rcp), a sales "
+       "table (.csv), JSON Lines (.jsonl) or an overview."},
+      {"Copyright © 2026 the Talonex developers. Released under the MIT License."},
+      {"Settings: %1\nLog: %2", {files.Settings, files.Log}}};
+}
+
 // ---- Messages ----
 
 std::string UserMessage(const std::exception& error) {
@@ -109,20 +186,25 @@ TUserText ErrorHint(const std::string& className, const std::string& message) {
   if (Contains(message, "Unable to connect to ")) {
     if (Contains(message, "is not known!") || Contains(message, "no name server answered") ||
         Contains(message, "was not found within") || Contains(message, "could not be looked up"))
-      return {"Check the name of the device server (or use its IP address) and this computer's network "
-              "connection."};
+      return {
+          "Check the name of the device server (or use its IP address) and this computer's network "
+          "connection."};
     if (Contains(message, "was refused!"))
-      return {"The device server takes no connection at this port: check the port number and that the "
-              "device server (or ser2net) is running."};
-    return {"The device server does not answer: check its address, that it is switched on and that this "
-            "computer reaches it (network, VPN, firewall)."};
+      return {
+          "The device server takes no connection at this port: check the port number and that the "
+          "device server (or ser2net) is running."};
+    return {
+        "The device server does not answer: check its address, that it is switched on and that this "
+        "computer reaches it (network, VPN, firewall)."};
   }
   if (Contains(message, "Unable to configure port ") && Contains(message, "the server"))
-    return {"The device server does not set the line as asked: check its settings (RFC 2217 on, the speed "
-            "allowed), or set the speed on it and use a socket:// address."};
+    return {
+        "The device server does not set the line as asked: check its settings (RFC 2217 on, the speed "
+        "allowed), or set the speed on it and use a socket:// address."};
   if (Contains(message, "Connection to ") && Contains(message, " lost after "))
-    return {"The connection broke off during the transmission: check the network and the device server, "
-            "then read again. The whole records that came are shown."};
+    return {
+        "The connection broke off during the transmission: check the network and the device server, "
+        "then read again. The whole records that came are shown."};
   if (Contains(message, "already taken!"))
     return {"The port is in use: close the program that uses it, or pick another port."};
   static const std::string kOpenPort = "Unable to open port ";
@@ -263,14 +345,7 @@ struct TBusy {
 
 bool TWindowLogic::MaybeSave() {
   if (!unsaved_) return true;
-  TQuestion question;
-  question.Kind = TQuestionKind::SaveJournal;
-  question.Text = {"Save the journal?"};
-  question.Detail = {"The journal has not been saved as a .bin file."};
-  question.Buttons = {TAnswer::Save, TAnswer::Discard, TAnswer::Cancel};
-  question.Default = TAnswer::Save;
-  question.Escape = TAnswer::Cancel;
-  switch (face_.Ask(question)) {
+  switch (face_.Ask(SaveJournalQuestion())) {
     case TAnswer::Save: {
       bool saved = false;
       try {
@@ -293,32 +368,39 @@ bool TWindowLogic::MaybeSave() {
 void TWindowLogic::Read() {
   Guarded([&] {
     if (!MaybeSave()) return;
-    // The journal is no longer what any file holds: the caption names none, Save asks.
-    shownFile_.clear();
-    saveTarget_.clear();
-    state_ = TJournalState::Nothing;
-    unsaved_ = false;
-    SetNotice({});
-    Update();
+    // A download that never starts, is cancelled before its first byte or brings nothing leaves the
+    // window as it was. From its first byte on, the journal is what came: no file holds it, the
+    // caption names none, Save asks.
+    auto replaced = [&] {
+      shownFile_.clear();
+      saveTarget_.clear();
+      state_ = TJournalState::Nothing;
+      unsaved_ = false;
+      SetNotice({});
+      main_.View().Clear();
+    };
     try {
       main_.LoadJournal("");
     } catch (const std::exception& e) {
       // The log keeps a failed download with its port (a network port's address), as a batch job's.
       LogException("Read electronic journal from " + main_.Settings.PortName, e);
-      main_.View().Clear();
-      // A wrong check sum or a line lost half-way: the bytes stay, as those of a cancelled download.
-      if (main_.JournalIncomplete() && !main_.JournalStream.Empty()) {
-        downloadDate_ = Today();
-        state_ = TJournalState::Unverified;
-        unsaved_ = true;
-        try {
-          ShowJournal();
-        } catch (...) {
+      if (main_.LastDownload().Received) {
+        replaced();
+        // A wrong check sum or a line lost half-way: the bytes stay, as those of a cancelled download.
+        if (main_.JournalIncomplete() && !main_.JournalStream.Empty()) {
+          downloadDate_ = Today();
+          state_ = TJournalState::Unverified;
+          unsaved_ = true;
+          try {
+            ShowJournal();
+          } catch (...) {
+          }
         }
       }
       throw;
     }
-    main_.View().Clear();
+    if (!main_.LastDownload().Received) return;
+    replaced();
     if (main_.JournalStream.Empty()) return;
     downloadDate_ = Today();
     state_ = main_.JournalIncomplete() ? TJournalState::Unverified : TJournalState::Journal;
@@ -346,8 +428,9 @@ std::optional<std::string> TWindowLogic::AskNetworkPort() {
   TTextQuestion question;
   question.Title = {"Network port"};
   question.Prompt = {"Address of the serial device server (RFC 2217, or a raw TCP port):"};
-  question.Detail = {"For example rfc2217://192.168.1.20:4001 or socket://kasse-1:4001. The connection is not "
-                     "encrypted: use it on the shop's own network or through a VPN or SSH tunnel."};
+  question.Detail = {
+      "For example rfc2217://192.168.1.20:4001 or socket://kasse-1:4001. The connection is not "
+      "encrypted: use it on the shop's own network or through a VPN or SSH tunnel."};
   // The address in use, or the first form to fill in.
   question.Text = HasNetworkScheme(main_.Settings.PortName) ? main_.Settings.PortName : "rfc2217://";
   for (;;) {
@@ -376,17 +459,20 @@ void TWindowLogic::ShowJournal() {
   if (main_.JournalIncomplete()) {
     std::string bytes = std::to_string(main_.JournalStream.Size());
     if (main_.CheckSumMismatch())
-      SetNotice({"The check sum of the download did not match: the journal may hold wrong bytes. Shown are "
-                 "the whole records of the %1 bytes that came.",
-                 {bytes}});
+      SetNotice(
+          {"The check sum of the download did not match: the journal may hold wrong bytes. Shown are "
+           "the whole records of the %1 bytes that came.",
+           {bytes}});
     else if (main_.LineLost())
-      SetNotice({"The line was lost after %1 bytes: the journal is incomplete and its check sum was not "
-                 "verified. Shown are its whole records.",
-                 {bytes}});
+      SetNotice(
+          {"The line was lost after %1 bytes: the journal is incomplete and its check sum was not "
+           "verified. Shown are its whole records.",
+           {bytes}});
     else
-      SetNotice({"Download cancelled after %1 bytes: the journal is incomplete and its check sum was not "
-                 "verified. Shown are its whole records.",
-                 {bytes}});
+      SetNotice(
+          {"Download cancelled after %1 bytes: the journal is incomplete and its check sum was not "
+           "verified. Shown are its whole records.",
+           {bytes}});
   } else {
     SetNotice({});
   }
@@ -422,8 +508,8 @@ void TWindowLogic::Open() {
     request.Kind = TFileDialogKind::Open;
     request.Filter = kOpenFilter;
     request.InitialDir = memory_.LastFolder;
-    std::optional<std::string> fileName = face_.PickFile(request);
-    if (!fileName || fileName->empty()) return;
+    std::optional<std::string> fileName = PickFile(request);
+    if (!fileName) return;
     OpenFileNow(*fileName);
   });
 }
@@ -565,9 +651,16 @@ bool TWindowLogic::SaveAsCommand(bool journal) {
   return true;
 }
 
-std::optional<std::string> TWindowLogic::PickSaveName(const TFileDialogRequest& request) {
+std::optional<std::string> TWindowLogic::PickFile(TFileDialogRequest request) {
+  request.SelectedFilter = InitialFilter(request);
   std::optional<std::string> picked = face_.PickFile(request);
   if (!picked || picked->empty()) return std::nullopt;
+  return picked;
+}
+
+std::optional<std::string> TWindowLogic::PickSaveName(const TFileDialogRequest& request) {
+  std::optional<std::string> picked = PickFile(request);
+  if (!picked) return std::nullopt;
   std::string name = FinalSaveName(*picked, request.DefaultExt);
   // The dialog asked about the name as it returned it; a name the extension was added to is asked
   // about here.
@@ -576,13 +669,7 @@ std::optional<std::string> TWindowLogic::PickSaveName(const TFileDialogRequest& 
 }
 
 bool TWindowLogic::AskReplace(const std::string& fileName) {
-  TQuestion question;
-  question.Kind = TQuestionKind::Replace;
-  question.Text = {"%1 already exists.\nDo you want to replace it?", {ExtractFileName(fileName)}};
-  question.Buttons = {TAnswer::Yes, TAnswer::No};
-  question.Default = TAnswer::No;
-  question.Escape = TAnswer::No;
-  return face_.Ask(question) == TAnswer::Yes;
+  return face_.Ask(ReplaceQuestion(fileName)) == TAnswer::Yes;
 }
 
 void TWindowLogic::SaveTo(const std::string& fileName) {
@@ -601,18 +688,11 @@ void TWindowLogic::Export() {
     if (main_.JournalIncomplete()) {
       // Not one whole record came.
       if (main_.WholeRecordsSize() == 0) throw Exception("No data!");
-      TQuestion question;
-      question.Kind = TQuestionKind::ExportUnverified;
-      question.Text = {"Export its %1 whole records?", {std::to_string(main_.WholeRecordsSize() / kRecordSize)}};
-      question.Detail =
-          main_.CheckSumMismatch()
-              ? TUserText{"The check sum of the download did not match: the journal may hold wrong bytes."}
-              : TUserText{"The journal is incomplete: its download was cancelled, and its check sum was not "
-                          "verified."};
-      question.Buttons = {TAnswer::Yes, TAnswer::No};
-      question.Default = TAnswer::No;
-      question.Escape = TAnswer::No;
-      if (face_.Ask(question) != TAnswer::Yes) return;
+      TQuestion question = ExportUnverifiedQuestion(main_.WholeRecordsSize() / kRecordSize,
+                                                    main_.CheckSumMismatch() ? TUnverifiedCause::WrongCheckSum
+                                                    : main_.LineLost()       ? TUnverifiedCause::LineLost
+                                                                             : TUnverifiedCause::Cancelled);
+      if (face_.Ask(question) != TAnswer::Export) return;
     }
     TFileDialogRequest request;
     request.Kind = TFileDialogKind::Export;
@@ -620,11 +700,14 @@ void TWindowLogic::Export() {
     request.Title = "Export receipt archive to file";
     request.FileName = main_.ExportFileName;
     request.InitialDir = StartFolder(main_.ExportFileName);
-    request.DefaultExt = "rcp";
     request.Filter = kExportFilter;
+    // The format of the name offered (the last export's) is shown first, and a name typed without
+    // extension gets its extension.
+    const TExportFilter* offered = ExportFilterOfName(main_.ExportFileName);
+    request.DefaultExt = (offered ? *offered : ExportFilters().front()).Ext;
     request.ConfirmOverwrite = true;
-    std::optional<std::string> picked = face_.PickFile(request);
-    if (!picked || picked->empty()) return;
+    std::optional<std::string> picked = PickFile(request);
+    if (!picked) return;
     // The filter picked decides the format; a name typed with a format's extension picks that one.
     TExportChoice choice = ExportChoice(face_.PickedFilter(), *picked);
     std::optional<std::string> fileName = choice.FileName;

@@ -64,7 +64,7 @@ using TCommandStates = std::array<TCommandState, kWindowCommandCount>;
 
 // What the window holds.
 enum class TJournalState {
-  Nothing,     // an empty view: after start, after New, after a failed download
+  Nothing,     // an empty view: after start, after New, after a download that failed after its first bytes
   Journal,     // a journal read from the register or opened from a .bin file
   Unverified,  // what came of a download cancelled or with a wrong check sum: whole records shown
   Text,        // an .rtf, .txt or .rcp file shown as text: no journal behind it
@@ -73,11 +73,16 @@ const char* StateName(TJournalState state);
 
 // The questions and their answers.
 enum class TQuestionKind {
-  SaveJournal,       // before an unsaved journal is lost: Save, Discard, Cancel
-  ExportUnverified,  // before the whole records of an unverified journal are exported: Yes, No
+  SaveJournal,       // before an unsaved journal is lost: Save, Discard (Don't Save), Cancel
+  ExportUnverified,  // before the whole records of an unverified journal are exported: Export, Cancel
   Replace,           // a file of the name a save really writes exists: Yes, No
 };
-enum class TAnswer { Save, Discard, Cancel, Yes, No };
+enum class TAnswer { Save, Discard, Cancel, Yes, No, Export };
+inline constexpr size_t kAnswerCount = static_cast<size_t>(TAnswer::Export) + 1;
+const char* AnswerName(TAnswer answer);
+// The text of the answer's button, its access key marked with "&" ("&Save", "&Don't Save"); Cancel has
+// none (Esc gives it).
+TUserText AnswerText(TAnswer answer);
 
 struct TQuestion {
   TQuestionKind Kind = TQuestionKind::SaveJournal;
@@ -87,6 +92,24 @@ struct TQuestion {
   TAnswer Default = TAnswer::Cancel;  // Enter
   TAnswer Escape = TAnswer::Cancel;   // Esc, or the window's close button
 };
+const char* QuestionName(TQuestionKind kind);
+
+// The questions as the window asks them.
+TQuestion SaveJournalQuestion();
+// Why a download's journal is unverified.
+enum class TUnverifiedCause { Cancelled, WrongCheckSum, LineLost };
+// The `records` whole records of a journal unverified for that cause.
+TQuestion ExportUnverifiedQuestion(size_t records, TUnverifiedCause cause);
+TQuestion ReplaceQuestion(const std::string& fileName);
+
+// What the About window says under the application title, which carries the version: what the program
+// does, its copyright, and where its settings file and its log are.
+struct TAboutText {
+  TUserText Description;
+  TUserText Copyright;
+  TUserText Files;  // "Settings: <file>\nLog: <file>"
+};
+TAboutText AboutText();
 
 // A line of text the user is asked for (a network port's address): OK and Cancel.
 struct TTextQuestion {
@@ -230,6 +253,9 @@ class TWindowLogic {
   bool SaveAsCommand(bool journal);
   bool SaveCommand(bool journal);
   void SaveTo(const std::string& fileName);
+  // Shows the file dialog under the filter that matches the name offered; the name picked, nothing when
+  // the user cancelled.
+  std::optional<std::string> PickFile(TFileDialogRequest request);
   // The name the user picked, decided and confirmed: nothing when cancelled.
   std::optional<std::string> PickSaveName(const TFileDialogRequest& request);
   // "Replace it?" about a name the dialog did not ask about.

@@ -1,7 +1,6 @@
 #include "ReadBytes.h"
 
 #include <algorithm>
-
 #include <array>
 #include <stdexcept>
 

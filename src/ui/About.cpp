@@ -15,10 +15,8 @@
 #include <QVBoxLayout>
 
 #include "Application.h"
-#include "ProgramFiles.h"
 #include "WindowGeometry.h"
-#include "Platform.h"
-#include "uFileVersion.h"
+#include "WindowLogic.h"
 
 namespace talonex {
 
@@ -58,25 +56,20 @@ TAboutBox::TAboutBox(QWidget* owner)
   ProdName->setFont(bold);
   ProdName->setText(QString::fromStdString(TApplication::Title()));
 
-  Description = NewText(
-      "Description",
-      Tr("Receives the electronic journal of a fiscal cash register over a serial line, shows its "
-         "receipts, and keeps them as an archive (.bin), text (.rtf, .txt) or receipt text export (.rcp)."),
-      this);
-  Version = NewText("Version", Tr("Version %1").arg(QString::fromStdString(GetVersionString(ProgramFileName()))), this);
-  Copyright = NewText("Copyright",
-                      Tr("Copyright © 2026 the Talonex developers. Released under the MIT License."), this);
-
+  // The title carries the version.
+  TAboutText about = AboutText();
+  Description = NewText("Description", TranslateUserText(about.Description), this);
+  Copyright = NewText("Copyright", TranslateUserText(about.Copyright), this);
   // Long paths may break after any folder separator (a zero-width space there), not only at blanks.
-  TProgramFiles files = ProgramFiles();
-  auto breakable = [](const std::string& path) {
-    QString text = QString::fromStdString(path);
-    text.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
-    text.replace(QLatin1Char('\\'), QStringLiteral("\\\u200B"));
-    return text;
-  };
-  FileLocations =
-      NewText("FileLocations", Tr("Settings: %1\nLog: %2").arg(breakable(files.Settings), breakable(files.Log)), this);
+  for (std::string& path : about.Files.Args) {
+    std::string breakable;
+    for (char c : path) {
+      breakable += c;
+      if (c == '/' || c == '\\') breakable += "\u200B";
+    }
+    path = breakable;
+  }
+  FileLocations = NewText("FileLocations", TranslateUserText(about.Files), this);
 
   Panel1 = new QDialogButtonBox(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -90,14 +83,13 @@ TAboutBox::TAboutBox(QWidget* owner)
   connect(Panel1, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
   auto* grid = new QGridLayout(this);
-  grid->addWidget(ProgramIcon, 0, 0, 5, 1);
+  grid->addWidget(ProgramIcon, 0, 0, 4, 1);
   grid->addWidget(ProdName, 0, 1);
   grid->addWidget(Description, 1, 1);
-  grid->addWidget(Version, 2, 1);
-  grid->addWidget(Copyright, 3, 1);
-  grid->addWidget(FileLocations, 4, 1);
-  grid->setRowStretch(5, 1);
-  grid->addWidget(Panel1, 6, 0, 1, 2);
+  grid->addWidget(Copyright, 2, 1);
+  grid->addWidget(FileLocations, 3, 1);
+  grid->setRowStretch(4, 1);
+  grid->addWidget(Panel1, 5, 0, 1, 2);
   grid->setColumnStretch(1, 1);
   // Wrapped text some forty characters wide; the window takes the size its content needs and keeps it.
   Description->setMinimumWidth(fontMetrics().averageCharWidth() * 45);

@@ -1,5 +1,5 @@
-// The About window: the program's icon beside the application title (bold), a short description, the
-// version, the copyright line, where the settings file and the log are, and About Qt and OK along the
+// The About window: the program's icon beside the application title (bold, with the version), a short
+// description, the copyright line, where the settings file and the log are, and About Qt and OK along the
 // bottom. Laid out in the platform's font, sized to its content, centred on the screen; not
 // resizable, no maximize button; Esc closes it like OK.
 #pragma once
@@ -19,7 +19,6 @@ class TAboutBox : public QDialog {
   QLabel* ProgramIcon = nullptr;
   QLabel* ProdName = nullptr;
   QLabel* Description = nullptr;
-  QLabel* Version = nullptr;
   QLabel* Copyright = nullptr;
   QLabel* FileLocations = nullptr;
   QDialogButtonBox* Panel1 = nullptr;

@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <algorithm>
+#include <QScreen>
+#include <QWindow>
 
 #include "Platform.h"
+#include "WindowGeometry.h"
 
 namespace talonex {
 
@@ -86,18 +88,45 @@ void PrepareFileDialog(QFileDialog& dialog, const TFileDialogRequest& request) {
     dialog.setWindowTitle(QCoreApplication::translate("TfmMain", request.Title.c_str()));
   QStringList filters = QtNameFilters(request.Filter);
   dialog.setNameFilters(filters);
-  int preselected = std::max(0, FilterIndexOfExt(request.Filter, request.DefaultExt));
-  if (preselected < filters.size()) dialog.selectNameFilter(filters[preselected]);
+  if (request.SelectedFilter >= 0 && request.SelectedFilter < filters.size())
+    dialog.selectNameFilter(filters[request.SelectedFilter]);
   dialog.setDefaultSuffix(QString::fromStdString(request.DefaultExt));
   FollowFilter(dialog, request, filters);
   std::string dir = request.InitialDir;
   if (dir.empty()) dir = ExtractFileDir(request.FileName);
   if (!dir.empty()) dialog.setDirectory(QString::fromStdString(dir));
-  dialog.selectFile(QString::fromStdString(ExtractFileName(request.FileName)));
+  // No name offered: none at all, not the one the dialog took last time (the same dialog serves Save
+  // as and Export: a .bin name there would be exported into).
+  if (request.FileName.empty()) {
+    if (auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) edit->clear();
+  } else {
+    dialog.selectFile(QString::fromStdString(ExtractFileName(request.FileName)));
+  }
+}
+
+void FitToScreen(QDialog& dialog) {
+  QWidget* owner = dialog.parentWidget();
+  QScreen* screen = owner ? owner->screen() : dialog.screen();
+  if (!screen) return;
+  QMargins frame = dialog.windowHandle() ? dialog.windowHandle()->frameMargins() : QMargins();
+  if (frame.isNull()) frame = kAssumedFrame;
+  QRect area = screen->availableGeometry();
+  QSize room = InnerSize(area.size(), frame);
+  dialog.ensurePolished();
+  QSize wanted = dialog.testAttribute(Qt::WA_Resized) ? dialog.size() : dialog.sizeHint();
+  // Where the dialog's least size is more than the screen has, it gives way: a list shows fewer rows.
+  dialog.setMinimumSize(dialog.minimumSizeHint().boundedTo(room));
+  dialog.resize(wanted.boundedTo(room));
+  // Over its owner where there is room, and wholly on the screen.
+  QRect outer(QPoint(), dialog.size().grownBy(frame));
+  QPoint centre = owner ? owner->frameGeometry().center() : area.center();
+  outer = KeptInside(QRect(CentredOn(centre, outer.size()), outer.size()), area);
+  dialog.move(outer.topLeft());
 }
 
 std::optional<std::string> RunFileDialog(QFileDialog& dialog, const TFileDialogRequest& request) {
   PrepareFileDialog(dialog, request);
+  FitToScreen(dialog);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return std::nullopt;

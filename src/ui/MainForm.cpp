@@ -7,26 +7,26 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QInputDialog>
-#include <QStatusBar>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include "About.h"
-#include "UserGuide.h"
 #include "Application.h"
 #include "AtomicFile.h"
 #include "DecodeJournalVer0.h"
@@ -36,6 +36,7 @@
 #include "PanelProgress.h"
 #include "Platform.h"
 #include "Printing.h"
+#include "UserGuide.h"
 #include "UserSettings.h"
 #include "ViewFiles.h"
 #include "WindowGeometry.h"
@@ -52,14 +53,25 @@ QString Tr(const char* text) {
   return QCoreApplication::translate("TfmMain", text);
 }
 
-// The menu item's command, with its error going to the application's error handler, and the
-// platform's standard shortcut for it.
+// A command's keys: its own first (the one its menu shows), whatever the desktop's platform theme
+// says (a theme's keyboard scheme may give a standard key none: Quit and Save As under the Windows
+// scheme of qt6ct), then the theme's other keys for the same command.
+QList<QKeySequence> Keys(const QKeySequence& own,
+                         QKeySequence::StandardKey standard = QKeySequence::UnknownKey) {
+  QList<QKeySequence> keys{own};
+  if (standard != QKeySequence::UnknownKey)
+    for (const QKeySequence& key : QKeySequence::keyBindings(standard))
+      if (!keys.contains(key)) keys << key;
+  return keys;
+}
+
+// The menu item's command, with its error going to the application's error handler, and its keys.
 template <class Handler>
 QAction* AddItem(QMenu* menu, const char* name, const char* caption, TfmMain* form, Handler handler,
-                 QKeySequence::StandardKey key = QKeySequence::UnknownKey) {
+                 const QList<QKeySequence>& keys = {}) {
   QAction* action = menu->addAction(Tr(caption));
   action->setObjectName(QString::fromLatin1(name));
-  if (key != QKeySequence::UnknownKey) action->setShortcuts(key);
+  action->setShortcuts(keys);
   QObject::connect(action, &QAction::triggered, form,
                    [form, handler] { Guarded([&] { (form->*handler)(); }); });
   return action;
@@ -187,11 +199,12 @@ void TfmMain::CreateMenu() {
   File1 = menuBar()->addMenu(Tr("&File"));
   File1->setObjectName(QStringLiteral("File1"));
   ReadJournal1 = AddItem(File1, "ReadJournal1", "Read electronic &journal", this,
-                         &TfmMain::btnReadElectronicJournalClick);
-  ReadJournal1->setShortcut(QKeySequence(Qt::Key_F5));
+                         &TfmMain::btnReadElectronicJournalClick, Keys(Qt::Key_F5));
   File1->addSeparator();
-  New1 = AddItem(File1, "New1", "&New", this, &TfmMain::New1Click, QKeySequence::New);
-  Open1 = AddItem(File1, "Open1", "&Open...", this, &TfmMain::Open1Click, QKeySequence::Open);
+  New1 = AddItem(File1, "New1", "&New", this, &TfmMain::New1Click,
+                 Keys(Qt::CTRL | Qt::Key_N, QKeySequence::New));
+  Open1 = AddItem(File1, "Open1", "&Open...", this, &TfmMain::Open1Click,
+                  Keys(Qt::CTRL | Qt::Key_O, QKeySequence::Open));
   OpenRecent1 = new QMenu(Tr("Open &Recent"), File1);
   OpenRecent1->setObjectName(QStringLiteral("OpenRecent1"));
   File1->addMenu(OpenRecent1)->setObjectName(QStringLiteral("OpenRecent1"));
@@ -204,51 +217,58 @@ void TfmMain::CreateMenu() {
     if (window_) window_->RefreshRecent();
   });
   File1->setToolTipsVisible(true);
-  Save1 = AddItem(File1, "Save1", "&Save", this, &TfmMain::Save1Click, QKeySequence::Save);
-  SaveAs1 = AddItem(File1, "SaveAs1", "Save &As...", this, &TfmMain::SaveAs1Click, QKeySequence::SaveAs);
-  Exportresult1 = AddItem(File1, "Exportresult1", "&Export...", this, &TfmMain::Exportresult1Click);
+  Save1 = AddItem(File1, "Save1", "&Save", this, &TfmMain::Save1Click,
+                  Keys(Qt::CTRL | Qt::Key_S, QKeySequence::Save));
+  SaveAs1 = AddItem(File1, "SaveAs1", "Save &As...", this, &TfmMain::SaveAs1Click,
+                    Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_S, QKeySequence::SaveAs));
+  // The same key as in the Windows window.
+  Exportresult1 = AddItem(File1, "Exportresult1", "&Export...", this, &TfmMain::Exportresult1Click,
+                          Keys(Qt::CTRL | Qt::Key_E));
   File1->addSeparator();
-  Print1 = AddItem(File1, "Print1", "&Print...", this, &TfmMain::Print1Click, QKeySequence::Print);
+  Print1 = AddItem(File1, "Print1", "&Print...", this, &TfmMain::Print1Click,
+                   Keys(Qt::CTRL | Qt::Key_P, QKeySequence::Print));
   PrintPreview1 = AddItem(File1, "PrintPreview1", "Print Pre&view...", this, &TfmMain::PrintPreview1Click);
   PrintPdf1 = AddItem(File1, "PrintPdf1", "Print to P&DF...", this, &TfmMain::PrintPdf1Click);
   File1->addSeparator();
-  Exit1 = AddItem(File1, "Exit1", "E&xit", this, &TfmMain::Exit1Click, QKeySequence::Quit);
+  Exit1 = AddItem(File1, "Exit1", "E&xit", this, &TfmMain::Exit1Click,
+                  Keys(Qt::CTRL | Qt::Key_Q, QKeySequence::Quit));
   Edit1 = menuBar()->addMenu(Tr("&Edit"));
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Copy1 = Edit1->addAction(Tr("&Copy"), RichEdit, [this] { RichEdit->Copy(); });
   Copy1->setObjectName(QStringLiteral("Copy1"));
-  Copy1->setShortcuts(QKeySequence::Copy);
+  Copy1->setShortcuts(Keys(Qt::CTRL | Qt::Key_C, QKeySequence::Copy));
   SelectAll1 = Edit1->addAction(Tr("Select &All"), RichEdit, [this] { RichEdit->SelectAll(); });
   SelectAll1->setObjectName(QStringLiteral("SelectAll1"));
-  SelectAll1->setShortcuts(QKeySequence::SelectAll);
+  SelectAll1->setShortcuts(Keys(Qt::CTRL | Qt::Key_A, QKeySequence::SelectAll));
   Edit1->addSeparator();
   Find1 = Edit1->addAction(Tr("&Find..."), FindBar, &TFindBar::Open);
   Find1->setObjectName(QStringLiteral("Find1"));
-  Find1->setShortcuts(QKeySequence::Find);
+  Find1->setShortcuts(Keys(Qt::CTRL | Qt::Key_F, QKeySequence::Find));
   FindNext1 = Edit1->addAction(Tr("Find &Next"), FindBar, [this] { FindBar->FindNext(false); });
   FindNext1->setObjectName(QStringLiteral("FindNext1"));
-  FindNext1->setShortcuts(QKeySequence::FindNext);
+  FindNext1->setShortcuts(Keys(Qt::Key_F3, QKeySequence::FindNext));
   FindPrevious1 = Edit1->addAction(Tr("Find &Previous"), FindBar, [this] { FindBar->FindNext(true); });
   FindPrevious1->setObjectName(QStringLiteral("FindPrevious1"));
-  FindPrevious1->setShortcuts(QKeySequence::FindPrevious);
+  FindPrevious1->setShortcuts(Keys(Qt::SHIFT | Qt::Key_F3, QKeySequence::FindPrevious));
   View1 = menuBar()->addMenu(Tr("&View"));
   View1->setObjectName(QStringLiteral("View1"));
   ZoomIn1 = View1->addAction(Tr("Zoom &In"), RichEdit, [this] { window_->ZoomIn(); });
   ZoomIn1->setObjectName(QStringLiteral("ZoomIn1"));
-  ZoomIn1->setShortcuts(QKeySequence::ZoomIn);
+  ZoomIn1->setShortcuts(Keys(Qt::CTRL | Qt::Key_Plus, QKeySequence::ZoomIn)
+                        << QKeySequence(Qt::CTRL | Qt::Key_Equal));
   ZoomOut1 = View1->addAction(Tr("Zoom &Out"), RichEdit, [this] { window_->ZoomOut(); });
   ZoomOut1->setObjectName(QStringLiteral("ZoomOut1"));
-  ZoomOut1->setShortcuts(QKeySequence::ZoomOut);
+  ZoomOut1->setShortcuts(Keys(Qt::CTRL | Qt::Key_Minus, QKeySequence::ZoomOut));
   ZoomReset1 = View1->addAction(Tr("&Normal Size"), RichEdit, [this] { window_->ZoomReset(); });
   ZoomReset1->setObjectName(QStringLiteral("ZoomReset1"));
-  ZoomReset1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+  ZoomReset1->setShortcuts(Keys(Qt::CTRL | Qt::Key_0));
   View1->addSeparator();
-  JournalOverview1 = AddItem(View1, "JournalOverview1", "&Journal overview...", this, &TfmMain::JournalOverview1Click);
-  JournalOverview1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+  JournalOverview1 = AddItem(View1, "JournalOverview1", "&Journal overview...", this,
+                             &TfmMain::JournalOverview1Click, Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
   Help1 = menuBar()->addMenu(Tr("&Help"));
   Help1->setObjectName(QStringLiteral("Help1"));
   UserGuide1 = AddItem(Help1, "UserGuide1", "&User Guide", this, &TfmMain::UserGuide1Click,
-                       QKeySequence::HelpContents);
+                       Keys(Qt::Key_F1, QKeySequence::HelpContents));
   About1 = AddItem(Help1, "About1", "&About", this, &TfmMain::About1Click);
 }
 
@@ -431,11 +451,11 @@ TAnswer TfmMain::Ask(const TQuestion& question) {
     TAnswer Answer;
     QMessageBox::StandardButton Button;
   };
-  static const TButton kButtons[] = {{TAnswer::Save, QMessageBox::Save},
-                                     {TAnswer::Discard, QMessageBox::Discard},
-                                     {TAnswer::Cancel, QMessageBox::Cancel},
-                                     {TAnswer::Yes, QMessageBox::Yes},
-                                     {TAnswer::No, QMessageBox::No}};
+  // The button of each answer, for its place and role in the box; its text is the logic's.
+  static const TButton kButtons[] = {
+      {TAnswer::Save, QMessageBox::Save},     {TAnswer::Discard, QMessageBox::Discard},
+      {TAnswer::Cancel, QMessageBox::Cancel}, {TAnswer::Yes, QMessageBox::Yes},
+      {TAnswer::No, QMessageBox::No},         {TAnswer::Export, QMessageBox::Ok}};
   auto buttonOf = [](TAnswer answer) {
     for (const TButton& b : kButtons)
       if (b.Answer == answer) return b.Button;
@@ -448,6 +468,19 @@ TAnswer TfmMain::Ask(const TQuestion& question) {
   static const char* const kNames[] = {"SaveQuestion", "IncompleteExportBox", "ReplaceQuestion"};
   box.setObjectName(QString::fromLatin1(kNames[static_cast<int>(question.Kind)]));
   if (!question.Detail.Empty()) box.setInformativeText(TranslateUserText(question.Detail));
+  // Named for what they do, each with its access key (Alt+S, Alt+D) in the window's language; where the
+  // translation's key is another letter, the English one presses it too (a Latin keyboard layout).
+  for (TAnswer answer : question.Buttons) {
+    QAbstractButton* button = box.button(buttonOf(answer));
+    if (!button) continue;
+    TUserText text = AnswerText(answer);
+    button->setText(TranslateUserText(text));
+    QKeySequence english = QKeySequence::mnemonic(QString::fromStdString(text.Source));
+    if (!english.isEmpty() && english != QKeySequence::mnemonic(button->text())) {
+      auto* latin = new QShortcut(english, &box);
+      connect(latin, &QShortcut::activated, button, &QAbstractButton::animateClick);
+    }
+  }
   box.setDefaultButton(buttonOf(question.Default));
   box.setEscapeButton(buttonOf(question.Escape));
   // The wait cursor of a command that asks is not over the question.

@@ -48,7 +48,8 @@ QSize TPickList::minimumSizeHint() const {
     if (!Shrinkable(itemText(i))) width = std::max(width, fontMetrics().horizontalAdvance(itemText(i)));
   QStyleOptionComboBox option;
   initStyleOption(&option);
-  return style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(width, fontMetrics().height()), this)
+  return style()
+      ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(width, fontMetrics().height()), this)
       .boundedTo(full);
 }
 

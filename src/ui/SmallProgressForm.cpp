@@ -194,7 +194,8 @@ QString TSmallProgressForm::DisplayText(const QString& status) {
   static const QString kConnect = QStringLiteral("Connect to ");
   static const QString kWaitFrom = QStringLiteral("Wait for electronic journal transmission from ");
   if (status.startsWith(kConnect)) return Tr("Connecting to %1").arg(status.mid(kConnect.size()));
-  if (status.startsWith(kWaitFrom)) return Tr("Waiting for the journal transmission from %1").arg(status.mid(kWaitFrom.size()));
+  if (status.startsWith(kWaitFrom))
+    return Tr("Waiting for the journal transmission from %1").arg(status.mid(kWaitFrom.size()));
   static const QRegularExpression readBytes(QStringLiteral("^Read bytes (\\d+)$"));
   QRegularExpressionMatch match = readBytes.match(status);
   if (match.hasMatch()) {

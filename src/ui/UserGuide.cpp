@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+#include "UserGuidePage.h"
 
 namespace talonex {
 
@@ -24,7 +27,11 @@ TUserGuide::TUserGuide(QWidget* owner)
   Browser->setObjectName(QStringLiteral("Browser"));
   Browser->setOpenExternalLinks(true);
   Browser->setAccessibleName(windowTitle());
-  Browser->setSource(QUrl(QStringLiteral("qrc") + Source()));
+  // The page of both windows, this window's parts of it.
+  QFile page(Source());
+  std::string html;
+  if (page.open(QIODevice::ReadOnly)) html = page.readAll().toStdString();
+  Browser->setHtml(QString::fromStdString(GuidePageFor(html, kLinuxGuide)));
   layout->addWidget(Browser);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);

@@ -4,11 +4,9 @@
 
 #include "Exception.h"
 #include "ModalWindow.h"
-#include "Platform.h"
-#include "ProgramFiles.h"
 #include "Translate.h"
 #include "Win32Text.h"
-#include "uFileVersion.h"
+#include "WindowLogic.h"
 
 namespace talonex::win32 {
 
@@ -72,15 +70,10 @@ void TAboutWindow::Create(const std::string& title) {
   HWND icon = CreateChild(hwnd_, L"STATIC", L"", SS_ICON, 100, font_, margin, top, iconSize, iconSize);
   SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(ProgramIcon(iconSize)), 0);
 
-  const TProgramFiles files = ProgramFiles();
-  const std::wstring texts[] = {
-      WideFromUtf8(title),
-      T("Receives the electronic journal of a fiscal cash register over a serial line, shows its receipts, and "
-        "keeps them as an archive (.bin), text (.rtf, .txt) or receipt text export (.rcp)."),
-      WideFromUtf8(FillArgs(Tr("TAboutBox", "Version %1"), {GetVersionString(ProgramFileName())})),
-      T("Copyright © 2026 the Talonex developers. Released under the MIT License."),
-      WideFromUtf8(FillArgs(Tr("TAboutBox", "Settings: %1\nLog: %2"), {files.Settings, files.Log})),
-  };
+  // The title carries the version.
+  const TAboutText about = AboutText();
+  const std::wstring texts[] = {WideFromUtf8(title), TrW(about.Description), TrW(about.Copyright),
+                                TrW(about.Files)};
   int y = top;
   int id = 101;
   for (const std::wstring& text : texts) {

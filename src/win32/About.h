@@ -1,5 +1,5 @@
-// The About window of the Windows face: the program's icon beside its title (bold), a short
-// description, the version, the copyright line, and where the settings file and the log are; OK
+// The About window of the Windows face: the program's icon beside its title (bold, with the version),
+// a short description, the copyright line, and where the settings file and the log are; OK
 // along the bottom. Laid out in the system's message font and sized to its content, centred on the
 // owner's screen, modal; Esc and the close box close it like OK.
 #pragma once
@@ -8,9 +8,9 @@
 
 #include <string>
 
-namespace talonex::win32 {
+#include "CommandIds.h"
 
-inline constexpr wchar_t kAboutWindowClass[] = L"TalonexAboutWindow";
+namespace talonex::win32 {
 
 // Shows the window over `owner` and returns when it is closed. `title` is the program's title
 // ("Talonex v1.0.5").

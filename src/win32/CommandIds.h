@@ -57,5 +57,6 @@ inline constexpr wchar_t kMainWindowClass[] = L"TalonexMainWindow";
 inline constexpr wchar_t kJournalViewClass[] = L"TalonexJournalView";
 inline constexpr wchar_t kStatusWindowClass[] = L"TalonexStatusWindow";
 inline constexpr wchar_t kTextQuestionClass[] = L"TalonexTextQuestion";
+inline constexpr wchar_t kAboutWindowClass[] = L"TalonexAboutWindow";
 
 }  // namespace talonex::win32

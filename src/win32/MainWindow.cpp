@@ -15,8 +15,8 @@
 #include "IniFile.h"
 #include "LogFile.h"
 #include "ModalWindow.h"
-#include "Platform.h"
 #include "OverviewWindow.h"
+#include "Platform.h"
 #include "Printing.h"
 #include "StatusWindow.h"
 #include "TextQuestion.h"
@@ -875,6 +875,10 @@ TAnswer TMainWindow::Ask(const TQuestion& question) {
   if (has(TAnswer::Save) || has(TAnswer::Discard)) {
     type |= has(TAnswer::Cancel) ? MB_YESNOCANCEL : MB_YESNO;
     order = {TAnswer::Save, TAnswer::Discard, TAnswer::Cancel};
+  } else if (has(TAnswer::Export)) {
+    // The question names the action: OK does it.
+    type |= MB_OKCANCEL;
+    order = {TAnswer::Export, TAnswer::Cancel};
   } else {
     type |= has(TAnswer::Cancel) ? MB_YESNOCANCEL : MB_YESNO;
     order = {TAnswer::Yes, TAnswer::No, TAnswer::Cancel};
@@ -887,6 +891,7 @@ TAnswer TMainWindow::Ask(const TQuestion& question) {
   int result = MessageBoxW(hwnd_, text.c_str(), WideFromUtf8(title_).c_str(), type);
   switch (result) {
     case IDYES:
+    case IDOK:
       return order[0];
     case IDNO:
       return order[1];
@@ -911,8 +916,7 @@ std::optional<std::string> TMainWindow::PickFile(const TFileDialogRequest& reque
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = hwnd_;
   ofn.lpstrFilter = filter.c_str();
-  int preselected = std::max(0, FilterIndexOfExt(request.Filter, request.DefaultExt));
-  ofn.nFilterIndex = static_cast<DWORD>(preselected + 1);
+  ofn.nFilterIndex = static_cast<DWORD>(std::max(request.SelectedFilter, 0) + 1);
   ofn.lpstrFile = name.data();
   ofn.nMaxFile = static_cast<DWORD>(name.size());
   ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();

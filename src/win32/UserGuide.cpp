@@ -9,6 +9,7 @@
 #include "AtomicFile.h"
 #include "Platform.h"
 #include "Translate.h"
+#include "UserGuidePage.h"
 #include "Win32Text.h"
 
 namespace talonex::win32 {
@@ -43,7 +44,7 @@ void ShowUserGuide(HWND owner) {
   std::wstring folder = std::wstring(temp) + L"Talonex";
   CreateDirectoryW(folder.c_str(), nullptr);
   std::string file = Utf8FromWide(folder) + "\\" + name;
-  WriteFileAtomic(file, page);
+  WriteFileAtomic(file, GuidePageFor(page, kWindowsGuide));
   auto result = reinterpret_cast<INT_PTR>(
       ShellExecuteW(owner, L"open", WideFromUtf8(file).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   if (result <= 32)

@@ -1,4 +1,5 @@
-// Batch downloads from the simulated register on a pseudo-terminal: signals in the middle.
+// Batch downloads from the simulated register on a pseudo-terminal: signals in the middle, Cancel before
+// the first byte.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -82,6 +83,21 @@ INSTANTIATE_TEST_SUITE_P(
         TInterruptCase{"CtrlC", SIGINT, 130, "@Cancelled by SIGINT (Ctrl-C): nothing exported.\r\n"},
         TInterruptCase{"SigTerm", SIGTERM, 143, "@Cancelled by SIGTERM: nothing exported.\r\n"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Cancel in the status window before the first byte: an interrupted job all the same, not a journal
+// without data.
+TEST_F(BatchTest, CancelBeforeTheFirstByteExportsNothingAndExitsAsInterrupted) {
+  ecrsim::TPseudoTerminal pty;
+  ports_.List = {pty.SlaveName()};
+  tStopAt = "Wait for electronic journal transmission";
+  TStatusWindowRunner previous = SetStatusWindowRunner(&StoppingRunner);
+  TMainLogic& logic = Create({"SAVETO:" + (dir_ / "x.rcp"), "COMPORTNAME:" + pty.SlaveName()});
+  SetStatusWindowRunner(previous);
+  EXPECT_EQ(logic.BatchResult(), TMainLogic::TBatchResult::Interrupted);
+  EXPECT_EQ(logic.ExitCode(), 130);
+  EXPECT_FALSE(FileExists(dir_ / "x.rcp"));
+  EXPECT_EQ(Entries(), "@Cancelled in the status window: nothing exported.\r\n");
+}
 
 }  // namespace
 }  // namespace talonex

@@ -101,6 +101,14 @@ TEST_F(NetworkWindow, AConnectionLostMidTransferShowsTheWholeRecordsThatCame) {
                    "check sum was not verified. Shown are its whole records.",
                    cut));
   EXPECT_EQ(logic_->WholeRecordsSize(), 32u * 3);
+  // Export asks first, and says why the records are unverified.
+  face_.Answers.push_back(TAnswer::Cancel);
+  Window().Export();
+  ASSERT_EQ(face_.Questions.size(), 1u);
+  EXPECT_EQ(face_.Questions[0].Text.English(), "Export the 3 whole records of this unverified download?");
+  EXPECT_EQ(face_.Questions[0].Detail.English(),
+            "The journal is incomplete: the line was lost during its download, and its check sum was not "
+            "verified.");
   // The log has the failure with the address.
   EXPECT_NE(Log().find("EXCEPTION in Read electronic journal from " + server.Address("socket")),
             std::string::npos)

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -16,19 +15,6 @@ namespace talonex {
 namespace {
 
 using namespace talonex::testing;
-
-// The user cancels as soon as the status window tells that these many bytes came.
-std::atomic<size_t> gCancelAt{0};
-
-void CancellingRunner(TSmProgressThread& worker, const std::string&) {
-  worker.SetOnStatus([](TSmProgressThread& w, const std::string& text) {
-    if (text == "Read bytes " + std::to_string(gCancelAt.load())) w.Stop();
-  });
-  worker.Start();
-  worker.WaitFor();
-  // A failure of a cancelled work is not reported (as the status window does).
-  worker.ClearCapturedError();
-}
 
 // A view that notes where the walk stands at every piece of text.
 class TPositionView : public TMemoryRichView {
@@ -46,10 +32,10 @@ TEST_F(BatchTest, RenderOfAStoppedDownloadReportsItsOwnPosition) {
   ports_.List = {pty.SlaveName()};
   std::string archive = Archive(kIllustration);
   // 100 bytes (three whole records and a piece of the fourth), then a pause in which the user cancels.
-  gCancelAt = 100;
+  tStopAt = "Read bytes 100";
   TRegister ecr(pty, ecrsim::MakeTransmission(std::vector<uint8_t>(archive.begin(), archive.end()), 4),
                 Chunks(100, 3000ms));
-  TStatusWindowRunner previous = SetStatusWindowRunner(&CancellingRunner);
+  TStatusWindowRunner previous = SetStatusWindowRunner(&StoppingRunner);
   TPositionView view;
   TMainLogic logic(view, speeds_, portList_, ports_, host_, params_);
   logic.FormCreate();

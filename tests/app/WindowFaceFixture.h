@@ -2,6 +2,7 @@
 // beforehand, and everything it shows is kept for the test. No display is needed.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <string>
@@ -12,6 +13,20 @@
 
 namespace talonex::testing {
 
+// How the user answers a question: a button, or a key (Enter, Esc) or the box's close button, which
+// give the question's Default or Escape.
+struct TScriptedAnswer {
+  enum TKind { Button, Enter, Escape };
+  TScriptedAnswer(TAnswer answer) : Answer(answer) {}  // NOLINT: a button is given as TAnswer::...
+  static TScriptedAnswer Key(TKind kind) {
+    TScriptedAnswer reply(TAnswer::Cancel);
+    reply.Kind = kind;
+    return reply;
+  }
+  TKind Kind = Button;
+  TAnswer Answer;
+};
+
 class TScriptedFace : public TWindowFace {
  public:
   struct TShownError {
@@ -20,9 +35,11 @@ class TScriptedFace : public TWindowFace {
   };
 
   // Scripted: the answers to the next questions and file dialogs (nothing: the user cancels).
-  std::deque<TAnswer> Answers;
+  std::deque<TScriptedAnswer> Answers;
   std::deque<std::optional<std::string>> Files;
   std::deque<std::optional<std::string>> Texts;
+  // The filter the user leaves picked in each dialog (-1: the face cannot tell).
+  int Picked = -1;
   // Kept: what the logic asked and showed.
   std::vector<TQuestion> Questions;
   std::vector<TFileDialogRequest> Requests;
@@ -48,9 +65,14 @@ class TScriptedFace : public TWindowFace {
       ADD_FAILURE() << "a question nobody expected: " << question.Text.English();
       return question.Escape;
     }
-    TAnswer answer = Answers.front();
+    TScriptedAnswer reply = Answers.front();
     Answers.pop_front();
-    return answer;
+    if (reply.Kind == TScriptedAnswer::Enter) return question.Default;
+    if (reply.Kind == TScriptedAnswer::Escape) return question.Escape;
+    EXPECT_NE(std::find(question.Buttons.begin(), question.Buttons.end(), reply.Answer),
+              question.Buttons.end())
+        << "no button " << AnswerName(reply.Answer) << " on: " << question.Text.English();
+    return reply.Answer;
   }
   std::optional<std::string> AskText(const TTextQuestion& question) override {
     TextQuestions.push_back(question);
@@ -72,6 +94,7 @@ class TScriptedFace : public TWindowFace {
     Files.pop_front();
     return answer;
   }
+  int PickedFilter() const override { return Picked; }
   void ShowError(const std::string& message, const TUserText& hint) override {
     EXPECT_EQ(BusyDepth, 0) << "an error shown under the wait cursor: " << message;
     Errors.push_back({message, hint});

@@ -41,6 +41,34 @@ TEST(FinalSaveNameTest, TheDefaultExtensionGoesOnNamesWithoutOneAndOnDatesButNot
   for (const TCase& c : cases) EXPECT_EQ(FinalSaveName(c.name, c.ext), c.expected) << c.name;
 }
 
+// A dialog shows first the filter that matches the name it offers, else the one of its default
+// extension: never "s6.jsonl" under "Receipt Text Format (*.rcp)", where the list hides it.
+TEST(InitialFilterTest, TheFilterOfTheNameOfferedElseOfTheDefaultExtensionElseTheFirst) {
+  struct TCase {
+    const char* filter;
+    const char* name;
+    const char* ext;
+    int expected;
+  } cases[] = {
+      {kExportFilter.c_str(), "/d/s6.jsonl", "rcp", 2},
+      {kExportFilter.c_str(), "/d/s6.CSV", "rcp", 1},
+      {kExportFilter.c_str(), "/d/s6", "rcp", 0},
+      {kExportFilter.c_str(), "/d/s6.txt", "csv", 1},  // an extension of no filter: the default's
+      {kExportFilter.c_str(), "/d.csv/s6", "rcp", 0},
+      {kSaveAsFilter, "/d/a.rtf", "bin", 1},
+      {kSaveAsFilter, "", "txt", 2},
+      {kSaveAsFilter, "15.12.2024", "bin", 0},
+      {kOpenFilter, "", "", 0},
+  };
+  for (const TCase& c : cases) {
+    TFileDialogRequest request;
+    request.Filter = c.filter;
+    request.FileName = c.name;
+    request.DefaultExt = c.ext;
+    EXPECT_EQ(InitialFilter(request), c.expected) << c.name << " " << c.ext;
+  }
+}
+
 TEST(UserTextTest, ValuesGoInOncePerPlaceAndAreNeverLookedInto) {
   EXPECT_EQ((TUserText{"%1 of %2", {"a%2", "b"}}.English()), "a%2 of b");
   EXPECT_EQ((TUserText{"100%", {}}.English()), "100%");
@@ -311,6 +339,58 @@ TEST_F(WindowLogicTest, ATextFileShownIsSavedAsTextOnly) {
   EXPECT_EQ(face_.Requests.back().FileName, "day");
 }
 
+// Export offers the name it wrote last under that name's filter, with its extension for a name typed
+// without one; a name the extension is added to is asked about before an existing file is replaced.
+TEST_F(WindowLogicTest, ExportOffersTheLastNameUnderItsFilterAndAsksBeforeReplacingAFileItsExtensionNames) {
+  WriteFile(dir_ / "day1.bin", Archive(kIllustration));
+  OpenFile(dir_ / "day1.bin");
+  face_.Picked = 2;  // JSON Lines
+  face_.Files.push_back(dir_ / "s6");
+  Window().Export();
+  EXPECT_EQ(face_.Requests.back().SelectedFilter, 0);
+  EXPECT_EQ(face_.Requests.back().DefaultExt, "rcp");
+  ASSERT_TRUE(FileExists(dir_ / "s6.jsonl"));
+  const std::string jsonl = ReadFile(dir_ / "s6.jsonl");
+  face_.Picked = -1;
+  face_.Files.push_back(std::nullopt);
+  Window().Export();
+  EXPECT_EQ(face_.Requests.back().FileName, dir_ / "s6.jsonl");
+  EXPECT_EQ(face_.Requests.back().SelectedFilter, 2);
+  EXPECT_EQ(face_.Requests.back().DefaultExt, "jsonl");
+
+  // "old" under the sales table's filter is old.csv, which exists: the dialog asked about "old".
+  face_.Picked = 1;
+  struct TCase {
+    const char* name;
+    TAnswer answer;
+    bool replaced;
+  } cases[] = {{"No", TAnswer::No, false}, {"Yes", TAnswer::Yes, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(dir_ / "old.csv", "old");
+    face_.Answers.push_back(c.answer);
+    face_.Files.push_back(dir_ / "old");
+    Window().Export();
+    ASSERT_EQ(face_.Questions.size(), 1u);
+    EXPECT_EQ(face_.Questions[0].Kind, TQuestionKind::Replace);
+    EXPECT_EQ(face_.Questions[0].Text.English(), "old.csv already exists.\nDo you want to replace it?");
+    face_.Questions.clear();
+    std::string content = ReadFile(dir_ / "old.csv");
+    if (c.replaced) {
+      EXPECT_NE(content.find("BREAD"), std::string::npos) << content;
+    } else {
+      EXPECT_EQ(content, "old");
+    }
+    EXPECT_FALSE(FileExists(dir_ / "old"));
+  }
+  // A name typed with its extension was asked about by the dialog: not again.
+  face_.Files.push_back(dir_ / "s6.jsonl");
+  Window().Export();
+  EXPECT_TRUE(face_.Questions.empty());
+  EXPECT_EQ(ReadFile(dir_ / "s6.jsonl"), jsonl);
+  EXPECT_TRUE(face_.TakeErrors().empty());
+}
+
 // Open starts in the folder of the file last opened or saved, also after the next start, and offers
 // every supported kind first; Export offers the name it wrote last, also after the next start.
 TEST_F(WindowLogicTest, DialogsStartWhereTheUserLastWasAndExportOffersItsLastName) {
@@ -535,7 +615,8 @@ TEST_F(WindowLogicTest, NetworkPortIsAskedForCheckedListedAndKept) {
 TEST_F(WindowLogicTest, BatchTakesANetworkPortAsGivenAndRefusesAMalformedOne) {
   WriteFile(dir_ / "day.bin", Archive(kIllustration));
   ports_.List = {"COM1"};
-  Create({"LOADFROM:" + (dir_ / "day.bin"), "SAVETO:" + (dir_ / "a.rcp"), "COMPORTNAME:RFC2217://[::1]:2217"});
+  Create(
+      {"LOADFROM:" + (dir_ / "day.bin"), "SAVETO:" + (dir_ / "a.rcp"), "COMPORTNAME:RFC2217://[::1]:2217"});
   EXPECT_EQ(logic_->ExitCode(), 0);
   EXPECT_EQ(logic_->Settings.PortName, "rfc2217://[::1]:2217");
   Destroy();

@@ -19,7 +19,8 @@ set(app_tests
   ${CMAKE_CURRENT_LIST_DIR}/BatchTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportFormatsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WorkspaceTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/WindowLogicTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/WindowLogicTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UserGuidePageTest.cpp)
 if(WIN32)
   list(APPEND app_tests ${CMAKE_CURRENT_LIST_DIR}/LogFileWin32Test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgramFilesWin32Test.cpp)

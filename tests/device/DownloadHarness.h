@@ -94,6 +94,19 @@ inline void CollectingRunner(TSmProgressThread& worker, const std::string&) {
   worker.WaitFor();
 }
 
+// The status window's user, who presses Cancel once the status says tStopAt: the worker is stopped,
+// and the failure of the stopped work is not reported (as the status window does not).
+inline std::string tStopAt;
+
+inline void StoppingRunner(TSmProgressThread& worker, const std::string&) {
+  worker.SetOnStatus([](TSmProgressThread& w, const std::string& text) {
+    if (text == tStopAt) w.Stop();
+  });
+  worker.Start();
+  worker.WaitFor();
+  worker.ClearCapturedError();
+}
+
 struct TDownloadResult {
   std::string error;  // the composed message RunWithStatusWindow raised; empty on success
   std::vector<uint8_t> stream;

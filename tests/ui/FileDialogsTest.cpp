@@ -153,6 +153,7 @@ TEST_F(RealFileDialogTest, TheFileTypeFollowsTheFilterPickedAndTheExtensionTyped
     typed_ = false;
     TFileDialogRequest request{
         true, "Save receipt archive to file", kSaveAsFilter, c.defaultExt, dir_.Path(), "", true};
+    request.SelectedFilter = InitialFilter(request);
     TypeAndAccept(QString::fromLatin1(c.typed), QMessageBox::Yes, QString::fromLatin1(c.pick));
     std::optional<std::string> chosen = RunFileDialog(dialog_, request);
     timers_.clear();
@@ -163,29 +164,48 @@ TEST_F(RealFileDialogTest, TheFileTypeFollowsTheFilterPickedAndTheExtensionTyped
   }
 }
 
-// Export: the filter picked decides the format, and a name typed with a format's extension picks
-// that format's filter.
-TEST_F(RealFileDialogTest, ExportsFilterFollowsTheExtensionTypedAndDecidesTheFormat) {
+// Export: the filter shown first is the one of the name offered (the last export's), the filter picked
+// decides the format, and a name typed with a format's extension picks that format's filter.
+TEST_F(RealFileDialogTest, ExportsFilterFollowsTheNameOfferedAndTheExtensionTypedAndDecidesTheFormat) {
   struct TCase {
+    const char* offered;
     const char* pick;
     const char* typed;
+    const char* preselected;
     const char* shown;
     const char* chosen;
     TExportFormat format;
   } cases[] = {
-      {"", "day", "Receipt Text Format (*.rcp)", "day.rcp", TExportFormat::Rcp},
-      {"Sales table (*.csv)", "day", "Sales table (*.csv)", "day.csv", TExportFormat::Csv},
-      {"", "day.jsonl", "Records as JSON Lines (*.jsonl)", "day.jsonl", TExportFormat::Jsonl},
-      {"Records as JSON Lines (*.jsonl)", "day.csv", "Sales table (*.csv)", "day.csv", TExportFormat::Csv},
+      {"", "", "day", "Receipt Text Format (*.rcp)", "Receipt Text Format (*.rcp)", "day.rcp",
+       TExportFormat::Rcp},
+      {"", "Sales table (*.csv)", "day", "Receipt Text Format (*.rcp)", "Sales table (*.csv)", "day.csv",
+       TExportFormat::Csv},
+      {"", "", "day.jsonl", "Receipt Text Format (*.rcp)", "Records as JSON Lines (*.jsonl)", "day.jsonl",
+       TExportFormat::Jsonl},
+      {"", "Records as JSON Lines (*.jsonl)", "day.csv", "Receipt Text Format (*.rcp)", "Sales table (*.csv)",
+       "day.csv", TExportFormat::Csv},
+      {"s6.jsonl", "", "s6.jsonl", "Records as JSON Lines (*.jsonl)", "Records as JSON Lines (*.jsonl)",
+       "s6.jsonl", TExportFormat::Jsonl},
+      {"s6.jsonl", "", "day", "Records as JSON Lines (*.jsonl)", "Records as JSON Lines (*.jsonl)",
+       "day.jsonl", TExportFormat::Jsonl},
+      {"s6.csv", "Receipt Text Format (*.rcp)", "day", "Sales table (*.csv)", "Receipt Text Format (*.rcp)",
+       "day.rcp", TExportFormat::Rcp},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.typed + std::string(" ") + c.pick);
+    SCOPED_TRACE(c.offered + std::string(" ") + c.typed + " " + c.pick);
     typed_ = false;
-    TFileDialogRequest request{true, "Export receipt archive to file", kExportFilter, "rcp", dir_.Path(), "", true};
+    std::string offered = *c.offered ? dir_ / c.offered : "";
+    const TExportFilter* named = ExportFilterOfName(offered);
+    TFileDialogRequest request{true,          "Export receipt archive to file",
+                               kExportFilter, named ? named->Ext : "rcp",
+                               dir_.Path(),   offered,
+                               true};
+    request.SelectedFilter = InitialFilter(request);
     TypeAndAccept(QString::fromLatin1(c.typed), QMessageBox::Yes, QString::fromLatin1(c.pick));
     std::optional<std::string> chosen = RunFileDialog(dialog_, request);
     timers_.clear();
-    EXPECT_EQ(seenFilter_.toStdString(), "Receipt Text Format (*.rcp)");
+    EXPECT_EQ(seenFilter_.toStdString(), c.preselected);
+    EXPECT_EQ(seenName_, c.offered);
     EXPECT_EQ(typedFilter_.toStdString(), c.shown);
     ASSERT_TRUE(chosen.has_value());
     TExportChoice choice =

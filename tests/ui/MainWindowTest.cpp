@@ -170,22 +170,53 @@ TEST_F(MainWindowTest, NewEmptiesTheJournalAndTheViewAndNamesNoFile) {
   EXPECT_EQ(ReadFile(dir_ / "day1.bin"), Archive(kIllustration));
 }
 
-TEST_F(MainWindowTest, AFailedDownloadShowsItsErrorAndLeavesTheViewEmpty) {
-  ports_.List = {dir_ / "ttyGone0"};
+// A read that never starts (a port that is not there) or is cancelled in the status window before its
+// first byte leaves the window as it was: the journal shown, the caption naming its file, the status
+// bar's counts, what Save and Export do.
+TEST_F(MainWindowTest, AReadThatBringsNoByteLeavesTheWindowAsItWas) {
+  ecrsim::TPseudoTerminal pty;
+  ports_.List = {dir_ / "ttyGone0", pty.SlaveName()};
   WriteFile(dir_ / "day1.bin", Archive(kIllustration));
   Answer(dir_ / "day1.bin");
   Form().Open1->trigger();
   ASSERT_FALSE(ViewText().empty());
-  EXPECT_EQ(Form().Logic().Settings.PortName, dir_ / "ttyGone0");
+  auto shown = [this] {
+    return std::vector<std::string>{ViewText(),
+                                    Caption(),
+                                    Form().StatusBar->lblShown->text().toStdString(),
+                                    Form().isWindowModified() ? "modified" : "",
+                                    Form().Exportresult1->isEnabled() ? "exportable" : "",
+                                    Form().Logic().CurrentFileName};
+  };
+  const std::vector<std::string> before = shown();
+
+  Pick(Form().cbPort, dir_ / "ttyGone0");
   Form().btnReadElectronicJournal->click();
   ASSERT_EQ(boxes_.size(), 1u);
   // The exact message first, the hint under it; the class prefix stays in the log.
   EXPECT_EQ(boxes_[0].Text, "Unable to open port " + (dir_ / "ttyGone0") + "!");
   EXPECT_EQ(boxes_[0].Hint, "The port is not there: plug the cable or the adapter in, or pick another port.");
   boxes_.clear();
-  EXPECT_EQ(ViewText(), "");
-  EXPECT_EQ(Caption(), Title());
-  EXPECT_EQ(Form().Logic().CurrentFileName, "day1");
+  EXPECT_EQ(shown(), before);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+  // The register stays silent; the user presses Esc in the status window.
+  Pick(Form().cbPort, pty.SlaveName());
+  bool cancelled = false;
+  QTimer::singleShot(0, [&] {
+    auto* status = qobject_cast<TSmallProgressForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(ProcessEventsUntil(
+        [&] { return status->LastStatus() == "Wait for electronic journal transmission"; }));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(status, &esc);
+    cancelled = true;
+  });
+  Form().btnReadElectronicJournal->click();
+  EXPECT_TRUE(cancelled);
+  EXPECT_TRUE(TakeErrors().empty());
+  EXPECT_EQ(shown(), before);
+  EXPECT_FALSE(Form().NoticeBar->isVisibleTo(&Form()));
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
@@ -383,13 +414,13 @@ TEST_P(MainWindowCancel, ShowsTheWholeRecordsThatCameAndExportAsksFirst) {
     EXPECT_EQ(requests_.size(), asked);
     return;
   }
-  questionAnswers_.push_back(QMessageBox::No);
+  questionAnswers_.push_back(QMessageBox::Cancel);
   Form().Exportresult1->trigger();
   ASSERT_EQ(questions_.size(), 1u);
   EXPECT_NE(questionDetails_[0].find("incomplete"), std::string::npos) << questionDetails_[0];
-  EXPECT_NE(questions_[0].find("Export its 1 whole records?"), std::string::npos) << questions_[0];
-  EXPECT_EQ(requests_.size(), asked);  // no: no dialog, nothing written
-  questionAnswers_.push_back(QMessageBox::Yes);
+  EXPECT_EQ(questions_[0], "Export the one whole record of this unverified download?");
+  EXPECT_EQ(requests_.size(), asked);           // Cancel: no dialog, nothing written
+  questionAnswers_.push_back(QMessageBox::Ok);  // the Export button
   Answer(dir_ / "part.rcp");
   Form().Exportresult1->trigger();
   EXPECT_EQ(ReadFile(dir_ / "part.rcp"), c.rcp);

@@ -50,17 +50,18 @@ class OverviewExportTest : public MainWindowTest {
 TEST_F(OverviewExportTest, ExportOffersTheFormatsAndTheFilterDecides) {
   Open(kTwoReceipts);
   struct {
+    const char* Preselected;
     const char* Pick;  // the filter the user picks ("" keeps the preselected one)
     const char* Typed;
     const char* Written;
     std::string Begins;
   } cases[] = {
-      {"", "a", "a.rcp", "10;0;7;123;\r\n"},
-      {"Sales table (*.csv)", "b", "b.csv", "\xEF\xBB\xBF" "archive_no"},
-      {"Records as JSON Lines (*.jsonl)", "c", "c.jsonl", "{\"kind\":\"header\",\"offset\":0,"},
-      {"", "d.jsonl", "d.jsonl", "{\"kind\":\"header\""},
-      {"Sales table (*.csv)", "e.rcp", "e.rcp", "10;0;7;123;\r\n"},
-      {"Sales table (*.csv)", "f.txt", "f.txt", "\xEF\xBB\xBF" "archive_no"},
+      {"Receipt Text Format (*.rcp)", "", "a", "a.rcp", "10;0;7;123;\r\n"},
+      {"Receipt Text Format (*.rcp)", "Sales table (*.csv)", "b", "b.csv", "\xEF\xBB\xBF" "archive_no"},
+      {"Sales table (*.csv)", "Records as JSON Lines (*.jsonl)", "c", "c.jsonl", "{\"kind\":\"header\",\"offset\":0,"},
+      {"Records as JSON Lines (*.jsonl)", "", "d.jsonl", "d.jsonl", "{\"kind\":\"header\""},
+      {"Records as JSON Lines (*.jsonl)", "Sales table (*.csv)", "e.rcp", "e.rcp", "10;0;7;123;\r\n"},
+      {"Receipt Text Format (*.rcp)", "Sales table (*.csv)", "f.txt", "f.txt", "\xEF\xBB\xBF" "archive_no"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Typed);
@@ -77,7 +78,8 @@ TEST_F(OverviewExportTest, ExportOffersTheFormatsAndTheFilterDecides) {
     EXPECT_TRUE(TakeErrors().empty());
     EXPECT_EQ(offered, (QStringList{"Receipt Text Format (*.rcp)", "Sales table (*.csv)",
                                     "Records as JSON Lines (*.jsonl)"}));
-    EXPECT_EQ(preselected, "Receipt Text Format (*.rcp)");
+    // The filter of the name offered: the one written last.
+    EXPECT_EQ(preselected, c.Preselected);
     std::string written = ReadFile(dir_ / c.Written);
     EXPECT_EQ(written.substr(0, c.Begins.size()), c.Begins);
     EXPECT_EQ(Form().Logic().ExportFileName, dir_ / c.Written);

@@ -126,6 +126,9 @@ class MainWindowTest : public MainLogicTest {
     return static_cast<int>(asked);
   }
 
+  // From here on the test answers every box itself.
+  void StopAnsweringBoxes() { watcher_->stop(); }
+
   std::unique_ptr<TfmMain> form_;
   std::vector<TFileDialogRequest> requests_;
   std::vector<std::string> dialogs_;

@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include "About.h"
 #include "DownloadHarness.h"
 #include "EcrSim.h"
+#include "FileDialogs.h"
 #include "QtStatusEnvironment.h"
 #include "UserGuide.h"
 #include "WindowFixture.h"
@@ -293,22 +295,70 @@ TEST_F(WindowLayoutTest, EveryCommandHasItsOwnShortcutAndItsMenuShowsIt) {
         EXPECT_TRUE(added) << key.toString().toStdString() << ": " << it->second << " and "
                            << item->objectName().toStdString();
       }
+  // Each command's own key is the one its menu shows, whatever the platform theme's standard keys
+  // are: these tests run under a theme of the Windows keyboard scheme, which has no standard Quit or
+  // Save As key (as qt6ct set so has).
   struct TCommand {
     QAction* action;
     QMenu* menu;
-  } commands[] = {{form.ReadJournal1, form.File1}, {form.New1, form.File1},     {form.Open1, form.File1},
-                  {form.Save1, form.File1},        {form.Print1, form.File1},   {form.Copy1, form.Edit1},
-                  {form.SelectAll1, form.Edit1},   {form.Find1, form.Edit1},    {form.FindNext1, form.Edit1},
-                  {form.ZoomIn1, form.View1},      {form.ZoomOut1, form.View1}, {form.ZoomReset1, form.View1},
-                  {form.UserGuide1, form.Help1}};
+    QKeySequence key;
+  } commands[] = {{form.ReadJournal1, form.File1, Qt::Key_F5},
+                  {form.New1, form.File1, Qt::CTRL | Qt::Key_N},
+                  {form.Open1, form.File1, Qt::CTRL | Qt::Key_O},
+                  {form.Save1, form.File1, Qt::CTRL | Qt::Key_S},
+                  {form.SaveAs1, form.File1, Qt::CTRL | Qt::SHIFT | Qt::Key_S},
+                  {form.Exportresult1, form.File1, Qt::CTRL | Qt::Key_E},
+                  {form.Print1, form.File1, Qt::CTRL | Qt::Key_P},
+                  {form.Exit1, form.File1, Qt::CTRL | Qt::Key_Q},
+                  {form.Copy1, form.Edit1, Qt::CTRL | Qt::Key_C},
+                  {form.SelectAll1, form.Edit1, Qt::CTRL | Qt::Key_A},
+                  {form.Find1, form.Edit1, Qt::CTRL | Qt::Key_F},
+                  {form.FindNext1, form.Edit1, Qt::Key_F3},
+                  {form.FindPrevious1, form.Edit1, Qt::SHIFT | Qt::Key_F3},
+                  {form.ZoomIn1, form.View1, Qt::CTRL | Qt::Key_Plus},
+                  {form.ZoomOut1, form.View1, Qt::CTRL | Qt::Key_Minus},
+                  {form.ZoomReset1, form.View1, Qt::CTRL | Qt::Key_0},
+                  {form.JournalOverview1, form.View1, Qt::CTRL | Qt::SHIFT | Qt::Key_O},
+                  {form.UserGuide1, form.Help1, Qt::Key_F1}};
   for (const TCommand& c : commands) {
     SCOPED_TRACE(c.action->objectName().toStdString());
-    EXPECT_FALSE(c.action->shortcut().isEmpty());
+    EXPECT_EQ(c.action->shortcut().toString().toStdString(), c.key.toString().toStdString());
     EXPECT_TRUE(c.menu->actions().contains(c.action));
-    EXPECT_TRUE(c.action->isShortcutVisibleInContextMenu() || !c.action->shortcut().isEmpty());
+    EXPECT_FALSE(c.action->shortcut().toString(QKeySequence::NativeText).isEmpty());
   }
-  EXPECT_EQ(form.ReadJournal1->shortcut(), QKeySequence(Qt::Key_F5));
-  EXPECT_EQ(form.UserGuide1->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+// The keys reach their commands, also those a platform theme may leave without a standard key: Ctrl+E
+// exports, Ctrl+Shift+S saves as, Ctrl+Q ends the program.
+TEST_F(WindowLayoutTest, CtrlEExportsCtrlShiftSSavesAsAndCtrlQExits) {
+  WriteFile(dir_ / "day1.bin", Archive(kIllustration));
+  Answer(dir_ / "day1.bin");
+  Form().Open1->trigger();
+  TfmMain& form = Shown();
+  QApplication::setActiveWindow(&form);
+  form.RichEdit->setFocus();
+  struct TCase {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    const char* title;  // of the dialog the key opens
+  } cases[] = {
+      {"Ctrl+E", Qt::Key_E, Qt::ControlModifier, "Export receipt archive to file"},
+      {"Ctrl+Shift+S", Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "Save receipt archive to file"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Answer(std::nullopt);
+    size_t asked = requests_.size();
+    EXPECT_TRUE(qt_sendShortcutOverrideEvent(form.RichEdit, 0, c.key, c.modifiers));
+    QApplication::processEvents();
+    ASSERT_EQ(requests_.size(), asked + 1);
+    EXPECT_EQ(requests_.back().Title, c.title);
+  }
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(qt_sendShortcutOverrideEvent(form.RichEdit, 0, Qt::Key_Q, Qt::ControlModifier));
+  QApplication::processEvents();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(TakeErrors().empty());
 }
 
 // F5 reads the journal as the button does (here from a port that is not there: its error shows).
@@ -392,8 +442,13 @@ TEST_F(WindowLayoutTest, AboutTellsWhatTheProgramIsItsVersionCopyrightAndFilesAn
     EXPECT_EQ(about->ProdName->text().toStdString(), Title());
     EXPECT_TRUE(about->ProdName->font().bold());
     EXPECT_FALSE(about->ProgramIcon->pixmap().isNull());
-    EXPECT_FALSE(about->Description->text().isEmpty());
-    EXPECT_EQ(about->Version->text(), "Version v0.0.0.0");  // the test program carries no version
+    // What the program does, every format it keeps and exports; the version once, in the title.
+    for (const char* format : {".bin", ".rtf", ".txt", ".rcp", ".csv", ".jsonl", "overview"})
+      EXPECT_TRUE(about->Description->text().contains(QLatin1String(format))) << format;
+    QString all;
+    for (QLabel* label : about->findChildren<QLabel*>()) all += label->text() + u'\n';
+    EXPECT_EQ(all.count(QStringLiteral("v0.0.0")), 1)
+        << all.toStdString();  // the test program carries no version
     EXPECT_TRUE(about->Copyright->text().contains(QStringLiteral("Talonex")));
     QString files = about->FileLocations->text().remove(QChar(0x200B));
     EXPECT_EQ(files.toStdString(),
@@ -401,8 +456,8 @@ TEST_F(WindowLayoutTest, AboutTellsWhatTheProgramIsItsVersionCopyrightAndFilesAn
     EXPECT_EQ(about->OKButton->text(), "OK");
     EXPECT_TRUE(about->OKButton->isDefault());
     EXPECT_TRUE(about->AboutQtButton->isVisible());
-    ExpectInsideAndApart(*about, {about->ProgramIcon, about->ProdName, about->Description, about->Version,
-                                  about->Copyright, about->FileLocations, about->Panel1});
+    ExpectInsideAndApart(*about, {about->ProgramIcon, about->ProdName, about->Description, about->Copyright,
+                                  about->FileLocations, about->Panel1});
     EXPECT_TRUE(about->screen()->availableGeometry().contains(about->frameGeometry()));
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(about, &esc);
@@ -419,7 +474,13 @@ TEST_F(WindowLayoutTest, TheUserGuideOpensInItsOwnWindowInTheWindowsLanguage) {
   auto* guide = form.findChild<TUserGuide*>();
   ASSERT_NE(guide, nullptr);
   EXPECT_TRUE(guide->isVisible());
-  EXPECT_TRUE(guide->Browser->toPlainText().contains(QStringLiteral("Read electronic journal")));
+  // This window's guide: its ports, its printing, its keys; not the Windows window's.
+  QString text = guide->Browser->toPlainText();
+  for (const char* part :
+       {"Read electronic journal", "/dev/ttyUSB0", "dialout", "Print to PDF", "Ctrl+Q", ".jsonl"})
+    EXPECT_TRUE(text.contains(QLatin1String(part))) << part;
+  for (const char* part : {"COM3", "talonex.com", "<!--"})
+    EXPECT_FALSE(text.contains(QLatin1String(part))) << part;
   EXPECT_TRUE(guide->screen()->availableGeometry().intersects(guide->frameGeometry()));
   form.UserGuide1->trigger();
   EXPECT_EQ(form.findChildren<TUserGuide*>().size(), 1);
@@ -432,6 +493,47 @@ TEST_F(WindowLayoutTest, TheUserGuideOpensInItsOwnWindowInTheWindowsLanguage) {
   TUserGuide inBulgarian;
   QApplication::removeTranslator(&bulgarian);
   EXPECT_TRUE(inBulgarian.Browser->toPlainText().contains(QStringLiteral("Четене на лентата")));
+  EXPECT_TRUE(inBulgarian.Browser->toPlainText().contains(QStringLiteral("dialout")));
+  EXPECT_FALSE(inBulgarian.Browser->toPlainText().contains(QStringLiteral("talonex.com")));
+}
+
+// The file dialogs fit the screen's free area at any scale: the Open dialog's file type list and its
+// Cancel button are on the screen (they ran off its bottom at scale 2 on 1280x800), and so is the
+// whole save dialog.
+TEST_F(WindowLayoutTest, TheFileDialogsFitTheScreen) {
+  TfmMain& form = Shown();
+  struct TCase {
+    const char* name;
+    QFileDialog* dialog;
+    TFileDialogRequest request;
+  } cases[] = {{"Open", form.dlgOpen, TFileDialogRequest{false, "", kOpenFilter, "", dir_.Path(), "", false}},
+               {"SaveAs", form.dlgSave,
+                TFileDialogRequest{true, "Save receipt archive to file", kSaveAsFilter, "bin", dir_.Path(),
+                                   "", true}}};
+  for (TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.dialog->setOption(QFileDialog::DontUseNativeDialog);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* shown = QApplication::activeModalWidget();
+      ASSERT_EQ(shown, c.dialog);
+      seen = true;
+      QRect area = shown->screen()->availableGeometry();
+      QRect frame = shown->frameGeometry();
+      EXPECT_TRUE(area.contains(frame))
+          << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " on "
+          << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+      for (const char* part : {"fileTypeCombo", "buttonBox", "fileNameEdit"}) {
+        auto* w = shown->findChild<QWidget*>(QString::fromLatin1(part));
+        ASSERT_NE(w, nullptr) << part;
+        EXPECT_TRUE(w->isVisible()) << part;
+        EXPECT_TRUE(area.contains(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()))) << part;
+      }
+      c.dialog->reject();
+    });
+    EXPECT_EQ(RunFileDialog(*c.dialog, c.request), std::nullopt);
+    EXPECT_TRUE(seen);
+  }
 }
 
 // ---- The status window of a download ----

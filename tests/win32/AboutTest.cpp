@@ -1,5 +1,5 @@
-// The About window on Windows, driven from outside: it shows the program's title, version, copyright
-// and file locations modally over the owner, and OK or Esc close it.
+// The About window on Windows, driven from outside: it shows the program's title with its version (once),
+// what it does, copyright and file locations modally over the owner, and OK or Esc close it.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -45,11 +45,13 @@ TEST_P(AboutTest, ShowsWhatTheProgramIsModallyAndCloses) {
   driver.join();
 
   EXPECT_EQ(caption, L"About");
-  for (const wchar_t* part : {L"Talonex v1.0.5\n", L"Receives the electronic journal", L"\nVersion v",
-                              L"\nCopyright \u00A9 2026 the Talonex developers.", L"\nSettings: ", L"\nLog: ",
-                              L"\nOK\n"})
+  for (const wchar_t* part :
+       {L"Talonex v1.0.5\n", L"Reads the electronic journal", L".csv", L".jsonl",
+        L"\nCopyright \u00A9 2026 the Talonex developers.", L"\nSettings: ", L"\nLog: ", L"\nOK\n"})
     EXPECT_NE(texts.find(part), std::wstring::npos) << "missing: " << testing::PrintToString(std::wstring(part))
                                                    << "\nin: " << testing::PrintToString(texts);
+  // The version once: in the title.
+  EXPECT_EQ(texts.find(L"1.0.5"), texts.rfind(L"1.0.5")) << testing::PrintToString(texts);
   EXPECT_FALSE(ownerEnabled) << "the owner must be disabled while About shows";
   EXPECT_EQ(ProgramIconFault(icons.Big, SM_CXICON), "");
   EXPECT_EQ(ProgramIconFault(icons.Small, SM_CXSMICON), "");

@@ -8,17 +8,22 @@
 // --waiting: the status window while it waits for the register (a port where nothing arrives), then
 // Cancel; written as OUTDIR/status-window-waiting.png.
 //
-// Writes OUTDIR/main-window.png, OUTDIR/about.png and, with --port, OUTDIR/status-window.png and
+// Writes OUTDIR/main-window.png, OUTDIR/about.png, OUTDIR/question.png ("Save the journal?"),
+// OUTDIR/user-guide.png, OUTDIR/open-dialog.png (the
+// whole screen with the Open dialog up) and, with --port, OUTDIR/status-window.png and
 // OUTDIR/main-window-downloaded.png. The run's settings file is the tool's own (beside it).
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <string>
@@ -26,11 +31,13 @@
 
 #include "About.h"
 #include "Application.h"
+#include "FileDialogs.h"
 #include "MainForm.h"
 #include "Platform.h"
 #include "PortList.h"
 #include "QtProgram.h"
 #include "SmallProgressForm.h"
+#include "UserGuide.h"
 #include "uFileVersion.h"
 
 // The program's version, so that the windows carry the title they have in the program.
@@ -142,6 +149,34 @@ int Run(int argc, char** argv) {
     about.accept();
   });
   form.About1->trigger();
+
+  // The question before an unsaved journal is lost, as the window asks it.
+  WhenModal<QMessageBox>([&](QMessageBox& box) {
+    Settle(200);
+    ok = Save(box, dir + "/question.png") && ok;
+    box.reject();
+  });
+  form.Ask(SaveJournalQuestion());
+
+  form.UserGuide1->trigger();
+  Settle(300);
+  if (auto* guide = form.findChild<TUserGuide*>()) {
+    ok = Save(*guide, dir + "/user-guide.png") && ok;
+    guide->close();
+  }
+
+  // The Open dialog where it lies on the screen (the whole screen, the dialog over the window).
+  WhenModal<QFileDialog>([&](QFileDialog& dialog) {
+    Settle(300);
+    QScreen* screen = dialog.screen();
+    bool saved = screen && screen->grabWindow(0).save(dir + "/open-dialog.png");
+    std::fprintf(stderr, "%s %s\n", saved ? "wrote" : "could not write",
+                 qPrintable(dir + "/open-dialog.png"));
+    ok = saved && ok;
+    dialog.reject();
+  });
+  form.SetFileDialogExecutor(&RunFileDialog);
+  form.Open1->trigger();
 
   if (!port.empty()) {
     form.cbPort->setCurrentText(QString::fromStdString(port));

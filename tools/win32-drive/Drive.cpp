@@ -20,15 +20,19 @@
 //   download PROGRAM PORT SPEED TXT QUESTION
 //                                  Read electronic journal on PORT at SPEED (the register sends), then Save
 //                                  As TXT; File > Exit asks QUESTION, answered No (discard): the program ends
-//   cancel PROGRAM PORT SPEED      Read, and Cancel in the status window while nothing arrives: the window
-//                                  is usable afterwards (File > Open shows its dialog)
+//   cancel PROGRAM PORT SPEED ARCHIVE
+//                                  File > Open of ARCHIVE, then Read, and Cancel in the status window while
+//                                  nothing arrives: the window shows ARCHIVE as before (caption, status
+//                                  bar), is usable (File > Open shows its dialog) and closes without a
+//                                  question
 //   error PROGRAM PORT SPEED MESSAGE HINT
 //                                  Read fails: the message box says MESSAGE on its first line and HINT below
 //   network PROGRAM ADDRESS SPEED TXT
 //                                  Port > "Network port...": a malformed address is refused with a
 //                                  message and asked for again, then ADDRESS is taken and selected;
 //                                  Read at SPEED (the register sends through the server), Save As TXT
-//   screenshot PROGRAM ARCHIVE PNG the window with ARCHIVE opened, as a PNG picture
+//   screenshot PROGRAM ARCHIVE PNG [ABOUT_PNG]
+//                                  the window with ARCHIVE opened, as a PNG picture; and its About window
 //   desktop                        (no program) holds on to Wine's desktop until ended; says "ready"
 //                                  on standard output once it does
 //   link LNK                       (no program) reads the shortcut LNK as the shell does and prints its
@@ -647,9 +651,12 @@ void DownloadScenario(const std::vector<std::wstring>& args) {
 }
 
 void CancelScenario(const std::vector<std::wstring>& args) {
-  if (args.size() != 3) throw std::invalid_argument("cancel PROGRAM PORT SPEED");
+  if (args.size() != 4) throw std::invalid_argument("cancel PROGRAM PORT SPEED ARCHIVE");
   TProgram program(args[0]);
   TMainWindowDriver window(program);
+  window.Open(args[3]);
+  HWND statusBar = window.Control(kIdStatusBar);
+  const std::wstring caption = TextOf(window.Handle()), counts = TextOf(statusBar);
   window.StartRead(args[1], args[2]);
   HWND status = window.WaitStatusWindow();
   HWND cancel = Button(status, IDCANCEL, {L"Cancel"});
@@ -666,6 +673,12 @@ void CancelScenario(const std::vector<std::wstring>& args) {
   if (!program.Running()) Fail(L"the program ended after Cancel");
   if (!IsWindowEnabled(window.Handle())) Fail(L"the main window stays disabled after Cancel");
   if (!IsWindowEnabled(window.Control(kIdReadButton))) Fail(L"the read button stays disabled after Cancel");
+  // Nothing came: the journal opened before is still what the window shows.
+  if (TextOf(window.Handle()) != caption)
+    Fail(L"the caption reads \"" + TextOf(window.Handle()) + L"\" after Cancel, not \"" + caption + L"\"");
+  if (TextOf(statusBar) != counts)
+    Fail(L"the status bar reads \"" + TextOf(statusBar) + L"\" after Cancel, not \"" + counts + L"\"");
+  Step(L"the window still shows \"" + caption + L"\", \"" + counts + L"\"");
   // Usable: a command opens its dialog, which cancels as ever.
   window.Command(kIdOpen, L"File > Open");
   HWND open = window.WaitDialog(L"");
@@ -673,8 +686,8 @@ void CancelScenario(const std::vector<std::wstring>& args) {
   WaitGone(open, L"the Open dialog");
   window.Settle();
   Step(L"File > Open showed its dialog and took Cancel");
-  // A cancelled download may leave an unsaved journal.
-  window.CloseDiscarding();
+  // Nothing of the opened journal was lost, so nothing asks.
+  window.Close();
 }
 
 // Types the text into the text question and clicks OK.
@@ -827,7 +840,8 @@ void SaveWindowPicture(HWND hwnd, const std::wstring& file) {
 }
 
 void ScreenshotScenario(const std::vector<std::wstring>& args) {
-  if (args.size() != 3) throw std::invalid_argument("screenshot PROGRAM ARCHIVE PNG");
+  if (args.size() != 3 && args.size() != 4)
+    throw std::invalid_argument("screenshot PROGRAM ARCHIVE PNG [ABOUT_PNG]");
   TProgram program(args[0]);
   TMainWindowDriver window(program);
   window.Open(args[1]);
@@ -838,6 +852,16 @@ void ScreenshotScenario(const std::vector<std::wstring>& args) {
                RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   window.Settle();
   SaveWindowPicture(window.Handle(), args[2]);
+  if (args.size() == 4) {
+    window.Command(kIdAbout, L"Help > About");
+    HWND about = WaitFor(L"the About window", kStepTimeout, [&]() -> HWND {
+      auto found = TopWindows(program.Id(), kAboutWindowClass);
+      return found.empty() ? nullptr : found.front();
+    });
+    SaveWindowPicture(about, args[3]);
+    PostMessageW(about, WM_CLOSE, 0, 0);
+    WaitGone(about, L"the About window");
+  }
   window.Close();
 }
 
