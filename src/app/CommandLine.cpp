@@ -28,10 +28,12 @@ TInfoRequest InfoRequest(const std::vector<std::string>& args) {
   return TInfoRequest::None;
 }
 
-std::string FileToOpen(const std::vector<std::string>& args) {
-  if (args.size() != 1 || args.front().empty()) return "";
-  std::error_code ec;
-  return std::filesystem::is_regular_file(FilePath(args.front()), ec) ? args.front() : "";
+std::vector<std::string> FilesToOpen(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    std::error_code ec;
+    if (arg.empty() || !std::filesystem::is_regular_file(FilePath(arg), ec)) return {};
+  }
+  return args;
 }
 
 std::string VersionText(uint16_t major, uint16_t minor, uint16_t release) {

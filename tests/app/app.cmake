@@ -20,6 +20,7 @@ set(app_tests
   ${CMAKE_CURRENT_LIST_DIR}/ExportFormatsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WorkspaceTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowLogicTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowLogicSeveralTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UserGuidePageTest.cpp)
 if(WIN32)
   list(APPEND app_tests ${CMAKE_CURRENT_LIST_DIR}/LogFileWin32Test.cpp
