@@ -9,8 +9,9 @@ TALONEX_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
   # The install test validates the AppStream metadata, the desktop entry and the MIME type with
-  # these; the regional-settings test compiles a German locale from the locale sources.
-  appstream desktop-file-utils shared-mime-info locales
+  # these; the regional-settings test compiles a German locale from the locale sources; the printing
+  # tests read the PDFs' pages, words and title with poppler's tools.
+  appstream desktop-file-utils shared-mime-info locales poppler-utils
   # The network port's downloads are tested through a real serial device server on 127.0.0.1.
   ser2net
 )

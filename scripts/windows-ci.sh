@@ -458,6 +458,12 @@ screenshot() {  # LANGUAGE [env prefix...]
 }
 check "screenshot of the window with the sample (docs/screenshot-windows-en.png)" screenshot en
 check "screenshot of the Bulgarian window with the sample (docs/screenshot-windows-bg.png)" screenshot bg bulgarian
+# View > Journal overview... of the sample: its table as the screen shows it ($work/window-overview).
+overview_window() {
+  window_folder overview
+  drive overview overview sample.bin overview.png
+}
+check "the overview window of the sample, as the screen shows it (window-overview/overview.png)" overview_window
 
 if ((${#failed[@]})); then
   echo "Windows: FAILED: ${failed[*]}" >&2

@@ -99,7 +99,7 @@
 </context>
 <context>
     <name>TOverview</name>
-    <message><source>Archive %1: ECR id %2, records %3</source><translation>Архив %1: ECR id %2, записи %3</translation></message>
+    <message><source>Archive %1: ECR id %2, records %3</source><translation>Архив %1: номер на ЕКА %2, записи %3</translation></message>
     <message><source>Z report %1: receipts %2 (documents %3-%4), sales %5, discounts/surcharges %6, payments %7</source><translation>Z отчет %1: бележки %2 (документи %3-%4), продажби %5, отстъпки/надбавки %6, плащания %7</translation></message>
     <message><source>; %1 - %2</source><translation>; %1 - %2</translation></message>
     <message><source>; no payment dates</source><translation>; няма дати на плащане</translation></message>
@@ -110,6 +110,16 @@
     <message><source>  receipts without a last payment: %1</source><translation>  бележки без последно плащане: %1</translation></message>
     <message><source>document %1</source><translation>документ %1</translation></message>
     <message><source>Note: the register gives document numbers to other documents too (reports, service receipts), so a missing document number is information, not an error.</source><translation>Забележка: касовият апарат дава номера и на други документи (отчети, служебни бележки), затова липсващият номер на документ е сведение, а не грешка.</translation></message>
+    <message><source>... and %1 more</source><translation>... и още %1</translation></message>
+    <message><source>Z report</source><translation>Z отчет</translation></message>
+    <message><source>Receipts</source><translation>Бележки</translation></message>
+    <message><source>Documents</source><translation>Документи</translation></message>
+    <message><source>Sales</source><translation>Продажби</translation></message>
+    <message><source>Discounts/surcharges</source><translation>Отстъпки/надбавки</translation></message>
+    <message><source>Payments</source><translation>Плащания</translation></message>
+    <message><source>First payment</source><translation>Първо плащане</translation></message>
+    <message><source>Last payment</source><translation>Последно плащане</translation></message>
+    <message><source>Total</source><translation>Общо</translation></message>
 </context>
 <context>
     <name>TSmallProgressForm</name>
@@ -301,6 +311,7 @@ Do you want to replace it?</source><translation>%1 вече съществува
     <message><source>Open the journal's .bin file to export it.</source><translation>Отворете .bin файла на лентата, за да я експортирате.</translation></message>
     <message><source>There is no journal: read it from the register or open its .bin file.</source><translation>Няма контролна лента: прочетете я от касовия апарат или отворете нейния .bin файл.</translation></message>
     <message><source>Not one whole record arrived: there is nothing to export.</source><translation>Не пристигна нито един цял запис: няма какво да се експортира.</translation></message>
+    <message><source>Not one whole record arrived: there is nothing to look over.</source><translation>Не пристигна нито един цял запис: няма какво да се прегледа.</translation></message>
     <message><source>Reads the electronic journal of a fiscal cash register over a serial line and shows its receipts; keeps it as an archive (.bin) or text (.rtf, .txt), and exports it as receipt text (.rcp), a sales table (.csv), JSON Lines (.jsonl) or an overview.</source><translation>Чете електронната контролна лента на фискален касов апарат по сериен порт и показва бележките ѝ; пази я като архив (.bin) или текст (.rtf, .txt) и я експортира като текст на бележките (.rcp), таблица на продажбите (.csv), JSON Lines (.jsonl) или преглед.</translation></message>
     <message><source>Copyright © 2026 the Talonex developers. Released under the MIT License.</source><translation>© 2026 разработчиците на Talonex. Издадено под лиценза MIT.</translation></message>
     <message><source>Settings: %1

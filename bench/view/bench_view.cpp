@@ -7,7 +7,7 @@
 // before the text, a colour change at every character) read in time linear in their size: a 3.4 MB
 // file of 10,000 fonts opened in the view <= 0.5 s, 4,000,000 colour changes <= 3 s with the view
 // holding about 8 bytes per change. Print to PDF of 100,000 records streams into the save routine:
-// the process's peak grows by far less than the PDF's size. Runs offscreen by default.
+// the process's peak grows by far less than the PDF's size; of 1,000,000 records <= 20 s. Runs offscreen by default.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -196,11 +196,12 @@ void BM_PrintToPdf(benchmark::State& state) {
   size_t peakBefore = PeakRss();
   size_t pages = 0;
   for (auto _ : state) {
-    PrintToPdf(nullptr, view, TPrintHeaderFields{"journal.bin", "123", "16.12.2026"}, name,
-               QStringLiteral("bench"), [&pages](size_t, size_t all) {
-                 pages = all;
-                 return true;
-               });
+    const TLineStoreLines lines(view.Store());
+    const TPrintJob job{lines, 9.75, TPrintHeaderFields{"journal.bin", "123", "16.12.2026"}};
+    PrintToPdf(nullptr, job, name, [&pages](size_t, size_t all) {
+      pages = all;
+      return true;
+    });
   }
   state.counters["pages"] = static_cast<double>(pages);
   state.counters["pdf_MiB"] = static_cast<double>(std::filesystem::file_size(name)) / (1 << 20);
@@ -210,6 +211,7 @@ void BM_PrintToPdf(benchmark::State& state) {
 BENCHMARK(BM_PrintToPdf)
     ->ArgName("records")
     ->Arg(100'000)
+    ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -352,22 +352,24 @@ TByteStream TMainLogic::WholeRecords() {
   return whole;
 }
 
-std::string TMainLogic::JournalOverview(const std::function<std::string(const char*)>& translate) {
+TJournalOverview TMainLogic::JournalOverview() {
   std::vector<TArchivePart> parts = Parts();
   TByteStream whole = parts.empty() ? WholeRecords() : TByteStream();
   TByteStream out;
+  TJournalOverview overview;
+  TOverviewCollector collector(overview);
   TDecodeJournalMainExport converter(TExportFormat::Overview);
   converter.InStream = !parts.empty() ? parts.front().Stream : journalIncomplete_ ? &whole : &JournalStream;
   converter.Parts = std::move(parts);
   converter.OutStream = &out;
-  converter.Translate = translate;
+  converter.OverviewSink = &collector;
   converter.Convert();
-  return std::string(reinterpret_cast<const char*>(out.Data()), out.Size());
+  return overview;
 }
 
 void TMainLogic::SaveOverview(const std::string& fileName, const std::string& text) {
   CheckSaveTarget(fileName, false);
-  WriteFileAtomic(fileName, "\xEF\xBB\xBF" + text);
+  WriteFileAtomic(fileName, text);
 }
 
 void TMainLogic::ExportJournal(const std::string& fileName, TExportFormat format) {

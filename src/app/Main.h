@@ -16,6 +16,7 @@
 #include "AtomicFile.h"
 #include "ByteStream.h"
 #include "DecodeJournalVer0.h"
+#include "DecodeJournalVer0ToOverview.h"
 #include "ExportFormats.h"
 #include "IniFile.h"
 #include "PortList.h"
@@ -112,11 +113,10 @@ class TMainLogic {
   // Writes the export in the format (the receipt text format unless another is asked for).
   void ExportJournal(const std::string& fileName, TExportFormat format);
   void ExportJournal(const std::string& fileName) { ExportJournal(fileName, TExportFormat::Rcp); }
-  // The overview of the journal (FORMAT:OVERVIEW's report), its labels given by translate (English
-  // without). "No data!" for an empty journal; the export's errors for one it refuses.
-  std::string JournalOverview(const std::function<std::string(const char*)>& translate = nullptr);
-  // Saves an overview's text as a .txt file (UTF-8 with a byte-order mark, as the view's text), after
-  // the checks of every save target.
+  // The overview of the journal (the records of FORMAT:OVERVIEW's report). "No data!" for an empty
+  // journal; the export's errors for one it refuses.
+  TJournalOverview JournalOverview();
+  // Saves an overview's text as a file, byte for byte, after the checks of every save target.
   void SaveOverview(const std::string& fileName, const std::string& text);
   void NewJournal();
   // Refuses, before anything is written, a target that is the file the journal was loaded from (unless

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "Platform.h"
 #include "PortList.h"
 #include "ProgramFiles.h"
+#include "RegionalSettings.h"
 #include "ViewFiles.h"
 
 namespace talonex {
@@ -76,8 +78,8 @@ std::string TUserText::English() const {
 }
 
 const char* CommandName(TWindowCommand command) {
-  static const char* const names[] = {"Read",     "New",      "Open",        "Save", "SaveAs",
-                                      "Export",   "Print",    "PrintPdf",    "ClearRecent", "Exit"};
+  static const char* const names[] = {"Read",  "New",      "Open",     "Save",        "SaveAs", "Export",
+                                      "Print", "PrintPdf", "Overview", "ClearRecent", "Exit"};
   return names[static_cast<size_t>(command)];
 }
 
@@ -393,6 +395,8 @@ void TWindowLogic::Run(TWindowCommand command) {
       return Print();
     case TWindowCommand::PrintPdf:
       return PrintPdf();
+    case TWindowCommand::Overview:
+      return Overview();
     case TWindowCommand::ClearRecent:
       return ClearRecent();
     case TWindowCommand::Exit:
@@ -845,7 +849,7 @@ void TWindowLogic::Export() {
 void TWindowLogic::Print() {
   Guarded([&] {
     if (main_.View().TextLength() == 0) throw Exception("No data!");
-    face_.PrintView();
+    face_.PrintView(PrintHeader());
   });
 }
 
@@ -875,7 +879,33 @@ void TWindowLogic::PrintPdf() {
                                  "choose another name.",
                                  EscapeControlCharacters(*fileName).c_str()));
     TBusy busy(face_);
-    face_.PrintViewToPdf(*fileName);
+    face_.PrintViewToPdf(*fileName, PrintHeader());
+    face_.ShowStatus({"Saved to %1", {*fileName}});
+  });
+}
+
+void TWindowLogic::Overview() {
+  Guarded([&] {
+    TJournalOverview overview;
+    {
+      TBusy busy(face_);
+      overview = main_.JournalOverview();
+    }
+    face_.ShowOverview(overview);
+  });
+}
+
+void TWindowLogic::SaveOverview(const TJournalOverview& overview) {
+  Guarded([&] {
+    TFileDialogRequest request = OverviewSaveRequest();
+    // Named after the journal's file, in its folder.
+    std::string shown = !shownFile_.empty() ? shownFile_ : state_ == TJournalState::Text ? "" : DownloadName();
+    request.FileName = ChangeFileExt(ExtractFileName(shown), "");
+    request.InitialDir = StartFolder(shownFile_);
+    std::optional<std::string> fileName = PickSaveName(request);
+    if (!fileName) return;
+    TBusy busy(face_);
+    main_.SaveOverview(*fileName, overview.Text());
     face_.ShowStatus({"Saved to %1", {*fileName}});
   });
 }
@@ -970,10 +1000,13 @@ void TWindowLogic::Update() {
       state_ == TJournalState::Text
           ? TUserText{"Open the journal's .bin file to export it."}
           : TUserText{"There is no journal: read it from the register or open its .bin file."};
-  if (bytes && main_.JournalIncomplete() && main_.WholeRecordsSize() == 0)
+  if (bytes && main_.JournalIncomplete() && main_.WholeRecordsSize() == 0) {
     set(TWindowCommand::Export, false, {"Not one whole record arrived: there is nothing to export."});
-  else
+    set(TWindowCommand::Overview, false, {"Not one whole record arrived: there is nothing to look over."});
+  } else {
     set(TWindowCommand::Export, bytes, noJournal);
+    set(TWindowCommand::Overview, bytes, noJournal);
+  }
   set(TWindowCommand::ClearRecent, !memory_.RecentFiles.empty(), {"No files were opened or saved yet."});
   commands_ = states;
   face_.SetCommands(commands_);
@@ -998,6 +1031,18 @@ std::string TWindowLogic::ShownEcrId() {
   }
   journal.Seek(0);
   return ecrId;
+}
+
+TPrintHeaderFields TWindowLogic::PrintHeader() {
+  TPrintHeaderFields fields;
+  fields.Source = ExtractFileName(shownFile_);
+  fields.EcrId = ShownEcrId();
+  // Today ("YYYY-MM-DD") as the user writes dates.
+  TDateTime today;
+  const std::string iso = Today();
+  if (iso.size() == 10 && std::sscanf(iso.c_str(), "%4d-%2d-%2d", &today.Year, &today.Month, &today.Day) == 3)
+    AppendDateTime(fields.Date, today, TRegionalSettings::User().ShortDateFormat, TRegionalSettings::User());
+  return fields;
 }
 
 TJournalCounts CountJournal(std::span<const uint8_t> archive) {

@@ -18,6 +18,7 @@
 
 #include "FileRequest.h"
 #include "Main.h"
+#include "PageLayout.h"
 #include "Rtf.h"
 
 namespace talonex {
@@ -49,6 +50,7 @@ enum class TWindowCommand {
   Export,
   Print,
   PrintPdf,
+  Overview,     // View > Journal overview...
   ClearRecent,  // Open Recent > Clear list
   Exit,
 };
@@ -184,9 +186,13 @@ class TWindowFace {
   // The wait cursor from Busy(true) until Busy(false).
   virtual void Busy(bool busy) = 0;
   // Printing is drawing: the face prints the view (its own print dialog; false when cancelled) and
-  // writes the view as PDF to a file the logic has chosen and checked.
-  virtual bool PrintView() = 0;
-  virtual void PrintViewToPdf(const std::string& fileName) = 0;
+  // writes the view as PDF to a file the logic has chosen and checked, each page under the header
+  // the logic gives.
+  virtual bool PrintView(const TPrintHeaderFields& header) = 0;
+  virtual void PrintViewToPdf(const std::string& fileName, const TPrintHeaderFields& header) = 0;
+  // Shows the journal's overview (its table in a window of its own); its Copy puts the text form on
+  // the clipboard (TJournalOverview::Text), its Save as... is TWindowLogic::SaveOverview.
+  virtual void ShowOverview(const TJournalOverview& overview) = 0;
   // The memory between two starts.
   virtual TWindowMemory LoadMemory() = 0;
   virtual void SaveMemory(const TWindowMemory& memory) = 0;
@@ -213,6 +219,10 @@ class TWindowLogic {
   void Export();
   void Print();
   void PrintPdf();
+  void Overview();
+  // The overview window's Save as...: its text form, as FORMAT:OVERVIEW writes it, into a file the
+  // user names (a .txt added where the name has no extension, asked before one is replaced).
+  void SaveOverview(const TJournalOverview& overview);
   void ClearRecent();
   void Exit();
   // The user picked an entry of the Port list: a port is used from now on; the last entry,
@@ -252,6 +262,9 @@ class TWindowLogic {
   // The register's ECR ID of the journal shown, for the printed pages' header; empty when no journal
   // is shown or its header cannot be read (an incomplete download).
   std::string ShownEcrId();
+  // The printed pages' header: the name of the file shown (empty for a download), its ECR ID, today
+  // in the user's short date format. Print, Print to PDF and the face's preview print under it.
+  TPrintHeaderFields PrintHeader();
   const TCommandStates& Commands() const { return commands_; }
   const TCommandState& Command(TWindowCommand command) const {
     return commands_[static_cast<size_t>(command)];

@@ -20,6 +20,17 @@ enum : size_t {
   kUnpaidLine,
   kUnpaidItem,
   kGapNote,
+  kMoreItems,
+  // The table's headings.
+  kColumnZReport,
+  kColumnReceipts,
+  kColumnDocuments,
+  kColumnSales,
+  kColumnDiscounts,
+  kColumnPayments,
+  kColumnFirstPayment,
+  kColumnLastPayment,
+  kColumnTotal,
 };
 
 constexpr int kSumDecimals = 9;
@@ -60,14 +71,43 @@ std::string TwoDecimals(TSum units) {
   return out;
 }
 
-// The items joined with ", ".
-std::string Joined(const std::vector<std::string>& items) {
-  std::string out;
-  for (const std::string& item : items) {
-    if (!out.empty()) out += ", ";
-    out += item;
-  }
-  return out;
+// The items joined with ", ", and how many more there are after them.
+std::string Joined(const std::vector<std::string>& items, int64_t more, const TOverviewTranslate& tr);
+
+std::string Text(const TOverviewTranslate& tr, size_t text);
+
+std::string MissingItems(const TOverviewZReport& z, const TOverviewTranslate& tr) {
+  std::vector<std::string> items;
+  for (auto [first, last] : z.Missing.Items)
+    items.push_back(first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last));
+  return Joined(items, z.Missing.More, tr);
+}
+
+std::string BackwardsItems(const TOverviewZReport& z, const TOverviewTranslate& tr) {
+  std::vector<std::string> items;
+  for (auto [number, before] : z.Backwards.Items)
+    items.push_back(FillPlaceholders(Text(tr, kBackwardsItem), {std::to_string(number), std::to_string(before)}));
+  return Joined(items, z.Backwards.More, tr);
+}
+
+std::string UnpaidItems(const TOverviewZReport& z, const TOverviewTranslate& tr) {
+  std::vector<std::string> items;
+  for (int32_t doc : z.Unpaid.Items) items.push_back(FillPlaceholders(Text(tr, kUnpaidItem), {std::to_string(doc)}));
+  return Joined(items, z.Unpaid.More, tr);
+}
+
+// The finding lines of a Z report, without their indent.
+std::vector<std::string> FindingLines(const TOverviewZReport& z, const TOverviewTranslate& tr) {
+  std::vector<std::string> lines;
+  if (!z.Missing.Empty()) lines.push_back(FillPlaceholders(Text(tr, kMissingLine), {MissingItems(z, tr)}));
+  if (!z.Backwards.Empty()) lines.push_back(FillPlaceholders(Text(tr, kBackwardsLine), {BackwardsItems(z, tr)}));
+  if (!z.Unpaid.Empty()) lines.push_back(FillPlaceholders(Text(tr, kUnpaidLine), {UnpaidItems(z, tr)}));
+  return lines;
+}
+
+std::string ArchiveLine(const TOverviewArchive& a, const TOverviewTranslate& tr) {
+  return FillPlaceholders(Text(tr, kArchiveLine),
+                          {std::to_string(a.ArchiveNo), std::to_string(a.EcrId), std::to_string(a.Records)});
 }
 
 }  // namespace
@@ -85,57 +125,203 @@ const char* const TDecodeJournalVer0ToOverview::kTexts[] = {
     "document %1",
     ("Note: the register gives document numbers to other documents too (reports, service receipts), so a "
      "missing document number is information, not an error."),
+    "... and %1 more",
+    "Z report",
+    "Receipts",
+    "Documents",
+    "Sales",
+    "Discounts/surcharges",
+    "Payments",
+    "First payment",
+    "Last payment",
+    "Total",
 };
 
-std::string TDecodeJournalVer0ToOverview::Text(const char* english) const {
-  return Translate ? Translate(english) : std::string(english);
+namespace {
+
+std::string Text(const TOverviewTranslate& tr, size_t text) {
+  const char* english = TDecodeJournalVer0ToOverview::kTexts[text];
+  return tr ? tr(english) : std::string(english);
+}
+
+std::string Joined(const std::vector<std::string>& items, int64_t more, const TOverviewTranslate& tr) {
+  std::string out;
+  for (const std::string& item : items) {
+    if (!out.empty()) out += ", ";
+    out += item;
+  }
+  if (more > 0) out += ", " + FillPlaceholders(Text(tr, kMoreItems), {std::to_string(more)});
+  return out;
+}
+
+}  // namespace
+
+// ---- The text form ----
+
+void AppendOverviewArchive(std::string& out, const TOverviewArchive& archive, const TOverviewTranslate& tr) {
+  out += ArchiveLine(archive, tr);
+  out += "\n";
+}
+
+void AppendOverviewZReport(std::string& out, const TOverviewZReport& z, const TOverviewTranslate& tr) {
+  out += FillPlaceholders(Text(tr, kZReportLine),
+                          {std::to_string(z.ZReportNo), std::to_string(z.Receipts), std::to_string(z.FirstDoc),
+                           std::to_string(z.LastDoc), std::to_string(z.Sales), std::to_string(z.Discounts),
+                           std::to_string(z.Payments)});
+  if (z.Earliest)
+    out += FillPlaceholders(Text(tr, kDatesPart), {IsoDateTime(*z.Earliest), IsoDateTime(*z.Latest)});
+  else
+    out += Text(tr, kNoDatesPart);
+  out += FillPlaceholders(Text(tr, kTotalPart), {TwoDecimals(z.Total)});
+  out += "\n";
+  for (const std::string& line : FindingLines(z, tr)) {
+    out += line;
+    out += "\n";
+  }
+}
+
+void AppendOverviewEnd(std::string& out, bool anyMissing, const TOverviewTranslate& tr) {
+  if (!anyMissing) return;
+  out += Text(tr, kGapNote);
+  out += "\n";
+}
+
+// ---- The overview as the window shows it ----
+
+std::string TJournalOverview::Text(const TOverviewTranslate& tr) const {
+  std::string out;
+  for (const TEntry& entry : Entries) {
+    if (entry.Archive)
+      AppendOverviewArchive(out, *entry.Archive, tr);
+    else
+      AppendOverviewZReport(out, entry.ZReport, tr);
+  }
+  AppendOverviewEnd(out, AnyMissing, tr);
+  return out;
+}
+
+void TOverviewCollector::Archive(const TOverviewArchive& archive) {
+  overview_.Entries.push_back({archive, {}});
+}
+
+void TOverviewCollector::ZReport(const TOverviewZReport& report) {
+  overview_.Entries.push_back({std::nullopt, report});
+}
+
+void TOverviewCollector::End(bool anyMissing) {
+  overview_.AnyMissing = anyMissing;
+}
+
+const std::vector<TOverviewColumn>& OverviewColumns() {
+  using T = TDecodeJournalVer0ToOverview;
+  static const std::vector<TOverviewColumn> columns = {
+      {T::kTexts[kColumnZReport], true},      {T::kTexts[kColumnReceipts], true},
+      {T::kTexts[kColumnDocuments], true},    {T::kTexts[kColumnSales], true},
+      {T::kTexts[kColumnDiscounts], true},    {T::kTexts[kColumnPayments], true},
+      {T::kTexts[kColumnFirstPayment], false}, {T::kTexts[kColumnLastPayment], false},
+      {T::kTexts[kColumnTotal], true},
+  };
+  return columns;
+}
+
+std::vector<TOverviewRow> OverviewRows(const TJournalOverview& overview, const TOverviewTranslate& tr) {
+  std::vector<TOverviewRow> rows;
+  for (const TJournalOverview::TEntry& entry : overview.Entries) {
+    if (entry.Archive) {
+      rows.push_back({TOverviewRow::TKind::Archive, ArchiveLine(*entry.Archive, tr), {}});
+      continue;
+    }
+    const TOverviewZReport& z = entry.ZReport;
+    TOverviewRow row;
+    row.Cells = {std::to_string(z.ZReportNo),
+                 std::to_string(z.Receipts),
+                 std::to_string(z.FirstDoc) + "-" + std::to_string(z.LastDoc),
+                 std::to_string(z.Sales),
+                 std::to_string(z.Discounts),
+                 std::to_string(z.Payments),
+                 z.Earliest ? IsoDateTime(*z.Earliest) : std::string(),
+                 z.Latest ? IsoDateTime(*z.Latest) : std::string(),
+                 TwoDecimals(z.Total)};
+    rows.push_back(std::move(row));
+    for (std::string& line : FindingLines(z, tr)) {
+      // Without the text form's indent: the row stands under its Z report.
+      line.erase(0, line.find_first_not_of(' '));
+      rows.push_back({TOverviewRow::TKind::Finding, std::move(line), {}});
+    }
+  }
+  if (overview.AnyMissing) rows.push_back({TOverviewRow::TKind::Note, Text(tr, kGapNote), {}});
+  return rows;
+}
+
+// ---- The renderer ----
+
+void TDecodeJournalVer0ToOverview::EmitArchive(const TOverviewArchive& archive) {
+  if (Sink) {
+    Sink->Archive(archive);
+  } else {
+    AppendOverviewArchive(Out(), archive, Translate);
+    Written();
+  }
+}
+
+void TDecodeJournalVer0ToOverview::CloseGroup() {
+  if (!group_) return;
+  if (Sink) {
+    Sink->ZReport(*group_);
+  } else {
+    AppendOverviewZReport(Out(), *group_, Translate);
+    Written();
+  }
+  group_.reset();
 }
 
 void TDecodeJournalVer0ToOverview::DoHeader(const RJHeader& rec) {
   CloseReceipt();
-  WriteArchive();
-  hasHeader_ = true;
-  header_ = rec;
-  records_ = 1;
+  CloseGroup();
+  // The archive's records up to the next header: the archive is in memory, so they are counted
+  // ahead instead of its Z reports being held until its end.
+  TOverviewArchive archive;
+  archive.ArchiveNo = rec.ArchiveNo;
+  archive.EcrId = rec.EcrId;
+  archive.Records = 1;
+  const uint8_t* data = InStream->Data();
+  const size_t size = std::min(InStream->Size(), InEnd);
+  for (size_t at = RecordOffset + kRecordSize; at + kRecordSize <= size && data[at] != kCmdHeader;
+       at += kRecordSize)
+    ++archive.Records;
+  EmitArchive(archive);
 }
 
 void TDecodeJournalVer0ToOverview::DoBonHeader(const RJBonHeader& rec) {
-  ++records_;
   CloseReceipt();
-  if (groups_.empty() || groups_.back().ZReportNo != rec.ZReportNo) {
-    groups_.emplace_back();
-    groups_.back().ZReportNo = rec.ZReportNo;
-    groups_.back().FirstDoc = rec.DocNo;
-  } else {
-    TZGroup& group = groups_.back();
-    if (rec.DocNo > group.LastDoc + 1) {
-      group.Missing.emplace_back(group.LastDoc + 1, rec.DocNo - 1);
-      anyMissing_ = true;
-    } else if (rec.DocNo <= group.LastDoc) {
-      group.Backwards.emplace_back(rec.DocNo, group.LastDoc);
-    }
+  if (!group_ || group_->ZReportNo != rec.ZReportNo) {
+    CloseGroup();
+    group_.emplace();
+    group_->ZReportNo = rec.ZReportNo;
+    group_->FirstDoc = rec.DocNo;
+  } else if (rec.DocNo > group_->LastDoc + 1) {
+    group_->Missing.Add({group_->LastDoc + 1, rec.DocNo - 1});
+    anyMissing_ = true;
+  } else if (rec.DocNo <= group_->LastDoc) {
+    group_->Backwards.Add({rec.DocNo, group_->LastDoc});
   }
-  TZGroup& group = groups_.back();
-  ++group.Receipts;
-  group.LastDoc = rec.DocNo;
+  ++group_->Receipts;
+  group_->LastDoc = rec.DocNo;
   receiptOpen_ = true;
   firstPaymentSeen_ = false;
 }
 
 void TDecodeJournalVer0ToOverview::DoItemSell(const RJItemSell&) {
-  ++records_;
-  if (receiptOpen_) ++groups_.back().Sales;
+  if (receiptOpen_) ++group_->Sales;
 }
 
 void TDecodeJournalVer0ToOverview::DoDiscountSurcharge(const RJDiscountSurcharge&) {
-  ++records_;
-  if (receiptOpen_) ++groups_.back().Discounts;
+  if (receiptOpen_) ++group_->Discounts;
 }
 
 void TDecodeJournalVer0ToOverview::DoPayment(const RJPayment& rec) {
-  ++records_;
   if (!receiptOpen_) return;
-  TZGroup& group = groups_.back();
+  TOverviewZReport& group = *group_;
   ++group.Payments;
   if (!rec.DateTime.IsZero()) {
     if (!group.Earliest || Earlier(rec.DateTime, *group.Earliest)) group.Earliest = rec.DateTime;
@@ -143,7 +329,7 @@ void TDecodeJournalVer0ToOverview::DoPayment(const RJPayment& rec) {
   }
   if (!firstPaymentSeen_) {
     // The amount due, as the register states it, exact in units of 10^-9.
-    TExactSum units = rec.TotalSumStored;
+    TOverviewSum units = rec.TotalSumStored;
     for (int i = Decimals; i < kSumDecimals; ++i) units *= 10;
     group.Total += units;
     firstPaymentSeen_ = true;
@@ -152,63 +338,17 @@ void TDecodeJournalVer0ToOverview::DoPayment(const RJPayment& rec) {
 }
 
 void TDecodeJournalVer0ToOverview::CloseReceipt() {
-  if (receiptOpen_) groups_.back().Unpaid.push_back(groups_.back().LastDoc);
+  if (receiptOpen_) group_->Unpaid.Add(group_->LastDoc);
   receiptOpen_ = false;
 }
 
 void TDecodeJournalVer0ToOverview::EndOutput() {
   CloseReceipt();
-  WriteArchive();
-  if (anyMissing_) {
-    Out() += Text(kTexts[kGapNote]);
-    Out() += "\n";
-  }
-}
-
-void TDecodeJournalVer0ToOverview::WriteArchive() {
-  if (hasHeader_) {
-    Out() += FillPlaceholders(Text(kTexts[kArchiveLine]), {std::to_string(header_.ArchiveNo),
-                                                           std::to_string(header_.EcrId), std::to_string(records_)});
-    Out() += "\n";
-  }
-  for (const TZGroup& group : groups_) WriteGroup(group);
-  groups_.clear();
-  records_ = 0;
-  Written();
-}
-
-void TDecodeJournalVer0ToOverview::WriteGroup(const TZGroup& group) {
-  std::string& out = Out();
-  out += FillPlaceholders(Text(kTexts[kZReportLine]),
-                          {std::to_string(group.ZReportNo), std::to_string(group.Receipts),
-                           std::to_string(group.FirstDoc), std::to_string(group.LastDoc),
-                           std::to_string(group.Sales), std::to_string(group.Discounts),
-                           std::to_string(group.Payments)});
-  if (group.Earliest)
-    out += FillPlaceholders(Text(kTexts[kDatesPart]), {IsoDateTime(*group.Earliest), IsoDateTime(*group.Latest)});
-  else
-    out += Text(kTexts[kNoDatesPart]);
-  out += FillPlaceholders(Text(kTexts[kTotalPart]), {TwoDecimals(group.Total)});
-  out += "\n";
-  if (!group.Missing.empty()) {
-    std::vector<std::string> items;
-    for (auto [first, last] : group.Missing)
-      items.push_back(first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last));
-    out += FillPlaceholders(Text(kTexts[kMissingLine]), {Joined(items)});
-    out += "\n";
-  }
-  if (!group.Backwards.empty()) {
-    std::vector<std::string> items;
-    for (auto [number, before] : group.Backwards)
-      items.push_back(FillPlaceholders(Text(kTexts[kBackwardsItem]), {std::to_string(number), std::to_string(before)}));
-    out += FillPlaceholders(Text(kTexts[kBackwardsLine]), {Joined(items)});
-    out += "\n";
-  }
-  if (!group.Unpaid.empty()) {
-    std::vector<std::string> items;
-    for (int32_t doc : group.Unpaid) items.push_back(FillPlaceholders(Text(kTexts[kUnpaidItem]), {std::to_string(doc)}));
-    out += FillPlaceholders(Text(kTexts[kUnpaidLine]), {Joined(items)});
-    out += "\n";
+  CloseGroup();
+  if (Sink) {
+    Sink->End(anyMissing_);
+  } else {
+    AppendOverviewEnd(Out(), anyMissing_, Translate);
   }
 }
 

@@ -87,7 +87,10 @@ void TDecodeJournalMainExport::SetupDecoder(TDecodeJournalBase& decoder) {
   if (auto* rcp = dynamic_cast<TDecodeJouralVer0ToRCP*>(&decoder)) rcp->OutFile = OutFile;
   if (auto* file = dynamic_cast<TDecodeJournalVer0ToFile*>(&decoder)) file->OutFile = OutFile;
   if (auto* csv = dynamic_cast<TDecodeJournalVer0ToCsv*>(&decoder)) csv->DecimalSeparator = DecimalSeparator;
-  if (auto* overview = dynamic_cast<TDecodeJournalVer0ToOverview*>(&decoder)) overview->Translate = Translate;
+  if (auto* overview = dynamic_cast<TDecodeJournalVer0ToOverview*>(&decoder)) {
+    overview->Translate = Translate;
+    overview->Sink = OverviewSink;
+  }
 }
 
 }  // namespace talonex

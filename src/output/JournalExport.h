@@ -15,6 +15,7 @@
 namespace talonex {
 
 class TSaveFile;
+class TOverviewSink;
 
 enum class TExportFormat { Rcp, Csv, Jsonl, Overview };
 
@@ -67,6 +68,8 @@ class TDecodeJournalMainExport : public TDecoderStartBase {
   char DecimalSeparator = '.';
   // The overview's labels in the user's language; empty: English.
   std::function<std::string(const char* english)> Translate;
+  // Borrowed: where the overview's records go instead of its text.
+  TOverviewSink* OverviewSink = nullptr;
 
  protected:
   void SetupDecoder(TDecodeJournalBase& decoder) override;

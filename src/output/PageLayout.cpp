@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include "Platform.h"
 
 namespace talonex {
 
@@ -25,13 +28,26 @@ size_t Advance(std::string_view utf8, size_t& pos, size_t column) {
   return b == '\t' ? (column / kTabColumns + 1) * kTabColumns : column + 1;
 }
 
-// Rows a line takes at `columns` columns (1 for a line that fits).
-size_t RowsOf(std::string_view utf8, size_t columns) {
-  if (columns == 0 || LineColumns(utf8) <= columns) return 1;
-  return WrapLine(utf8, columns).size();
-}
-
 }  // namespace
+
+char32_t NextCodePoint(std::string_view text, size_t& pos) {
+  const auto b = static_cast<unsigned char>(text[pos]);
+  const size_t length = SequenceLength(b);
+  if (length == 1) {
+    ++pos;
+    return b < 0x80 ? b : 0xFFFD;
+  }
+  char32_t c = b & (0x7F >> length);
+  size_t i = 1;
+  for (; i < length && pos + i < text.size(); ++i) {
+    const auto next = static_cast<unsigned char>(text[pos + i]);
+    if ((next & 0xC0) != 0x80) break;
+    c = (c << 6) | (next & 0x3F);
+  }
+  const bool whole = i == length;
+  pos = std::min(text.size(), pos + length);
+  return whole && c <= 0x10FFFF ? c : 0xFFFD;
+}
 
 size_t LineColumns(std::string_view utf8) {
   size_t column = 0;
@@ -76,40 +92,80 @@ std::vector<std::pair<size_t, size_t>> WrapLine(std::string_view utf8, size_t co
   return rows;
 }
 
-TPageLayout::TPageLayout(const TLineStore& lines, const TPageGeometry& g) : lines_(lines) {
+TPageLayout::TPageLayout(const TPrintLines& lines, const TPageGeometry& g) : lines_(lines) {
   const size_t count = lines.LineCount();
-  for (size_t i = 0; i < count; ++i) longest_ = std::max(longest_, LineColumns(lines.Line(i)));
+  // The columns of every line (the long ones kept as "at least"), and how many lines take each
+  // number of columns, so that the width of all lines but the rare long ones is found in one walk.
+  constexpr size_t kKeptColumns = UINT16_MAX;
+  constexpr size_t kCountedColumns = 4096;
+  std::vector<uint16_t>& columns = columns_;
+  columns.resize(count);
+  std::vector<size_t> byColumns(kCountedColumns + 1);
+  size_t nonEmpty = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t c = LineColumns(lines.Line(i));
+    columns[i] = static_cast<uint16_t>(std::min(c, kKeptColumns));
+    longest_ = std::max(longest_, c);
+    if (c == 0) continue;
+    ++nonEmpty;
+    ++byColumns[std::min(c, kCountedColumns)];
+  }
+  // The widest line such that more lines than the rare ones are at least as wide.
+  const size_t rare = nonEmpty * kRareLinesPerCent / 100;
+  size_t atLeast = 0;
+  for (size_t c = kCountedColumns; c > 0; --c) {
+    atLeast += byColumns[c];
+    if (atLeast > rare) {
+      common_ = c == kCountedColumns ? longest_ : c;
+      break;
+    }
+  }
 
   const double advance = std::max(g.AdvancePerPoint, 1e-9);
   const double preferred = std::max(g.PreferredPoints, kMinPrintPoints);
-  // The largest size up to the preferred one at which the longest line fits a width.
-  auto fitting = [&](double width) {
-    if (longest_ == 0) return preferred;
-    return std::min(preferred, width * kWidthSafety / (static_cast<double>(longest_) * advance));
+  const double mm = std::max(g.UnitsPerMm, 1e-9);
+  // The margins of a page: the minimum, or wider where the device cannot print.
+  auto marginsOf = [&](const TPageMargins& unprintable) {
+    const double least = kMinMarginMm * mm;
+    return TPageMargins{std::max(least, unprintable.Left), std::max(least, unprintable.Top),
+                        std::max(least, unprintable.Right), std::max(least, unprintable.Bottom)};
   };
-  double width = g.Width, height = g.Height;
-  points_ = fitting(width);
-  if (points_ < kMinPrintPoints && g.LandscapeAllowed && g.Height > g.Width) {
-    landscape_ = true;
-    std::swap(width, height);
-    points_ = fitting(width);
+  // The largest size up to the preferred one at which lines of `c` columns fit a width.
+  auto fitting = [&](size_t c, double width) {
+    if (c == 0) return preferred;
+    return std::min(preferred, width * kWidthSafety / (static_cast<double>(c) * advance));
+  };
+  double paperWidth = g.PaperWidth, paperHeight = g.PaperHeight;
+  margins_ = marginsOf(g.Unprintable);
+  double width = paperWidth - margins_.Left - margins_.Right;
+  points_ = fitting(common_, width);
+  if (points_ < kMinPrintPoints && g.MayTurn && paperHeight > paperWidth) {
+    // Turned a quarter: what was the top strip is the left one.
+    turn_ = true;
+    std::swap(paperWidth, paperHeight);
+    const TPageMargins& u = g.Unprintable;
+    margins_ = marginsOf({u.Top, u.Right, u.Bottom, u.Left});
+    width = paperWidth - margins_.Left - margins_.Right;
+    points_ = fitting(common_, width);
   }
-  if (points_ < kMinPrintPoints) {
-    points_ = kMinPrintPoints;
-    auto fit = static_cast<size_t>(std::floor(width * kWidthSafety / (advance * points_)));
-    wrapColumns_ = std::max(fit, kMinWrapColumns);
-  }
+  points_ = std::max(points_, kMinPrintPoints);
+  landscape_ = paperWidth > paperHeight;
+  textWidth_ = std::max(0.0, width);
+  headerHeight_ = g.HeaderHeight;
+  const auto room =
+      static_cast<size_t>(std::floor(textWidth_ * kWidthSafety / (advance * points_) + 1e-9));
+  if (longest_ > room) wrapColumns_ = std::max(room, kMinWrapColumns);
 
-  const double lineHeight = std::max(g.LineSpacingPerPoint * points_, 1e-9);
-  const double textHeight = height - g.HeaderHeight;
-  rowsPerPage_ = std::max<size_t>(1, static_cast<size_t>(std::floor(textHeight / lineHeight)));
+  lineHeight_ = std::max(g.LineSpacingPerPoint * points_, 1e-9);
+  const double textHeight = paperHeight - margins_.Top - margins_.Bottom - headerHeight_;
+  rowsPerPage_ = std::max<size_t>(1, static_cast<size_t>(std::floor(textHeight / lineHeight_ + 1e-9)));
 
   if (wrapColumns_ == 0) {
     for (size_t line = 0; line < count; line += rowsPerPage_) pageStarts_.emplace_back(line, 0);
   } else {
     size_t rowOnPage = 0;
     for (size_t line = 0; line < count; ++line) {
-      size_t rows = RowsOf(lines.Line(line), wrapColumns_);
+      const size_t rows = columns[line] <= wrapColumns_ ? 1 : WrapLine(lines.Line(line), wrapColumns_).size();
       for (size_t r = 0; r < rows; ++r) {
         if (rowOnPage == 0) pageStarts_.emplace_back(line, r);
         if (++rowOnPage == rowsPerPage_) rowOnPage = 0;
@@ -126,7 +182,7 @@ std::vector<TPrintRow> TPageLayout::PageRows(size_t page) const {
   const size_t count = lines_.LineCount();
   for (; line < count && rows.size() < rowsPerPage_; ++line, firstRow = 0) {
     std::string_view text = lines_.Line(line);
-    if (wrapColumns_ == 0 || LineColumns(text) <= wrapColumns_) {
+    if (wrapColumns_ == 0 || columns_[line] <= wrapColumns_) {
       rows.push_back({line, 0, text.size(), false});
       continue;
     }
@@ -135,6 +191,36 @@ std::vector<TPrintRow> TPageLayout::PageRows(size_t page) const {
       rows.push_back({line, pieces[r].first, pieces[r].second, r > 0});
   }
   return rows;
+}
+
+std::unique_ptr<TPageLayout> PlanPages(const TPrintLines& lines, TPrintDevice& device) {
+  TPageGeometry g = device.Measure();
+  auto layout = std::make_unique<TPageLayout>(lines, g);
+  if (layout->Turn()) {
+    // Planned again as turned: the device's strips need not be the same on every side. Where it
+    // cannot turn, the plan is made for the page as it is.
+    if (device.TurnToLandscape()) g = device.Measure();
+    g.MayTurn = false;
+    layout = std::make_unique<TPageLayout>(lines, g);
+  }
+  g.MayTurn = false;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const double points = layout->PointSize();
+    const TFontCell cell = device.MeasureFont(points);
+    const double advance = cell.Advance / points, spacing = cell.LineSpacing / points;
+    if (advance <= g.AdvancePerPoint && spacing <= g.LineSpacingPerPoint) break;
+    g.AdvancePerPoint = std::max(g.AdvancePerPoint, advance);
+    g.LineSpacingPerPoint = std::max(g.LineSpacingPerPoint, spacing);
+    layout = std::make_unique<TPageLayout>(lines, g);
+  }
+  return layout;
+}
+
+void TLineStoreLines::ForEachPiece(size_t line, const TPieceFn& f) const {
+  const std::string_view text = store_.Line(line);
+  store_.ForEachPieceOfLine(line, [&](std::string_view piece, const TTextStyle& style) {
+    f(static_cast<size_t>(piece.data() - text.data()), piece, style);
+  });
 }
 
 TPrintHeader PageHeader(const TPrintHeaderFields& fields, size_t page, size_t pages,
@@ -146,6 +232,13 @@ TPrintHeader PageHeader(const TPrintHeaderFields& fields, size_t page, size_t pa
   if (!header.Right.empty()) header.Right += "    ";
   header.Right += std::to_string(page + 1) + " / " + std::to_string(pages);
   return header;
+}
+
+std::string DocumentTitle(const TPrintHeaderFields& fields, const std::string& outputFileName,
+                          const std::string& fallback) {
+  if (!fields.Source.empty()) return fields.Source;
+  std::string name = ExtractFileName(outputFileName);
+  return name.empty() ? fallback : name;
 }
 
 }  // namespace talonex

@@ -418,19 +418,12 @@ void TfmMain::Exportresult1Click() {
 }
 
 void TfmMain::JournalOverview1Click() {
-  std::string report;
-  {
-    TBusyCursor busy;
-    report = logic_->JournalOverview(&TOverviewDialog::Translate);
-  }
-  auto askName = [this]() -> std::optional<std::string> {
-    TFileDialogRequest request = OverviewSaveRequest();
-    std::string fileName;
-    if (!ExecuteFileDialog(*dlgSave, request, fileName)) return std::nullopt;
-    return fileName;
-  };
-  auto save = [this](const std::string& fileName, const std::string& text) { logic_->SaveOverview(fileName, text); };
-  auto* dialog = new TOverviewDialog(report, askName, save, this);
+  window_->Overview();
+}
+
+void TfmMain::ShowOverview(const TJournalOverview& overview) {
+  auto* dialog =
+      new TOverviewDialog(overview, [this](const TJournalOverview& shown) { window_->SaveOverview(shown); }, this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->open();
 }
@@ -573,6 +566,8 @@ QAction* TfmMain::CommandAction(TWindowCommand command) const {
       return Print1;
     case TWindowCommand::PrintPdf:
       return PrintPdf1;
+    case TWindowCommand::Overview:
+      return JournalOverview1;
     case TWindowCommand::ClearRecent:
       return ClearRecent1;
     case TWindowCommand::Exit:
@@ -664,14 +659,14 @@ void TfmMain::Busy(bool busy) {
   }
 }
 
-bool TfmMain::PrintView() {
-  PrintWithDialog(this, *RichEdit, PrintHeader());
+bool TfmMain::PrintView(const TPrintHeaderFields& header) {
+  PrintWithDialog(this, PrintJob(header));
   return true;
 }
 
-void TfmMain::PrintViewToPdf(const std::string& fileName) {
+void TfmMain::PrintViewToPdf(const std::string& fileName, const TPrintHeaderFields& header) {
   // Page by page into the save routine's temporary file; Cancel leaves the file as it was.
-  PrintToPdf(this, *RichEdit, PrintHeader(), fileName, QString::fromStdString(title_));
+  PrintToPdf(this, PrintJob(header), fileName);
 }
 
 TReadProgressFn TfmMain::BeginLoad() {
@@ -684,12 +679,12 @@ void TfmMain::EndLoad() {
 }
 
 void TfmMain::PrintPreview1Click() {
-  PrintPreview(this, *RichEdit, PrintHeader());
+  Guarded([this] { PrintPreview(this, PrintJob(window_->PrintHeader())); });
 }
 
-TPrintHeaderFields TfmMain::PrintHeader() {
-  std::string ecrId = window_->ShownEcrId();
-  return PrintHeaderFields(ExtractFileName(window_->ShownFile()), ecrId);
+TPrintJob TfmMain::PrintJob(const TPrintHeaderFields& header) {
+  if (!printLines_) printLines_ = std::make_unique<TLineStoreLines>(RichEdit->Store());
+  return TPrintJob{*printLines_, PointsOfViewPixels(RichEdit->ZoomPixelSize()), header};
 }
 
 TWindowMemory TfmMain::LoadMemory() {
@@ -726,14 +721,6 @@ void TfmMain::UserGuide1Click() {
   guide->show();
   guide->raise();
   guide->activateWindow();
-}
-
-bool TfmMain::ExecuteFileDialog(QFileDialog& dialog, const TFileDialogRequest& request,
-                                std::string& fileName) {
-  std::optional<std::string> chosen = executeDialog_(dialog, request);
-  if (!chosen || chosen->empty()) return false;
-  fileName = AddDefaultExt(*chosen, request.DefaultExt);
-  return true;
 }
 
 void TfmMain::CloseWindow() {

@@ -22,6 +22,7 @@
 #include "MainStatusBar.h"
 #include "PageLayout.h"
 #include "PanelProgress.h"
+#include "Printing.h"
 #include "PortList.h"
 #include "PrmProc.h"
 #include "QtRichView.h"
@@ -162,8 +163,9 @@ class TfmMain : public QMainWindow, public TMainHost, public TWindowFace {
   void ShowStatus(const TUserText& text) override;
   void ShowProgress(int permille) override;
   void Busy(bool busy) override;
-  bool PrintView() override;
-  void PrintViewToPdf(const std::string& fileName) override;
+  bool PrintView(const TPrintHeaderFields& header) override;
+  void PrintViewToPdf(const std::string& fileName, const TPrintHeaderFields& header) override;
+  void ShowOverview(const TJournalOverview& overview) override;
   TReadProgressFn BeginLoad() override;
   void EndLoad() override;
   TWindowMemory LoadMemory() override;
@@ -187,13 +189,13 @@ class TfmMain : public QMainWindow, public TMainHost, public TWindowFace {
   // knows it.
   void RefreshPortList();
   void DescribePorts();
-  // Runs the dialog; a name typed without extension gets the request's default one.
-  bool ExecuteFileDialog(QFileDialog& dialog, const TFileDialogRequest& request, std::string& fileName);
   // The action of a command.
   QAction* CommandAction(TWindowCommand command) const;
   // What the header of each printed page says: the file the caption names (none after a download),
   // the journal's ECR ID, today's date.
-  TPrintHeaderFields PrintHeader();
+  // What the view prints: its lines at its size, under the header.
+  TPrintJob PrintJob(const TPrintHeaderFields& header);
+  std::unique_ptr<TLineStoreLines> printLines_;
 
   TSystemPortList systemPorts_;
   TPortListProvider* ports_ = nullptr;

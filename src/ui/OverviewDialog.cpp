@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QFontDatabase>
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Application.h"
 
@@ -19,27 +22,93 @@ QString Tr(const char* text) {
   return QCoreApplication::translate("TOverviewDialog", text);
 }
 
+QString FromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A row whose one text spans the table: an archive's line, a finding, the note.
+QTreeWidgetItem* LineItem(const std::string& text, bool bold, bool italic) {
+  auto* item = new QTreeWidgetItem(QStringList{FromUtf8(text)});
+  QFont font = item->font(0);
+  font.setBold(bold);
+  font.setItalic(italic);
+  item->setFont(0, font);
+  item->setToolTip(0, FromUtf8(text));
+  return item;
+}
+
 }  // namespace
 
 std::string TOverviewDialog::Translate(const char* english) {
   return QCoreApplication::translate("TOverview", english).toStdString();
 }
 
-TOverviewDialog::TOverviewDialog(const std::string& report, std::function<std::optional<std::string>()> askSaveName,
-                                 std::function<void(const std::string&, const std::string&)> save, QWidget* owner)
-    : QDialog(owner), report_(report), askSaveName_(std::move(askSaveName)), save_(std::move(save)) {
+TOverviewDialog::TOverviewDialog(TJournalOverview overview, std::function<void(const TJournalOverview&)> save,
+                                 QWidget* owner)
+    : QDialog(owner), overview_(std::move(overview)), save_(std::move(save)) {
   setObjectName(QStringLiteral("OverviewDialog"));
   setWindowTitle(Tr("Journal overview"));
   setModal(true);
   setSizeGripEnabled(true);
 
-  Report = new QPlainTextEdit(this);
-  Report->setObjectName(QStringLiteral("Report"));
-  Report->setReadOnly(true);
-  Report->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Report->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  Report->setPlainText(QString::fromStdString(report_));
-  Report->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  Table = new QTreeWidget(this);
+  Table->setObjectName(QStringLiteral("Table"));
+  Table->setRootIsDecorated(true);
+  Table->setUniformRowHeights(true);
+  Table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  const std::vector<TOverviewColumn>& columns = OverviewColumns();
+  Table->setColumnCount(static_cast<int>(columns.size()));
+  QStringList headings;
+  for (const TOverviewColumn& column : columns) headings << FromUtf8(Translate(column.Heading));
+  Table->setHeaderLabels(headings);
+  for (size_t c = 0; c < columns.size(); ++c)
+    Table->headerItem()->setTextAlignment(static_cast<int>(c), (columns[c].Number ? Qt::AlignRight : Qt::AlignLeft) |
+                                                                  Qt::AlignVCenter);
+
+  // Archives at the top, their Z reports under them, the findings under their Z report.
+  QTreeWidgetItem* archive = nullptr;
+  QTreeWidgetItem* zReport = nullptr;
+  QList<QTreeWidgetItem*> spanned;
+  for (const TOverviewRow& row : OverviewRows(overview_, &TOverviewDialog::Translate)) {
+    switch (row.Kind) {
+      case TOverviewRow::TKind::Archive:
+        archive = LineItem(row.Text, true, false);
+        zReport = nullptr;
+        Table->addTopLevelItem(archive);
+        spanned << archive;
+        break;
+      case TOverviewRow::TKind::ZReport: {
+        QStringList cells;
+        for (const std::string& cell : row.Cells) cells << FromUtf8(cell);
+        zReport = new QTreeWidgetItem(cells);
+        for (size_t c = 0; c < columns.size(); ++c)
+          zReport->setTextAlignment(static_cast<int>(c),
+                                    (columns[c].Number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        if (archive)
+          archive->addChild(zReport);
+        else
+          Table->addTopLevelItem(zReport);
+        break;
+      }
+      case TOverviewRow::TKind::Finding: {
+        QTreeWidgetItem* finding = LineItem(row.Text, false, false);
+        finding->setForeground(0, QColor(0x80, 0, 0));
+        if (zReport) zReport->addChild(finding);
+        spanned << finding;
+        break;
+      }
+      case TOverviewRow::TKind::Note: {
+        QTreeWidgetItem* note = LineItem(row.Text, false, true);
+        Table->addTopLevelItem(note);
+        spanned << note;
+        break;
+      }
+    }
+  }
+  Table->expandAll();
+  for (QTreeWidgetItem* item : spanned) item->setFirstColumnSpanned(true);
+  for (int c = 0; c < Table->columnCount(); ++c) Table->resizeColumnToContents(c);
 
   btnCopy = new QPushButton(Tr("&Copy"), this);
   btnCopy->setObjectName(QStringLiteral("btnCopy"));
@@ -58,23 +127,40 @@ TOverviewDialog::TOverviewDialog(const std::string& report, std::function<std::o
   buttons->addStretch(1);
   buttons->addWidget(btnClose);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Report, 1);
+  layout->addWidget(Table, 1);
   layout->addLayout(buttons);
+  FitToContent();
+}
 
-  // Room for the Z-report lines without scrolling where the screen has it.
-  QFontMetrics metrics(Report->font());
-  resize(metrics.horizontalAdvance(QLatin1Char('0')) * 120, metrics.lineSpacing() * 24);
+void TOverviewDialog::FitToContent() {
+  // Every column and row where the screen has room for them, never more than its free area.
+  int width = 2 * Table->frameWidth() + Table->verticalScrollBar()->sizeHint().width();
+  for (int c = 0; c < Table->columnCount(); ++c) width += Table->columnWidth(c);
+  int rows = 0;
+  for (QTreeWidgetItemIterator it(Table); *it; ++it) ++rows;
+  const int rowHeight = std::max(Table->fontMetrics().height() + 4,
+                                 Table->topLevelItemCount() > 0 ? Table->visualItemRect(Table->topLevelItem(0)).height() : 0);
+  int height = 2 * Table->frameWidth() + Table->header()->sizeHint().height() + (rows + 1) * rowHeight;
+  const QMargins margins = layout()->contentsMargins();
+  width += margins.left() + margins.right();
+  height += margins.top() + margins.bottom() + layout()->spacing() + btnClose->sizeHint().height();
+  width = std::max(width, sizeHint().width());
+  QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  if (screen) {
+    // The frame's title bar and borders fit too.
+    const QRect room = screen->availableGeometry().adjusted(0, 0, -32, -64);
+    width = std::min(width, room.width());
+    height = std::min(height, room.height());
+  }
+  resize(width, height);
 }
 
 void TOverviewDialog::CopyClick() {
-  QApplication::clipboard()->setText(QString::fromStdString(report_));
+  QApplication::clipboard()->setText(FromUtf8(overview_.Text()));
 }
 
 void TOverviewDialog::SaveClick() {
-  std::optional<std::string> fileName = askSaveName_ ? askSaveName_() : std::nullopt;
-  if (!fileName || fileName->empty()) return;
-  TBusyCursor busy;
-  save_(*fileName, report_);
+  if (save_) save_(overview_);
 }
 
 }  // namespace talonex

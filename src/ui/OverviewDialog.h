@@ -1,30 +1,31 @@
-// The journal overview in a window: the report of TMainLogic::JournalOverview with its labels in the
-// user's language, read-only and selectable, with Copy (the whole report to the clipboard) and Save
-// as... (a .txt file); Close ends it.
+// The journal overview in a window: a table of its records (TJournalOverview, the rows of
+// OverviewRows): each archive header's line, under it one row per Z report with its numbers
+// right-aligned, under each Z report its findings; labels in the user's language. Copy puts the
+// overview's text form on the clipboard, Save as... asks the window logic to save it; Close ends it.
+// Sized to its content within the screen's free area, resizable.
 #pragma once
 
 #include <QDialog>
 #include <functional>
-#include <optional>
 #include <string>
 
-class QPlainTextEdit;
+#include "DecodeJournalVer0ToOverview.h"
+
 class QPushButton;
+class QTreeWidget;
 
 namespace talonex {
 
 class TOverviewDialog : public QDialog {
  public:
-  // askSaveName asks for the .txt file's name (nothing: cancelled); save writes the text to it and
-  // raises its error, which the application's error handler shows.
-  TOverviewDialog(const std::string& report, std::function<std::optional<std::string>()> askSaveName,
-                  std::function<void(const std::string& fileName, const std::string& text)> save,
+  // save: the logic's Save as... of the overview (it asks for the name and shows its errors).
+  TOverviewDialog(TJournalOverview overview, std::function<void(const TJournalOverview&)> save,
                   QWidget* owner = nullptr);
 
   // The overview's texts in the user's language (the English text where there is no translation).
   static std::string Translate(const char* english);
 
-  QPlainTextEdit* Report = nullptr;
+  QTreeWidget* Table = nullptr;
   QPushButton* btnCopy = nullptr;
   QPushButton* btnSave = nullptr;
   QPushButton* btnClose = nullptr;
@@ -33,9 +34,10 @@ class TOverviewDialog : public QDialog {
   void SaveClick();
 
  private:
-  std::string report_;
-  std::function<std::optional<std::string>()> askSaveName_;
-  std::function<void(const std::string&, const std::string&)> save_;
+  void FitToContent();
+
+  TJournalOverview overview_;
+  std::function<void(const TJournalOverview&)> save_;
 };
 
 }  // namespace talonex

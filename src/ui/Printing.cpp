@@ -1,10 +1,9 @@
 #include "Printing.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QIODevice>
-#include <QLocale>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -13,9 +12,12 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
-#include <QTextLayout>
+#include <QRawFont>
+#include <array>
+#include <cmath>
 #include <exception>
 #include <optional>
+#include <vector>
 
 #include "Application.h"
 #include "AtomicFile.h"
@@ -107,125 +109,304 @@ class TPrintProgress {
   QProgressDialog dialog_;
 };
 
+// The device's pixels in a millimetre.
+double PixelsPerMm(const QPaintDevice& device) {
+  return device.logicalDpiY() / 25.4;
+}
+
+// The page as a whole sheet: painted from its corner, the plan's margins left free by the painting.
+void UseFullPage(QPagedPaintDevice& device) {
+  if (auto* printer = dynamic_cast<QPrinter*>(&device)) {
+    printer->setFullPage(true);
+    return;
+  }
+  QPageLayout layout = device.pageLayout();
+  layout.setMode(QPageLayout::FullPageMode);
+  device.setPageLayout(layout);
+}
+
+// A Qt paint device as the page rules measure it, in its pixels.
+class TQtPrintDevice : public TPrintDevice {
+ public:
+  TQtPrintDevice(QPagedPaintDevice& device, double preferredPoints, bool mayTurn)
+      : device_(device), preferred_(preferredPoints), mayTurn_(mayTurn) {}
+
+  TPageGeometry Measure() override {
+    const QPageLayout layout = device_.pageLayout();
+    const int dpi = device_.logicalDpiY();
+    const QRect paper = layout.fullRectPixels(dpi);
+    // What the device cannot print on: its minimum margins, whatever the mode the page is in now.
+    QPageLayout least = layout;
+    least.setMode(QPageLayout::StandardMode);
+    least.setMargins(layout.minimumMargins());
+    const QMargins unprintable = least.marginsPixels(dpi);
+    QFontMetricsF metrics(TextFont(kMeasurePoints), &device_);
+    TPageGeometry g;
+    g.PaperWidth = paper.width();
+    g.PaperHeight = paper.height();
+    g.Unprintable = {static_cast<double>(unprintable.left()), static_cast<double>(unprintable.top()),
+                     static_cast<double>(unprintable.right()), static_cast<double>(unprintable.bottom())};
+    g.UnitsPerMm = PixelsPerMm(device_);
+    g.AdvancePerPoint = metrics.horizontalAdvance(QLatin1Char('0')) / kMeasurePoints;
+    g.LineSpacingPerPoint = metrics.lineSpacing() / kMeasurePoints;
+    g.HeaderHeight = HeaderHeight(device_);
+    g.PreferredPoints = preferred_;
+    g.MayTurn = mayTurn_ && paper.height() > paper.width();
+    return g;
+  }
+  // The advance in whole device pixels: every character stands on a pixel, and a PDF, which writes
+  // a position per glyph, gets the same short step for each.
+  TFontCell MeasureFont(double points) override {
+    QFontMetricsF metrics(TextFont(points), &device_);
+    return {std::ceil(metrics.horizontalAdvance(QLatin1Char('0'))), metrics.lineSpacing()};
+  }
+  bool TurnToLandscape() override {
+    return device_.setPageOrientation(QPageLayout::Landscape) &&
+           device_.pageLayout().orientation() == QPageLayout::Landscape;
+  }
+
+ private:
+  QPagedPaintDevice& device_;
+  double preferred_;
+  bool mayTurn_;
+};
+
 }  // namespace
 
-TPageGeometry MeasurePage(const TQtRichView& view, QPaintDevice& device, bool landscapeAllowed) {
-  QFontMetricsF metrics(TextFont(kMeasurePoints), &device);
-  TPageGeometry g;
-  g.Width = device.width();
-  g.Height = device.height();
-  g.AdvancePerPoint = metrics.horizontalAdvance(QLatin1Char('0')) / kMeasurePoints;
-  g.LineSpacingPerPoint = metrics.lineSpacing() / kMeasurePoints;
-  g.HeaderHeight = HeaderHeight(device);
-  g.PreferredPoints = view.ZoomPixelSize() * 72.0 / 96.0;
-  g.LandscapeAllowed = landscapeAllowed;
-  return g;
+double PointsOfViewPixels(int pixels) {
+  return pixels * 72.0 / 96.0;
 }
 
-std::unique_ptr<TPageLayout> PlanPages(const TQtRichView& view, QPaintDevice& device, bool landscapeAllowed) {
-  TPageGeometry g = MeasurePage(view, device, landscapeAllowed);
-  auto layout = std::make_unique<TPageLayout>(view.Store(), g);
-  for (int attempt = 0; attempt < 4; ++attempt) {
-    const qreal points = layout->PointSize();
-    QFontMetricsF metrics(TextFont(points), &device);
-    const double advance = metrics.horizontalAdvance(QLatin1Char('0')) / points;
-    const double spacing = metrics.lineSpacing() / points;
-    if (advance <= g.AdvancePerPoint && spacing <= g.LineSpacingPerPoint) break;
-    g.AdvancePerPoint = std::max(g.AdvancePerPoint, advance);
-    g.LineSpacingPerPoint = std::max(g.LineSpacingPerPoint, spacing);
-    layout = std::make_unique<TPageLayout>(view.Store(), g);
-  }
-  return layout;
+std::unique_ptr<TPageLayout> PlanPages(QPagedPaintDevice& device, const TPrintJob& job, bool mayTurn) {
+  UseFullPage(device);
+  TQtPrintDevice measured(device, job.PreferredPoints, mayTurn);
+  return PlanPages(job.Lines, measured);
 }
 
-void PaintPage(QPainter& painter, const TQtRichView& view, const TPageLayout& layout,
-               const TPrintHeaderFields& fields, size_t page) {
-  QPaintDevice* device = painter.device();
-  const qreal width = device->width();
-  painter.save();
-  // The header: the source at the left (shortened if it must be), the ECR in the middle, the date and
-  // the page number at the right; a thin rule under it.
-  TPrintHeaderWords words{Tr("Downloaded").toStdString(), Tr("ECR ID").toStdString()};
-  TPrintHeader header = PageHeader(fields, page, layout.PageCount(), words);
-  QFont headerFont = HeaderFont();
-  QFontMetricsF hm(headerFont, device);
-  painter.setFont(headerFont);
-  painter.setPen(Qt::black);
-  QString right = FromUtf8(header.Right);
-  QString middle = FromUtf8(header.Middle);
-  qreal room = std::max<qreal>(0, width - hm.horizontalAdvance(right) - hm.horizontalAdvance(middle) -
-                                      4 * hm.horizontalAdvance(QLatin1Char(' ')));
-  QString left =
-      hm.elidedText(FromUtf8(header.Left), Qt::ElideMiddle, room / 2 + (middle.isEmpty() ? room / 2 : 0));
-  QRectF line(0, 0, width, hm.lineSpacing());
-  painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, left);
-  painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, middle);
-  painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, right);
-  qreal ruleY = hm.lineSpacing() * 1.25;
-  painter.setPen(QPen(Qt::gray, 0));
-  painter.drawLine(QPointF(0, ruleY), QPointF(width, ruleY));
+// ---- painting ----
 
-  // The rows.
-  QFont font = TextFont(layout.PointSize());
-  QFontMetricsF fm(font, device);
-  const qreal advance = fm.horizontalAdvance(QLatin1Char('0'));
-  const qreal top = HeaderHeight(*device);
-  const qreal lineHeight = fm.lineSpacing();
-  qreal y = top;
-  for (const TPrintRow& row : layout.PageRows(page)) {
-    qreal x = row.Continuation ? advance * static_cast<qreal>(kWrapIndent) : 0;
-    if (row.End > row.Begin)
-      view.LayoutLine(row.Line, font, device, row.Begin, row.End)->draw(&painter, QPointF(x, y));
-    y += lineHeight;
+struct TPagePainter::TImpl {
+  // The fonts of the eight styles (bold, italic, underlined) at the plan's size, each with its
+  // glyphs of the characters met so far.
+  struct TStyleFont {
+    bool Made = false;
+    QFont Font;
+    QRawFont Raw;
+    std::vector<quint32> Glyphs;  // of the BMP's characters; kUnknown: not looked up yet
+  };
+  static constexpr quint32 kUnknown = 0xFFFFFFFF;
+
+  TImpl(QPagedPaintDevice& device, const TPrintJob& job, const TPageLayout& layout)
+      : Device(device), Job(job), Layout(layout), Cell(TQtPrintDevice(device, 0, false).MeasureFont(layout.PointSize())) {
+    QFontMetricsF metrics(TextFont(layout.PointSize()), &device);
+    Ascent = metrics.ascent();
   }
-  painter.restore();
+
+  TStyleFont& FontOf(const TCharStyle& style) {
+    TStyleFont& f = Fonts[(style.Bold ? 1 : 0) | (style.Italic ? 2 : 0) | (style.Underline ? 4 : 0)];
+    if (!f.Made) {
+      f.Made = true;
+      f.Font = TextFont(Layout.PointSize());
+      f.Font.setBold(style.Bold);
+      f.Font.setItalic(style.Italic);
+      f.Font.setUnderline(style.Underline);
+      f.Raw = QRawFont::fromFont(f.Font);
+      f.Raw.setPixelSize(Layout.PointSize() * Device.logicalDpiY() / 72.0);
+      f.Glyphs.assign(0x10000, kUnknown);
+    }
+    return f;
+  }
+
+  quint32 GlyphOf(TStyleFont& f, char32_t c) {
+    if (!f.Raw.isValid()) return 0;
+    if (c < 0x10000 && f.Glyphs[c] != kUnknown) return f.Glyphs[c];
+    QChar units[2];
+    int count = 1;
+    if (c >= 0x10000) {
+      units[0] = QChar::highSurrogate(c);
+      units[1] = QChar::lowSurrogate(c);
+      count = 2;
+    } else {
+      units[0] = QChar(static_cast<char16_t>(c));
+    }
+    quint32 glyphs[2] = {0, 0};
+    int found = 2;
+    if (!f.Raw.glyphIndexesForChars(units, count, glyphs, &found) || found < 1) glyphs[0] = 0;
+    if (c < 0x10000) f.Glyphs[c] = glyphs[0];
+    return glyphs[0];
+  }
+
+  // One piece of a row in one style from the column `column` of its line; the row's first column
+  // stands at x0. Gives the column after it.
+  size_t PaintPiece(QPainter& painter, std::string_view piece, const TTextStyle& style, size_t column,
+                    size_t rowColumn, qreal x0, qreal baseline) {
+    TStyleFont& f = FontOf(style.Style);
+    Indexes.clear();
+    Positions.clear();
+    Missing.clear();
+    for (size_t pos = 0; pos < piece.size();) {
+      const char32_t c = NextCodePoint(piece, pos);
+      if (c == U'\t') {
+        column = (column / kTabColumns + 1) * kTabColumns;
+        continue;
+      }
+      const qreal x = static_cast<qreal>(column - rowColumn) * Cell.Advance;
+      ++column;
+      if (c == U' ') continue;
+      const quint32 glyph = GlyphOf(f, c);
+      if (glyph == 0) {
+        Missing.emplace_back(x, c);
+        continue;
+      }
+      Indexes.push_back(glyph);
+      Positions.emplace_back(x, 0);
+    }
+    painter.setPen(QColor(style.Color.R, style.Color.G, style.Color.B));
+    if (!Indexes.isEmpty()) {
+      QGlyphRun run;
+      run.setRawFont(f.Raw);
+      run.setGlyphIndexes(Indexes);
+      run.setPositions(Positions);
+      run.setUnderline(style.Style.Underline);
+      painter.drawGlyphRun(QPointF(std::round(x0), std::round(baseline)), run);
+    }
+    // A character the font lacks: the toolkit finds it in another font, in its column all the same.
+    if (!Missing.empty()) {
+      painter.setFont(f.Font);
+      for (auto [x, c] : Missing) painter.drawText(QPointF(x0 + x, baseline), QString::fromUcs4(&c, 1));
+    }
+    return column;
+  }
+
+  void PaintHeader(QPainter& painter, size_t page) {
+    const TPageMargins& m = Layout.Margins();
+    const qreal width = Layout.TextWidth();
+    // The source at the left (shortened if it must be), the ECR in the middle, the date and the
+    // page number at the right; a thin rule under it.
+    TPrintHeaderWords words{Tr("Downloaded").toStdString(), Tr("ECR ID").toStdString()};
+    TPrintHeader header = PageHeader(Job.Fields, page, Layout.PageCount(), words);
+    QFont headerFont = HeaderFont();
+    QFontMetricsF hm(headerFont, &Device);
+    painter.setFont(headerFont);
+    painter.setPen(Qt::black);
+    QString right = FromUtf8(header.Right);
+    QString middle = FromUtf8(header.Middle);
+    qreal room = std::max<qreal>(0, width - hm.horizontalAdvance(right) - hm.horizontalAdvance(middle) -
+                                        4 * hm.horizontalAdvance(QLatin1Char(' ')));
+    QString left =
+        hm.elidedText(FromUtf8(header.Left), Qt::ElideMiddle, room / 2 + (middle.isEmpty() ? room / 2 : 0));
+    QRectF line(m.Left, m.Top, width, hm.lineSpacing());
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, left);
+    painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, middle);
+    painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter, right);
+    qreal ruleY = m.Top + hm.lineSpacing() * 1.25;
+    painter.setPen(QPen(Qt::gray, 0));
+    painter.drawLine(QPointF(m.Left, ruleY), QPointF(m.Left + width, ruleY));
+  }
+
+  void Paint(QPainter& painter, size_t page) {
+    painter.save();
+    PaintHeader(painter, page);
+    const qreal left = Layout.Margins().Left;
+    qreal top = Layout.RowsTop();
+    for (const TPrintRow& row : Layout.PageRows(page)) {
+      const qreal baseline = top + Ascent;
+      top += Layout.LineHeight();
+      if (row.End == row.Begin) continue;
+      // Tabs keep the stops of the whole line.
+      const size_t rowColumn = row.Begin == 0 ? 0 : LineColumns(Job.Lines.Line(row.Line).substr(0, row.Begin));
+      const qreal x0 = left + (row.Continuation ? Cell.Advance * static_cast<qreal>(kWrapIndent) : 0);
+      size_t column = rowColumn;
+      Job.Lines.ForEachPiece(row.Line, [&](size_t offset, std::string_view piece, const TTextStyle& style) {
+        const size_t from = std::max(offset, row.Begin), to = std::min(offset + piece.size(), row.End);
+        if (from >= to) return;
+        column = PaintPiece(painter, piece.substr(from - offset, to - from), style, column, rowColumn, x0, baseline);
+      });
+    }
+    painter.restore();
+  }
+
+  QPagedPaintDevice& Device;
+  const TPrintJob& Job;
+  const TPageLayout& Layout;
+  TFontCell Cell;
+  qreal Ascent = 0;
+  std::array<TStyleFont, 8> Fonts;
+  QList<quint32> Indexes;
+  QList<QPointF> Positions;
+  std::vector<std::pair<qreal, char32_t>> Missing;
+};
+
+TPagePainter::TPagePainter(QPagedPaintDevice& device, const TPrintJob& job, const TPageLayout& layout)
+    : impl_(std::make_unique<TImpl>(device, job, layout)) {}
+
+TPagePainter::~TPagePainter() = default;
+
+void TPagePainter::Paint(QPainter& painter, size_t page) {
+  impl_->Paint(painter, page);
 }
 
-bool PrintView(const TQtRichView& view, QPagedPaintDevice& device, const TPrintHeaderFields& fields,
-               const TPrintProgressFn& progress) {
-  bool userLandscape = device.pageLayout().orientation() == QPageLayout::Landscape;
-  std::unique_ptr<TPageLayout> layout = PlanPages(view, device, !userLandscape);
-  if (layout->Landscape()) {
-    // Planned again as turned: the margins need not be the same on every side.
-    device.setPageOrientation(QPageLayout::Landscape);
-    layout = PlanPages(view, device, false);
-  }
+bool PrintPages(QPagedPaintDevice& device, const TPrintJob& job, bool mayTurn, const TPrintProgressFn& progress) {
+  std::unique_ptr<TPageLayout> layout = PlanPages(device, job, mayTurn);
   QPainter painter;
   if (!painter.begin(&device)) throw Exception("The printer could not be started.");
-  const size_t pages = layout->PageCount();
-  for (size_t page = 0; page < pages; ++page) {
-    if (progress && !progress(page, pages)) {
+  TPagePainter pages(device, job, *layout);
+  const size_t count = layout->PageCount();
+  for (size_t page = 0; page < count; ++page) {
+    if (progress && !progress(page, count)) {
       if (auto* printer = dynamic_cast<QPrinter*>(&device)) printer->abort();
       painter.end();
       return false;
     }
     if (page > 0) device.newPage();
-    PaintPage(painter, view, *layout, fields, page);
+    pages.Paint(painter, page);
   }
   painter.end();
   return true;
 }
 
-void PrintWithDialog(QWidget* parent, const TQtRichView& view, const TPrintHeaderFields& fields) {
+void SetUpPage(QPrinter& printer) {
+  printer.setPageOrientation(QPageLayout::Portrait);
+  UseFullPage(printer);
+}
+
+void SetUpPage(QPdfWriter& writer) {
+  // The default printer's sheet, its unprintable strips and resolution: the preview's pages.
   QPrinter printer(QPrinter::HighResolution);
+  SetUpPage(printer);
+  writer.setResolution(printer.resolution());
+  QPageLayout layout = printer.pageLayout();
+  layout.setOrientation(QPageLayout::Portrait);
+  layout.setMode(QPageLayout::FullPageMode);
+  writer.setPageLayout(layout);
+}
+
+void PrintWithDialog(QWidget* parent, const TPrintJob& job) {
+  QPrinter printer(QPrinter::HighResolution);
+  SetUpPage(printer);
   QPrintDialog dialog(&printer, parent);
   dialog.setObjectName(QStringLiteral("dlgPrint"));
   if (dialog.exec() != QDialog::Accepted) return;
+  printer.setDocName(QString::fromStdString(DocumentTitle(job.Fields, "", TApplication::Title())));
   TPrintProgress progress(parent, Tr("Printing..."));
-  PrintView(view, printer, fields, std::ref(progress));
+  // A page the user turned in the dialog stays so.
+  PrintPages(printer, job, printer.pageLayout().orientation() == QPageLayout::Portrait, std::ref(progress));
 }
 
-void PrintPreview(QWidget* parent, const TQtRichView& view, const TPrintHeaderFields& fields) {
+void PrintPreview(QWidget* parent, const TPrintJob& job) {
   QPrinter printer(QPrinter::HighResolution);
+  SetUpPage(printer);
+  // Turned before the preview shows, as Print would turn it; what the user then sets in the
+  // preview stays.
+  PlanPages(printer, job, true);
   QPrintPreviewDialog dialog(&printer, parent);
   dialog.setObjectName(QStringLiteral("dlgPrintPreview"));
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                   [&](QPrinter* p) { Guarded([&] { PrintView(view, *p, fields); }); });
+                   [&](QPrinter* p) { Guarded([&] { PrintPages(*p, job, false); }); });
   dialog.exec();
 }
 
-bool PrintToPdf(QWidget* parent, const TQtRichView& view, const TPrintHeaderFields& fields,
-                const std::string& fileName, const QString& title, const TPrintProgressFn& progress) {
+bool PrintToPdf(QWidget* parent, const TPrintJob& job, const std::string& fileName, const TPrintProgressFn& progress) {
   TSaveFile file(fileName);
   TSaveFileDevice out(file);
   out.open(QIODevice::WriteOnly);
@@ -234,11 +415,10 @@ bool PrintToPdf(QWidget* parent, const TQtRichView& view, const TPrintHeaderFiel
   bool done = false;
   {
     QPdfWriter writer(&out);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setResolution(300);
-    writer.setTitle(title);
-    writer.setCreator(title);
-    done = PrintView(view, writer, fields, [&](size_t page, size_t pages) {
+    SetUpPage(writer);
+    writer.setTitle(QString::fromStdString(DocumentTitle(job.Fields, fileName, TApplication::Title())));
+    writer.setCreator(QString::fromStdString(TApplication::Title()));
+    done = PrintPages(writer, job, true, [&](size_t page, size_t pages) {
       if (out.Failed()) return false;
       if (dialog && !(*dialog)(page, pages)) return false;
       return !progress || progress(page, pages);
@@ -249,14 +429,6 @@ bool PrintToPdf(QWidget* parent, const TQtRichView& view, const TPrintHeaderFiel
   if (!done) return false;
   file.Commit();
   return true;
-}
-
-TPrintHeaderFields PrintHeaderFields(const std::string& sourceFileName, const std::string& ecrId) {
-  TPrintHeaderFields fields;
-  fields.Source = sourceFileName;
-  fields.EcrId = ecrId;
-  fields.Date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
-  return fields;
 }
 
 }  // namespace talonex

@@ -1,7 +1,10 @@
-// Printing the journal view on paper, in the print preview and into a PDF file, by the page rules of
-// PageLayout.h: nothing of a line is cut off, every page has its header and its number. The PDF goes
-// page by page through the save routine's temporary file (never whole in memory), behind a progress
-// dialog whose Cancel leaves the target as it was.
+// Printing the journal's lines on paper, in the print preview and into a PDF file, by the page rules
+// of PageLayout.h. The three go onto the same pages: the page size and resolution of the default
+// printer, the orientation, margins, size and rows of one plan. The rows are painted from glyphs
+// looked up once per character and style for the whole job, each character in its column (nothing
+// is shaped or laid out anew per line). The PDF goes page by page through the save routine's
+// temporary file (never whole in memory), behind a progress dialog whose Cancel leaves the target
+// as it was.
 #pragma once
 
 #include <QString>
@@ -12,49 +15,67 @@
 #include "PageLayout.h"
 
 class QPagedPaintDevice;
-class QPaintDevice;
 class QPainter;
+class QPdfWriter;
+class QPrinter;
 class QWidget;
 
 namespace talonex {
 
-class TQtRichView;
-
 // Called before each page is painted (pages counted from 0); false stops the printing there.
 using TPrintProgressFn = std::function<bool(size_t page, size_t pages)>;
 
-// The page and the view's fixed font as measured on the device, in its pixels; the text's preferred
-// size is the view's on a 96-dpi screen.
-TPageGeometry MeasurePage(const TQtRichView& view, QPaintDevice& device, bool landscapeAllowed);
+// What is printed: the lines, the size the view shows them in (points) and the pages' header.
+struct TPrintJob {
+  const TPrintLines& Lines;
+  double PreferredPoints = 9.75;
+  TPrintHeaderFields Fields;
+};
 
-// The plan of the pages on the device as it is. The font's advance and line spacing are measured
-// again at the size chosen and the plan made again while they are larger there than assumed (a
-// device rounds them at small sizes), so that no row runs over the page's edge.
-std::unique_ptr<TPageLayout> PlanPages(const TQtRichView& view, QPaintDevice& device, bool landscapeAllowed);
+// The view's pixel size on a 96-dpi screen as printed points.
+double PointsOfViewPixels(int pixels);
 
-// Paints one page of the plan: the header (with the user's words for it), then the page's rows with
-// their colours and styles. The painter draws on a device of the plan's orientation, untransformed.
-void PaintPage(QPainter& painter, const TQtRichView& view, const TPageLayout& layout,
-               const TPrintHeaderFields& fields, size_t page);
+// The plan of the pages on the device as it is (its page laid out full, the margins the plan's).
+// mayTurn: the plan may turn an upright page to landscape (the device is then turned).
+std::unique_ptr<TPageLayout> PlanPages(QPagedPaintDevice& device, const TPrintJob& job, bool mayTurn);
 
-// The whole text on the device: plans the pages (turning the device to landscape where the plan says
-// so; a device the user turned to landscape stays so), then paints them, a new page for each after
-// the first. Gives false when progress stopped it (a printer's job is then aborted).
-bool PrintView(const TQtRichView& view, QPagedPaintDevice& device, const TPrintHeaderFields& fields,
-               const TPrintProgressFn& progress = {});
+// Paints the pages of one plan: the header of each page (with the user's words for it), its rule,
+// then the page's rows with their colours and styles. The glyphs found for one page serve the next.
+class TPagePainter {
+ public:
+  TPagePainter(QPagedPaintDevice& device, const TPrintJob& job, const TPageLayout& layout);
+  ~TPagePainter();
+  TPagePainter(const TPagePainter&) = delete;
+  TPagePainter& operator=(const TPagePainter&) = delete;
+  // The painter draws on the device, untransformed.
+  void Paint(QPainter& painter, size_t page);
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> impl_;
+};
+
+// The whole text on the device: plans the pages (turning the device where the plan says so and
+// mayTurn lets it), then paints them, a new page for each after the first. Gives false when progress
+// stopped it (a printer's job is then aborted).
+bool PrintPages(QPagedPaintDevice& device, const TPrintJob& job, bool mayTurn, const TPrintProgressFn& progress = {});
+
+// The page every print of the window goes onto before the plan turns it: the default printer's page
+// size, upright, at the printer's high resolution. The preview's printer and the PDF writer are set
+// up so.
+void SetUpPage(QPrinter& printer);
+void SetUpPage(QPdfWriter& writer);
 
 // The window's commands. Print: the system's print dialog, then the pages with a progress dialog
-// that can cancel. Preview: the print preview dialog over the same pages.
-void PrintWithDialog(QWidget* parent, const TQtRichView& view, const TPrintHeaderFields& fields);
-void PrintPreview(QWidget* parent, const TQtRichView& view, const TPrintHeaderFields& fields);
-// The pages as an A4 PDF into the file, streamed through the save routine. With a parent a progress
-// dialog with Cancel shows once it takes long; `progress` (tests) is asked besides. Gives false when
-// cancelled: nothing was written, a file that was there stays. Errors of the save routine are raised.
-bool PrintToPdf(QWidget* parent, const TQtRichView& view, const TPrintHeaderFields& fields,
-                const std::string& fileName, const QString& title, const TPrintProgressFn& progress = {});
-
-// The header's fields of the text the view shows: the file's name (empty for a downloaded journal),
-// the ECR ID as the caller found it, today's date in the user's short format.
-TPrintHeaderFields PrintHeaderFields(const std::string& sourceFileName, const std::string& ecrId);
+// that can cancel; an orientation the user chose there stays. Preview: the print preview dialog over
+// the pages Print and Print to PDF make.
+void PrintWithDialog(QWidget* parent, const TPrintJob& job);
+void PrintPreview(QWidget* parent, const TPrintJob& job);
+// The pages as a PDF into the file, streamed through the save routine; its title (document
+// information) is DocumentTitle's. With a parent a progress dialog with Cancel shows once it takes
+// long; `progress` (tests) is asked besides. Gives false when cancelled: nothing was written, a file
+// that was there stays. Errors of the save routine are raised.
+bool PrintToPdf(QWidget* parent, const TPrintJob& job, const std::string& fileName,
+                const TPrintProgressFn& progress = {});
 
 }  // namespace talonex

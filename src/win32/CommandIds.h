@@ -58,5 +58,6 @@ inline constexpr wchar_t kJournalViewClass[] = L"TalonexJournalView";
 inline constexpr wchar_t kStatusWindowClass[] = L"TalonexStatusWindow";
 inline constexpr wchar_t kTextQuestionClass[] = L"TalonexTextQuestion";
 inline constexpr wchar_t kAboutWindowClass[] = L"TalonexAboutWindow";
+inline constexpr wchar_t kOverviewWindowClass[] = L"TalonexOverviewWindow";
 
 }  // namespace talonex::win32

@@ -89,14 +89,6 @@ std::wstring DialogFilter(const std::string& filter) {
   return out;
 }
 
-// The local date in the user's short format.
-std::string ShortDate() {
-  wchar_t buffer[128] = {};
-  if (GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, buffer, 128, nullptr) <= 0)
-    return {};
-  return Utf8FromWide(buffer);
-}
-
 }  // namespace
 
 // ---- TComboList ----
@@ -567,7 +559,7 @@ void TMainWindow::Command(int id, int notifyCode) {
       window_->ZoomReset();
       break;
     case kIdOverview:
-      OverviewCommand();
+      window_->Overview();
       break;
     case kIdUserGuide:
       try {
@@ -593,29 +585,8 @@ void TMainWindow::Command(int id, int notifyCode) {
   if (loads) ShowCounts();
 }
 
-void TMainWindow::OverviewCommand() {
-  std::string report;
-  try {
-    Busy(true);
-    report = logic_->JournalOverview([](const char* english) { return Tr("TOverview", english); });
-    Busy(false);
-  } catch (const std::exception& e) {
-    Busy(false);
-    ShowError(UserMessage(e), ErrorHint(e));
-    return;
-  }
-  ShowOverview(hwnd_, report, [this]() -> std::optional<std::string> {
-    TFileDialogRequest request = OverviewSaveRequest();
-    std::optional<std::string> name = PickFile(request);
-    if (name) *name = AddDefaultExt(*name, request.DefaultExt);
-    return name;
-  }, [this](const std::string& fileName, const std::string& text) {
-    try {
-      logic_->SaveOverview(fileName, text);
-    } catch (const std::exception& e) {
-      ShowError(UserMessage(e), ErrorHint(e));
-    }
-  });
+void TMainWindow::ShowOverview(const TJournalOverview& overview) {
+  win32::ShowOverview(hwnd_, overview, [this, &overview] { window_->SaveOverview(overview); });
 }
 
 void TMainWindow::FindCommand(bool backward, bool ask) {
@@ -838,6 +809,8 @@ int TMainWindow::CommandId(TWindowCommand command) {
       return kIdPrint;
     case TWindowCommand::PrintPdf:
       return kIdPrintPdf;
+    case TWindowCommand::Overview:
+      return kIdOverview;
     case TWindowCommand::ClearRecent:
       return kIdClearRecent;
     case TWindowCommand::Exit:
@@ -1055,15 +1028,11 @@ void TMainWindow::Busy(bool busy) {
   }
 }
 
-bool TMainWindow::PrintView() {
-  TPrintHeaderFields fields;
-  fields.Source = ExtractFileName(window_->ShownFile());
-  fields.EcrId = window_->ShownEcrId();
-  fields.Date = ShortDate();
-  return PrintWithDialog(hwnd_, *view_, fields);
+bool TMainWindow::PrintView(const TPrintHeaderFields& header) {
+  return PrintWithDialog(hwnd_, *view_, header);
 }
 
-void TMainWindow::PrintViewToPdf(const std::string&) {
+void TMainWindow::PrintViewToPdf(const std::string&, const TPrintHeaderFields&) {
   // The Windows window offers no Print to PDF of its own: the system's print dialog has the PDF
   // printer ("Microsoft Print to PDF").
   throw std::runtime_error("Print to PDF: choose the printer \"Microsoft Print to PDF\" in the Print dialog.");

@@ -127,11 +127,11 @@ void DrawLine(HDC dc, const std::wstring& text, RECT r, UINT format) {
             format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
-void PaintHeader(HDC dc, SIZE size, const TPrintHeaderFields& fields, size_t page, size_t pages) {
+void PaintHeader(HDC dc, POINT origin, const TPageLayout& layout, const TPrintHeaderFields& fields, size_t page) {
   // The source at the left (shortened in the middle if it must be), the ECR in the middle, the date
   // and the page number at the right; a thin rule under it.
   TPrintHeaderWords words{T("Downloaded"), T("ECR ID")};
-  TPrintHeader header = PageHeader(fields, page, pages, words);
+  TPrintHeader header = PageHeader(fields, page, layout.PageCount(), words);
   TGdiObject font(HeaderFont(dc));
   TSelected selected(dc, font.Get());
   const int spacing = MeasureCell(dc, static_cast<HFONT>(font.Get())).LineSpacing;
@@ -139,17 +139,19 @@ void PaintHeader(HDC dc, SIZE size, const TPrintHeaderFields& fields, size_t pag
   SetBkMode(dc, TRANSPARENT);
   const std::wstring left = WideFromUtf8(header.Left), middle = WideFromUtf8(header.Middle),
                      right = WideFromUtf8(header.Right);
-  const int room = std::max(0, static_cast<int>(size.cx) - TextWidth(dc, right) - TextWidth(dc, middle) -
-                                   4 * TextWidth(dc, L" "));
+  const int x0 = static_cast<int>(std::lround(layout.Margins().Left)) - origin.x;
+  const int y0 = static_cast<int>(std::lround(layout.Margins().Top)) - origin.y;
+  const int width = static_cast<int>(layout.TextWidth());
+  const int room = std::max(0, width - TextWidth(dc, right) - TextWidth(dc, middle) - 4 * TextWidth(dc, L" "));
   const int leftWidth = middle.empty() ? room : room / 2;
-  DrawLine(dc, left, RECT{0, 0, leftWidth, spacing}, DT_LEFT | DT_PATH_ELLIPSIS);
-  DrawLine(dc, middle, RECT{0, 0, size.cx, spacing}, DT_CENTER);
-  DrawLine(dc, right, RECT{0, 0, size.cx, spacing}, DT_RIGHT);
-  const int ruleY = spacing * 5 / 4;
+  DrawLine(dc, left, RECT{x0, y0, x0 + leftWidth, y0 + spacing}, DT_LEFT | DT_PATH_ELLIPSIS);
+  DrawLine(dc, middle, RECT{x0, y0, x0 + width, y0 + spacing}, DT_CENTER);
+  DrawLine(dc, right, RECT{x0, y0, x0 + width, y0 + spacing}, DT_RIGHT);
+  const int ruleY = y0 + spacing * 5 / 4;
   TGdiObject pen(CreatePen(PS_SOLID, 0, RGB(128, 128, 128)));
   TSelected penSelected(dc, pen.Get());
-  MoveToEx(dc, 0, ruleY, nullptr);
-  LineTo(dc, size.cx, ruleY);
+  MoveToEx(dc, x0, ruleY, nullptr);
+  LineTo(dc, x0 + width, ruleY);
 }
 
 // The fonts of the text's styles at one size, made when first asked for.
@@ -321,7 +323,13 @@ class TPrinterTarget : public TPageTarget {
   TPrinterTarget& operator=(const TPrinterTarget&) = delete;
 
   HDC Device() override { return dc_; }
-  SIZE PageSize() override { return {GetDeviceCaps(dc_, HORZRES), GetDeviceCaps(dc_, VERTRES)}; }
+  SIZE PaperSize() override { return {GetDeviceCaps(dc_, PHYSICALWIDTH), GetDeviceCaps(dc_, PHYSICALHEIGHT)}; }
+  TPageMargins Unprintable() override {
+    const double left = GetDeviceCaps(dc_, PHYSICALOFFSETX), top = GetDeviceCaps(dc_, PHYSICALOFFSETY);
+    const SIZE paper = PaperSize();
+    return {left, top, std::max(0.0, paper.cx - left - GetDeviceCaps(dc_, HORZRES)),
+            std::max(0.0, paper.cy - top - GetDeviceCaps(dc_, VERTRES))};
+  }
   bool Landscape() override { return GetDeviceCaps(dc_, PHYSICALWIDTH) > GetDeviceCaps(dc_, PHYSICALHEIGHT); }
   bool TurnToLandscape() override {
     if (!devMode_ || started_) return false;
@@ -377,82 +385,91 @@ double ViewPoints(int zoomSteps) {
   return std::max(1, 13 + zoomSteps) * 72.0 / 96.0;
 }
 
-TPageGeometry MeasurePage(TPageTarget& target, double preferredPoints, bool landscapeAllowed) {
-  HDC dc = target.Device();
-  const SIZE page = target.PageSize();
-  TGdiObject font(TextFont(dc, kMeasurePoints));
-  const TCellSize cell = MeasureCell(dc, static_cast<HFONT>(font.Get()));
-  // The size the font was made at, its height rounded to the device's pixels.
-  const double measured = -static_cast<double>(FontHeight(dc, kMeasurePoints)) * 72.0 / GetDeviceCaps(dc, LOGPIXELSY);
-  TPageGeometry g;
-  g.Width = page.cx;
-  g.Height = page.cy;
-  g.AdvancePerPoint = cell.Advance / measured;
-  g.LineSpacingPerPoint = cell.LineSpacing / measured;
-  g.HeaderHeight = HeaderLineSpacing(dc) * 2;
-  g.PreferredPoints = preferredPoints;
-  g.LandscapeAllowed = landscapeAllowed;
-  return g;
-}
+namespace {
 
-std::unique_ptr<TPageLayout> PlanPages(const TLineStore& lines, TPageTarget& target, double preferredPoints,
-                                       bool landscapeAllowed) {
-  TPageGeometry g = MeasurePage(target, preferredPoints, landscapeAllowed);
-  auto layout = std::make_unique<TPageLayout>(lines, g);
-  HDC dc = target.Device();
-  for (int attempt = 0; attempt < 4; ++attempt) {
-    const double points = layout->PointSize();
+// The target as the page rules measure it.
+class TTargetDevice : public TPrintDevice {
+ public:
+  TTargetDevice(TPageTarget& target, double preferredPoints, bool mayTurn)
+      : target_(target), preferred_(preferredPoints), mayTurn_(mayTurn) {}
+  TPageGeometry Measure() override {
+    HDC dc = target_.Device();
+    const SIZE paper = target_.PaperSize();
+    TGdiObject font(TextFont(dc, kMeasurePoints));
+    const TCellSize cell = MeasureCell(dc, static_cast<HFONT>(font.Get()));
+    TPageGeometry g;
+    g.PaperWidth = paper.cx;
+    g.PaperHeight = paper.cy;
+    g.Unprintable = target_.Unprintable();
+    g.UnitsPerMm = GetDeviceCaps(dc, LOGPIXELSY) / 25.4;
+    // The size the font was made at, its height rounded to the device's pixels.
+    const double measured = -static_cast<double>(FontHeight(dc, kMeasurePoints)) * 72.0 / GetDeviceCaps(dc, LOGPIXELSY);
+    g.AdvancePerPoint = cell.Advance / measured;
+    g.LineSpacingPerPoint = cell.LineSpacing / measured;
+    g.HeaderHeight = HeaderLineSpacing(dc) * 2;
+    g.PreferredPoints = preferred_;
+    g.MayTurn = mayTurn_ && !target_.Landscape();
+    return g;
+  }
+  talonex::TFontCell MeasureFont(double points) override {
+    HDC dc = target_.Device();
     TGdiObject font(TextFont(dc, points));
     const TCellSize cell = MeasureCell(dc, static_cast<HFONT>(font.Get()));
-    const double advance = cell.Advance / points, spacing = cell.LineSpacing / points;
-    if (advance <= g.AdvancePerPoint && spacing <= g.LineSpacingPerPoint) break;
-    g.AdvancePerPoint = std::max(g.AdvancePerPoint, advance);
-    g.LineSpacingPerPoint = std::max(g.LineSpacingPerPoint, spacing);
-    layout = std::make_unique<TPageLayout>(lines, g);
+    return {static_cast<double>(cell.Advance), static_cast<double>(cell.LineSpacing)};
   }
-  return layout;
+  bool TurnToLandscape() override { return target_.TurnToLandscape(); }
+
+ private:
+  TPageTarget& target_;
+  double preferred_;
+  bool mayTurn_;
+};
+
+}  // namespace
+
+std::unique_ptr<TPageLayout> PlanPages(const TPrintLines& lines, TPageTarget& target, double preferredPoints,
+                                       bool mayTurn) {
+  TTargetDevice device(target, preferredPoints, mayTurn);
+  return PlanPages(lines, device);
 }
 
-void PaintPage(HDC dc, SIZE size, const TLineStore& lines, const TPageLayout& layout,
+void PaintPage(HDC dc, POINT origin, const TPrintLines& lines, const TPageLayout& layout,
                const TPrintHeaderFields& fields, size_t page) {
   const int saved = SaveDC(dc);
-  PaintHeader(dc, size, fields, page, layout.PageCount());
+  PaintHeader(dc, origin, layout, fields, page);
 
   TStyleFonts fonts(dc, layout.PointSize());
   const TCellSize cell = MeasureCell(dc, fonts.Get({}));
   SetBkMode(dc, TRANSPARENT);
   SetTextAlign(dc, TA_TOP | TA_LEFT | TA_NOUPDATECP);
-  int y = HeaderLineSpacing(dc) * 2;
+  const int left = static_cast<int>(std::lround(layout.Margins().Left)) - origin.x;
+  double top = layout.RowsTop() - origin.y;
   for (const TPrintRow& row : layout.PageRows(page)) {
-    const std::string_view text = lines.Line(row.Line);
-    const int x0 = row.Continuation ? static_cast<int>(kWrapIndent) * cell.Advance : 0;
-    const size_t rowColumn = LineColumns(text.substr(0, row.Begin));
+    const int y = static_cast<int>(std::lround(top));
+    top += layout.LineHeight();
+    if (row.End == row.Begin) continue;
+    const int x0 = left + (row.Continuation ? static_cast<int>(kWrapIndent) * cell.Advance : 0);
+    // Tabs keep the stops of the whole line.
+    const size_t rowColumn = row.Begin == 0 ? 0 : LineColumns(lines.Line(row.Line).substr(0, row.Begin));
     size_t column = rowColumn;
-    lines.ForEachPieceOfLine(row.Line, [&](std::string_view piece, const TTextStyle& style) {
+    lines.ForEachPiece(row.Line, [&](size_t offset, std::string_view piece, const TTextStyle& style) {
       // The part of the piece inside the row.
-      const auto begin = static_cast<size_t>(piece.data() - text.data());
-      const size_t from = std::max(begin, row.Begin), to = std::min(begin + piece.size(), row.End);
+      const size_t from = std::max(offset, row.Begin), to = std::min(offset + piece.size(), row.End);
       if (from >= to) return;
       SelectObject(dc, fonts.Get(style.Style));
       SetTextColor(dc, RGB(style.Color.R, style.Color.G, style.Color.B));
-      column = PaintPiece(dc, text.substr(from, to - from), column, x0, rowColumn, y, cell.Advance);
+      column = PaintPiece(dc, piece.substr(from - offset, to - from), column, x0, rowColumn, y, cell.Advance);
     });
-    y += cell.LineSpacing;
   }
   RestoreDC(dc, saved);
 }
 
-TPrintResult PrintPages(TPageTarget& target, const TLineStore& lines, double preferredPoints,
+TPrintResult PrintPages(TPageTarget& target, const TPrintLines& lines, double preferredPoints,
                         const TPrintHeaderFields& fields, const TPrintProgressFn& progress) {
   TPrintResult result;
   try {
-    std::unique_ptr<TPageLayout> layout = PlanPages(lines, target, preferredPoints, !target.Landscape());
-    if (layout->Landscape()) {
-      // Planned again as turned (the margins need not be the same on every side); where the target
-      // cannot turn, the long lines wrap.
-      target.TurnToLandscape();
-      layout = PlanPages(lines, target, preferredPoints, false);
-    }
+    // A page the user turned already stays so; where the target cannot turn, the long lines wrap.
+    std::unique_ptr<TPageLayout> layout = PlanPages(lines, target, preferredPoints, true);
     const size_t pages = layout->PageCount();
     for (size_t page = 0; page < pages; ++page) {
       if (progress && !progress(page, pages)) {
@@ -460,7 +477,9 @@ TPrintResult PrintPages(TPageTarget& target, const TLineStore& lines, double pre
         return result;
       }
       HDC dc = target.StartPage();
-      PaintPage(dc, target.PageSize(), lines, *layout, fields, page);
+      const TPageMargins unprintable = target.Unprintable();
+      PaintPage(dc, POINT{static_cast<LONG>(unprintable.Left), static_cast<LONG>(unprintable.Top)}, lines, *layout,
+                fields, page);
       target.EndPage();
       ++result.Pages;
     }
@@ -473,7 +492,7 @@ TPrintResult PrintPages(TPageTarget& target, const TLineStore& lines, double pre
   return result;
 }
 
-TPrintResult PrintPagesWithProgress(HWND owner, TPageTarget& target, const TLineStore& lines, double preferredPoints,
+TPrintResult PrintPagesWithProgress(HWND owner, TPageTarget& target, const TPrintLines& lines, double preferredPoints,
                                     const TPrintHeaderFields& fields, std::chrono::milliseconds showAfter) {
   TPrintProgress progress(owner, showAfter);
   return PrintPages(target, lines, preferredPoints, fields, std::ref(progress));
@@ -500,11 +519,12 @@ bool PrintWithDialog(HWND owner, const TJournalView& view, const TPrintHeaderFie
   } release{dialog};
   if (!dialog.hDC) throw Exception("The printer could not be started.");
 
-  const std::string title = fields.Source.empty() ? ApplicationTitle(ProgramFileName()) : fields.Source;
+  const std::string title = DocumentTitle(fields, "", ApplicationTitle(ProgramFileName()));
   TPrinterTarget target(dialog.hDC, dialog.hDevMode, WideFromUtf8(title));
   // The progress window's messages run while the system spools a page, and its Cancel stops that.
   SetAbortProc(dialog.hDC, &AbortProc);
-  return PrintPagesWithProgress(owner, target, view.Store(), ViewPoints(view.Zoom()), fields).Completed;
+  const TLineStoreLines lines(view.Store());
+  return PrintPagesWithProgress(owner, target, lines, ViewPoints(view.Zoom()), fields).Completed;
 }
 
 }  // namespace talonex::win32

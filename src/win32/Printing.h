@@ -1,6 +1,7 @@
 // Printing the journal view on Windows by the shared page rules (PageLayout.h): the system's print
-// dialog, then the pages with their header and numbers, the font made smaller, turned to landscape
-// or the lines wrapped so that nothing is cut off; a progress window whose Cancel aborts the job.
+// dialog, then the pages with their header and numbers, at a readable size inside the margins, turned
+// to landscape or the long lines wrapped so that nothing is cut off; a progress window whose Cancel
+// aborts the job.
 #pragma once
 
 #include <windows.h>
@@ -33,8 +34,11 @@ class TPageTarget {
   virtual ~TPageTarget() = default;
   // The device the text is measured on; the same for every page.
   virtual HDC Device() = 0;
-  // The printable area of a page as the page is turned now.
-  virtual SIZE PageSize() = 0;
+  // The sheet as the page is turned now, and the strips on each side the device cannot print on. A
+  // page's device context has its origin at the corner of the printable area (inside the left and
+  // top strips), as a printer's has.
+  virtual SIZE PaperSize() = 0;
+  virtual TPageMargins Unprintable() = 0;
   // Whether the page is landscape now (the user may have chosen so).
   virtual bool Landscape() = 0;
   // Turns the pages to landscape before the first one; false where the target cannot.
@@ -50,20 +54,16 @@ class TPageTarget {
 // Called before each page is painted (pages counted from 0); false stops the printing there.
 using TPrintProgressFn = std::function<bool(size_t page, size_t pages)>;
 
-// The page and the fixed font of the view (Courier New, Cyrillic character set) measured on the
-// target's device, in its pixels.
-TPageGeometry MeasurePage(TPageTarget& target, double preferredPoints, bool landscapeAllowed);
-
-// The plan of the pages on the target as it is turned now. The font's advance and line spacing are
-// measured again at the size chosen, and the plan made again while the device rounds them larger
-// than assumed, so that no row runs over the page's edge.
-std::unique_ptr<TPageLayout> PlanPages(const TLineStore& lines, TPageTarget& target, double preferredPoints,
-                                       bool landscapeAllowed);
+// The plan of the pages on the target (PlanPages of the page rules, the view's fixed font Courier
+// New, Cyrillic character set, measured on the target's device in its pixels); the target is turned
+// where the plan says so and mayTurn lets it.
+std::unique_ptr<TPageLayout> PlanPages(const TPrintLines& lines, TPageTarget& target, double preferredPoints,
+                                       bool mayTurn);
 
 // Paints one page of the plan onto `dc` (whose pixels and resolution are those the plan was made
-// for), a page of `size`: the header with the user's words for it, its rule, then the page's rows in
-// their colours and styles, every character in its column.
-void PaintPage(HDC dc, SIZE size, const TLineStore& lines, const TPageLayout& layout,
+// for, its origin `origin` pixels inside the sheet's corner): the header with the user's words for
+// it, its rule, then the page's rows in their colours and styles, every character in its column.
+void PaintPage(HDC dc, POINT origin, const TPrintLines& lines, const TPageLayout& layout,
                const TPrintHeaderFields& fields, size_t page);
 
 struct TPrintResult {
@@ -74,7 +74,7 @@ struct TPrintResult {
 // The whole text onto the target: plans the pages (turning the target to landscape where the plan
 // says so; a target the user turned already stays so), then paints them. Stops when `progress` says
 // so (the target is aborted); an error aborts the target too and is raised.
-TPrintResult PrintPages(TPageTarget& target, const TLineStore& lines, double preferredPoints,
+TPrintResult PrintPages(TPageTarget& target, const TPrintLines& lines, double preferredPoints,
                         const TPrintHeaderFields& fields, const TPrintProgressFn& progress = {});
 
 // The class of the progress window of a print job.
@@ -83,7 +83,7 @@ inline constexpr wchar_t kPrintProgressClass[] = L"TalonexPrintProgress";
 // PrintPages with a progress window modal over `owner`, shown once the job has taken `showAfter`:
 // the page being printed and Cancel, which stops the job before the next page (the target is
 // aborted). The window's messages run between pages.
-TPrintResult PrintPagesWithProgress(HWND owner, TPageTarget& target, const TLineStore& lines, double preferredPoints,
+TPrintResult PrintPagesWithProgress(HWND owner, TPageTarget& target, const TPrintLines& lines, double preferredPoints,
                                     const TPrintHeaderFields& fields,
                                     std::chrono::milliseconds showAfter = std::chrono::milliseconds(500));
 

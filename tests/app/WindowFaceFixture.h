@@ -56,6 +56,8 @@ class TScriptedFace : public TWindowFace {
   std::vector<std::string> Status;
   std::vector<std::string> Pdfs;
   int Prints = 0;
+  std::vector<TPrintHeaderFields> PrintHeaders;
+  std::vector<TJournalOverview> Overviews;
   int BusyDepth = 0;
   TWindowMemory Stored;
   bool Closed = false;
@@ -119,14 +121,17 @@ class TScriptedFace : public TWindowFace {
   void ShowStatus(const TUserText& text) override { Status.push_back(text.English()); }
   void ShowProgress(int) override {}
   void Busy(bool busy) override { BusyDepth += busy ? 1 : -1; }
-  bool PrintView() override {
+  bool PrintView(const TPrintHeaderFields& header) override {
     ++Prints;
+    PrintHeaders.push_back(header);
     return true;
   }
-  void PrintViewToPdf(const std::string& fileName) override {
+  void PrintViewToPdf(const std::string& fileName, const TPrintHeaderFields& header) override {
     Pdfs.push_back(fileName);
+    PrintHeaders.push_back(header);
     WriteFile(fileName, "%PDF-1.4\n%%EOF\n");
   }
+  void ShowOverview(const TJournalOverview& overview) override { Overviews.push_back(overview); }
   TWindowMemory LoadMemory() override { return Stored; }
   void SaveMemory(const TWindowMemory& memory) override { Stored = memory; }
   void CloseWindow() override { Closed = Logic->CanClose(); }

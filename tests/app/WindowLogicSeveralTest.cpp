@@ -95,7 +95,7 @@ TEST_F(WindowSeveralTest, PickedTogetherTheyAreOneJournalInNameOrder) {
   std::string csv = ReadFile(dir_ / "june.csv");
   EXPECT_NE(csv.find(",group,file\r\n"), std::string::npos);
   EXPECT_NE(csv.find(",DAY3,1.000,1.00,0,0,0," + Day(3) + "\r\n"), std::string::npos) << csv;
-  EXPECT_NE(logic_->JournalOverview().find("Archive 3: ECR id 123"), std::string::npos);
+  EXPECT_NE(logic_->JournalOverview().Text().find("Archive 3: ECR id 123"), std::string::npos);
 }
 
 // Save as .bin asks first, and says what it makes; Cancel writes nothing. Saved, the journal is that

@@ -254,6 +254,71 @@ TEST_F(WindowLogicTest, PrintToPdfRefusesTheFilesEverySaveRefuses) {
   EXPECT_EQ(face_.Requests.back().DefaultExt, "pdf");
   EXPECT_EQ(face_.Pdfs, std::vector<std::string>{dir_ / "day1.pdf"});
   EXPECT_TRUE(face_.TakeErrors().empty());
+
+  // Its pages and those of Print carry the file's name, the register's ECR ID and today's date.
+  Window().Today = [] { return std::string("2026-12-16"); };
+  Window().Print();
+  ASSERT_EQ(face_.PrintHeaders.size(), 2u);
+  for (const TPrintHeaderFields& header : face_.PrintHeaders) {
+    EXPECT_EQ(header.Source, "day1.bin");
+    EXPECT_EQ(header.EcrId, "123");
+  }
+  const std::string& date = face_.PrintHeaders.back().Date;
+  EXPECT_TRUE(date.find("16") != std::string::npos && date.find("12") != std::string::npos) << date;
+}
+
+// View > Journal overview...: enabled only with a journal (a disabled one says why), it shows the
+// journal's records; its Save as... writes the text FORMAT:OVERVIEW writes, byte for byte, under the
+// name every save's rule gives (".2024" of a date is no extension), and asks before it replaces a
+// file the dialog did not ask about.
+TEST_F(WindowLogicTest, TheOverviewIsShownAndSavedAsEverySaveIs) {
+  EXPECT_FALSE(Window().Command(TWindowCommand::Overview).Enabled);
+  EXPECT_EQ(face_.Reason(TWindowCommand::Overview),
+            "There is no journal: read it from the register or open its .bin file.");
+  WriteFile(dir_ / "day1.bin", Archive(kIllustration));
+  OpenFile(dir_ / "day1.bin");
+  EXPECT_TRUE(Window().Command(TWindowCommand::Overview).Enabled);
+  Window().Run(TWindowCommand::Overview);
+  ASSERT_EQ(face_.Overviews.size(), 1u);
+  const TJournalOverview overview = face_.Overviews[0];
+  ASSERT_FALSE(overview.Entries.empty());
+  ASSERT_TRUE(overview.Entries[0].Archive);
+  EXPECT_EQ(overview.Entries[0].Archive->EcrId, 123);
+  logic_->ExportJournal(dir_ / "batch.txt", TExportFormat::Overview);
+  const std::string batch = ReadFile(dir_ / "batch.txt");
+
+  WriteFile(dir_ / "old.txt", "old");
+  struct {
+    const char* Name;
+    const char* Typed;
+    const char* Written;
+    std::optional<TAnswer> Replace;  // the answer to "Replace it?", when it is asked
+    bool Saved;
+  } cases[] = {
+      {"ADateIsNoExtension", "Z 15.12.2024", "Z 15.12.2024.txt", std::nullopt, true},
+      {"AddedTxtAsksBeforeReplacing", "old", "old.txt", TAnswer::No, false},
+      {"AddedTxtReplacesWhenTheUserSaysSo", "old", "old.txt", TAnswer::Yes, true},
+      {"ATypedExtensionStays", "report.md", "report.md", std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    face_.Files.push_back(dir_ / c.Typed);
+    if (c.Replace) face_.Answers.push_back(*c.Replace);
+    Window().SaveOverview(overview);
+    EXPECT_TRUE(face_.TakeErrors().empty());
+    EXPECT_EQ(face_.TakeQuestions(),
+              c.Replace ? std::vector<TQuestionKind>{TQuestionKind::Replace} : std::vector<TQuestionKind>{});
+    EXPECT_EQ(face_.Requests.back().DefaultExt, "txt");
+    EXPECT_EQ(face_.Requests.back().FileName, "day1");
+    EXPECT_EQ(ReadFile(dir_ / c.Written), c.Saved ? batch : "old");
+  }
+  // The refusal of every save: never over the journal's own file.
+  face_.Files.push_back(dir_ / "day1.bin");
+  Window().SaveOverview(overview);
+  ASSERT_EQ(face_.Errors.size(), 1u);
+  EXPECT_NE(face_.Errors[0].Message.find("choose another name."), std::string::npos);
+  face_.Errors.clear();
+  EXPECT_EQ(ReadFile(dir_ / "day1.bin"), Archive(kIllustration));
 }
 
 // Opens that replace the journal and then fail leave no way for Save to write over the file saved

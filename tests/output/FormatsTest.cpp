@@ -632,6 +632,25 @@ INSTANTIATE_TEST_SUITE_P(
                       "2024-01-01 10:00 - 2024-01-01 10:00; total -0.02\n"}),
     CaseName<TOverviewCase>);
 
+// Findings of one kind list the first hundred, then how many more: a journal of falling document
+// numbers takes one line of bounded length, not one entry per receipt.
+TEST(OverviewText, AFindingsLineListsAHundredEntriesAndCountsTheRest) {
+  std::string description = "header\n";
+  for (int doc = 400; doc > 250; --doc)
+    description += "receipt DocNo=" + std::to_string(doc) + "\npayment TotalSum=1\n";
+  description += "receipt DocNo=252\nreceipt DocNo=254\n";
+  TExported overview = Export(TExportFormat::Overview, description);
+  EXPECT_EQ(overview.Error, "");
+  std::string backwards = "  document numbers going backwards or repeated: ";
+  for (int doc = 399; doc >= 300; --doc)
+    backwards += std::to_string(doc) + " after " + std::to_string(doc + 1) + ", ";
+  backwards += "... and 49 more\n";
+  EXPECT_NE(overview.Text.find(backwards), std::string::npos) << overview.Text.substr(0, 400);
+  // Few findings stay as they were: listed whole.
+  EXPECT_NE(overview.Text.find("  missing document numbers: 253\n"), std::string::npos);
+  EXPECT_NE(overview.Text.find("  receipts without a last payment: document 252, document 254\n"), std::string::npos);
+}
+
 TEST(OverviewText, LabelsAreTranslatedAndNumbersAndDatesStay) {
   TExported overview =
       Export(TExportFormat::Overview, "header ArchiveNo=3 EcrId=4\nreceipt ZReportNo=9 DocNo=5\nreceipt "

@@ -1,12 +1,14 @@
 // Find in the journal view through the find bar (Ctrl+F), the view's zoom kept for the next start,
-// the view printed to PDF through the save routine and shown in the print preview, and the progress
-// of a long open with its Cancel.
+// the view printed to PDF through the save routine and shown in the print preview on the same pages,
+// and the progress of a long open with its Cancel.
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -15,6 +17,7 @@
 #include "CraftedRtf.h"
 #include "FindBar.h"
 #include "PanelProgress.h"
+#include "PdfPages.h"
 #include "WindowFixture.h"
 
 namespace talonex::testing {
@@ -149,20 +152,45 @@ TEST_F(FindZoomPrintTest, ALongOpenShowsItsProgressAndCancelLeavesAnEmptyWindow)
   }
 }
 
-TEST_F(FindZoomPrintTest, PrintPreviewShowsThePagesOfTheJournal) {
-  WriteFile(dir_ / "day1.bin", Archive(kIllustration));
-  Answer(dir_ / "day1.bin");
-  Form().Open1->trigger();
-  qsizetype shown = 0;
-  QTimer::singleShot(0, &Form(), [&] {
-    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(preview, nullptr);
-    shown = preview->findChildren<QWidget*>().size();
-    preview->reject();
-  });
-  Form().PrintPreview1->trigger();
-  EXPECT_GT(shown, 0);
-  EXPECT_TRUE(TakeErrors().empty());
+// The preview shows the pages Print to PDF writes: as many, of the same size, turned alike (lines that
+// want landscape: the case where they once differed).
+TEST_F(FindZoomPrintTest, PrintPreviewShowsThePagesPrintToPdfWrites) {
+  if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils is not installed";
+  for (bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "wide lines" : "short lines");
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+      text += "[Payment] " + std::to_string(i) + std::string(wide ? 140 : 40, '=') + " Total Sum 2.16\n";
+    OpenText(text);
+    const std::string name = wide ? "wide" : "short";
+    Answer(dir_ / name);
+    Form().PrintPdf1->trigger();
+    ASSERT_TRUE(TakeErrors().empty());
+    const TPdf pdf = ReadPdf(dir_ / (name + ".pdf"));
+    ASSERT_FALSE(pdf.Pages.empty());
+    EXPECT_EQ(pdf.Title, "day.txt");
+    EXPECT_EQ(pdf.Pages[0].Width > pdf.Pages[0].Height, wide);
+
+    int pages = 0;
+    bool landscape = false;
+    QSizeF paper;
+    QTimer::singleShot(0, &Form(), [&] {
+      auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(preview, nullptr);
+      auto* widget = preview->findChild<QPrintPreviewWidget*>();
+      ASSERT_NE(widget, nullptr);
+      pages = widget->pageCount();
+      landscape = widget->orientation() == QPageLayout::Landscape;
+      paper = preview->printer()->pageLayout().fullRectPoints().size();
+      preview->reject();
+    });
+    Form().PrintPreview1->trigger();
+    EXPECT_TRUE(TakeErrors().empty());
+    EXPECT_EQ(pages, static_cast<int>(pdf.Pages.size()));
+    EXPECT_EQ(landscape, wide);
+    EXPECT_NEAR(paper.width(), pdf.Pages[0].Width, 1);
+    EXPECT_NEAR(paper.height(), pdf.Pages[0].Height, 1);
+  }
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // The window's journal insight: Export... with its three formats as filters, and View > Journal
-// overview... with its dialog (copy, save as .txt, labels in Bulgarian).
+// overview... with its table (copy and save as the text form, labels in Bulgarian, the size of its
+// content within the screen).
 #include <gtest/gtest.h>
 
 #include <QClipboard>
 #include <QFileDialog>
-#include <QPlainTextEdit>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QTranslator>
+#include <QTreeWidget>
 
 #include "OverviewDialog.h"
 #include "WindowFixture.h"
@@ -86,19 +89,52 @@ TEST_F(OverviewExportTest, ExportOffersTheFormatsAndTheFilterDecides) {
   }
 }
 
-TEST_F(OverviewExportTest, OverviewShowsTheReportCopiesItAndSavesItAsText) {
-  Form().JournalOverview1->trigger();
-  EXPECT_EQ(TakeErrors(), std::vector<std::string>{"No data!"});
-  EXPECT_EQ(Dialog(), nullptr);
+// The rows of the table, each as its cells joined by "|", indented by its depth.
+std::vector<std::string> Rows(QTreeWidget& table) {
+  std::vector<std::string> rows;
+  for (QTreeWidgetItemIterator it(&table); *it; ++it) {
+    int depth = 0;
+    for (QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) ++depth;
+    std::string row(2 * static_cast<size_t>(depth), ' ');
+    for (int c = 0; c < ((*it)->isFirstColumnSpanned() ? 1 : table.columnCount()); ++c)
+      row += (c ? "|" : "") + (*it)->text(c).toStdString();
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST_F(OverviewExportTest, OverviewShowsATableCopiesAndSavesTheTextForm) {
+  EXPECT_FALSE(Form().JournalOverview1->isEnabled());
+  EXPECT_EQ(Form().JournalOverview1->toolTip().toStdString(),
+            "There is no journal: read it from the register or open its .bin file.");
 
   Open(kTwoReceipts);
   EXPECT_EQ(Form().JournalOverview1->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+  ASSERT_TRUE(Form().JournalOverview1->isEnabled());
   Form().JournalOverview1->trigger();
   TOverviewDialog* dialog = Dialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->isVisible());
-  EXPECT_TRUE(dialog->Report->isReadOnly());
-  EXPECT_EQ(dialog->Report->toPlainText().toStdString(), kTwoReceiptsOverview);
+  QStringList headings;
+  for (int c = 0; c < dialog->Table->columnCount(); ++c) headings << dialog->Table->headerItem()->text(c);
+  EXPECT_EQ(headings, (QStringList{"Z report", "Receipts", "Documents", "Sales", "Discounts/surcharges", "Payments",
+                                   "First payment", "Last payment", "Total"}));
+  EXPECT_EQ(Rows(*dialog->Table),
+            (std::vector<std::string>{
+                "Archive 7: ECR id 123, records 6",
+                "  15|2|56-58|2|0|1|2005-12-14 10:15|2005-12-14 10:15|2.40",
+                "    missing document numbers: 57",
+                "    receipts without a last payment: document 58",
+                "Note: the register gives document numbers to other documents too (reports, service receipts), so a "
+                "missing document number is information, not an error."}));
+  // Numbers at the right of their column, dates at the left.
+  QTreeWidgetItem* z = dialog->Table->topLevelItem(0)->child(0);
+  EXPECT_TRUE(z->textAlignment(8) & Qt::AlignRight);
+  EXPECT_TRUE(z->textAlignment(1) & Qt::AlignRight);
+  EXPECT_TRUE(z->textAlignment(6) & Qt::AlignLeft);
+  // Every column shows its whole text.
+  for (int c = 0; c < dialog->Table->columnCount(); ++c)
+    EXPECT_GE(dialog->Table->columnWidth(c), dialog->Table->fontMetrics().horizontalAdvance(z->text(c))) << c;
 
   dialog->btnCopy->click();
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), kTwoReceiptsOverview);
@@ -109,7 +145,7 @@ TEST_F(OverviewExportTest, OverviewShowsTheReportCopiesItAndSavesItAsText) {
   ASSERT_FALSE(requests_.empty());
   EXPECT_EQ(requests_.back().Filter, kOverviewSaveFilter);
   EXPECT_EQ(requests_.back().DefaultExt, "txt");
-  EXPECT_EQ(ReadFile(dir_ / "overview.txt"), std::string("\xEF\xBB\xBF") + kTwoReceiptsOverview);
+  EXPECT_EQ(ReadFile(dir_ / "overview.txt"), kTwoReceiptsOverview);
 
   // A save over the journal's own file is refused; the dialog stays.
   Answer(dir_ / "day.bin");
@@ -124,6 +160,29 @@ TEST_F(OverviewExportTest, OverviewShowsTheReportCopiesItAndSavesItAsText) {
   EXPECT_EQ(Dialog(), nullptr);
 }
 
+// Many Z reports: the dialog takes the room they need up to the screen's free area, never more.
+TEST_F(OverviewExportTest, OverviewFitsTheScreen) {
+  std::string description = "header ArchiveNo=7 EcrId=123\n";
+  for (int z = 1; z <= 300; ++z)
+    description += "receipt ZReportNo=" + std::to_string(z) + " DecPoint=2 DocNo=" + std::to_string(z * 10) +
+                   "\npayment NotLast=0 Date=14.12.2005 Time=10:15 TotalSum=123456.78 EnteredSum=123456.78\n";
+  Open(description.c_str());
+  Form().JournalOverview1->trigger();
+  TOverviewDialog* dialog = Dialog();
+  ASSERT_NE(dialog, nullptr);
+  const QRect room = dialog->screen()->availableGeometry();
+  EXPECT_LE(dialog->frameGeometry().width(), room.width());
+  EXPECT_LE(dialog->frameGeometry().height(), room.height());
+  EXPECT_LE(dialog->width(), room.width());
+  // Wide enough for every column where the screen is.
+  int columns = 0;
+  for (int c = 0; c < dialog->Table->columnCount(); ++c) columns += dialog->Table->columnWidth(c);
+  if (columns + 100 < room.width()) {
+    EXPECT_GE(dialog->Table->viewport()->width(), columns);
+  }
+  dialog->close();
+}
+
 TEST_F(OverviewExportTest, OverviewLabelsAreBulgarianAndNumbersStay) {
   Open(kTwoReceipts);
   QTranslator bulgarian;
@@ -134,14 +193,19 @@ TEST_F(OverviewExportTest, OverviewLabelsAreBulgarianAndNumbersStay) {
   TOverviewDialog* dialog = Dialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->windowTitle().toStdString(), "Преглед на лентата");
-  EXPECT_EQ(dialog->Report->toPlainText().toStdString(),
-            "Архив 7: ECR id 123, записи 6\n"
-            "Z отчет 15: бележки 2 (документи 56-58), продажби 2, отстъпки/надбавки 0, плащания 1; "
-            "2005-12-14 10:15 - 2005-12-14 10:15; общо 2.40\n"
-            "  липсващи номера на документи: 57\n"
-            "  бележки без последно плащане: документ 58\n"
-            "Забележка: касовият апарат дава номера и на други документи (отчети, служебни бележки), затова "
-            "липсващият номер на документ е сведение, а не грешка.\n");
+  EXPECT_EQ(dialog->Table->headerItem()->text(0).toStdString(), "Z отчет");
+  EXPECT_EQ(dialog->Table->headerItem()->text(8).toStdString(), "Общо");
+  EXPECT_EQ(Rows(*dialog->Table),
+            (std::vector<std::string>{
+                "Архив 7: номер на ЕКА 123, записи 6",
+                "  15|2|56-58|2|0|1|2005-12-14 10:15|2005-12-14 10:15|2.40",
+                "    липсващи номера на документи: 57",
+                "    бележки без последно плащане: документ 58",
+                "Забележка: касовият апарат дава номера и на други документи (отчети, служебни бележки), затова "
+                "липсващият номер на документ е сведение, а не грешка."}));
+  // Copy gives the text form whatever the window's language.
+  dialog->btnCopy->click();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), kTwoReceiptsOverview);
   dialog->close();
 }
 

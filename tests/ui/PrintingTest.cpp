@@ -1,16 +1,16 @@
-// Printing the view: every line's text is painted whole and inside the page, whatever its length
-// (smaller font, landscape, wrapped rows); every page has its header; the PDF goes through the save
-// routine and a cancelled one writes nothing.
+// Printing the view, read back from the PDF as a reader sees it: the pages are those the plan gives
+// (their number, size and orientation), every line's text is there whole, inside the margins, at a
+// readable size, under each page's header; the PDF's title names the journal; the PDF goes through
+// the save routine and a cancelled one writes nothing.
 #include <gtest/gtest.h>
 
-#include <QPaintEngine>
-#include <QPainter>
+#include <QBuffer>
+#include <QPdfWriter>
 #include <algorithm>
-#include <climits>
 #include <filesystem>
-#include <map>
 
 #include "AtomicFile.h"
+#include "PdfPages.h"
 #include "Printing.h"
 #include "QtRichView.h"
 #include "QtTestApplication.h"
@@ -18,68 +18,6 @@
 
 namespace talonex::testing {
 namespace {
-
-// A paint device that keeps every text item painted on it: where, how wide, what.
-struct TPaintedText {
-  QPointF At;  // the baseline's start
-  qreal Width;
-  QString Text;
-};
-
-class TRecordingEngine : public QPaintEngine {
- public:
-  TRecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-  bool begin(QPaintDevice*) override { return true; }
-  bool end() override { return true; }
-  void updateState(const QPaintEngineState&) override {}
-  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-  void drawTextItem(const QPointF& p, const QTextItem& item) override {
-    Texts.push_back({p, item.width(), item.text()});
-  }
-  Type type() const override { return QPaintEngine::User; }
-  std::vector<TPaintedText> Texts;
-};
-
-class TRecordingDevice : public QPaintDevice {
- public:
-  TRecordingDevice(int width, int height, int dpi) : width_(width), height_(height), dpi_(dpi) {}
-  QPaintEngine* paintEngine() const override { return &engine_; }
-  std::vector<TPaintedText>& Texts() { return engine_.Texts; }
-
- protected:
-  int metric(PaintDeviceMetric m) const override {
-    switch (m) {
-      case PdmWidth:
-        return width_;
-      case PdmHeight:
-        return height_;
-      case PdmWidthMM:
-        return width_ * 254 / dpi_ / 10;
-      case PdmHeightMM:
-        return height_ * 254 / dpi_ / 10;
-      case PdmNumColors:
-        return INT_MAX;
-      case PdmDepth:
-        return 32;
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY:
-        return dpi_;
-      case PdmDevicePixelRatio:
-        return 1;
-      case PdmDevicePixelRatioScaled:
-        return static_cast<int>(devicePixelRatioFScale());
-      default:
-        return 0;
-    }
-  }
-
- private:
-  int width_, height_, dpi_;
-  mutable TRecordingEngine engine_;
-};
 
 struct TPrintCase {
   const char* Name;
@@ -112,81 +50,85 @@ std::string LongLines(size_t lines, size_t length) {
   return text;
 }
 
+std::string WithoutBlanks(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ' && c != '\t' && c != '\n') out += c;
+  return out;
+}
+
 class PrintingTest : public ::testing::TestWithParam<TPrintCase> {
  protected:
   static void SetUpTestSuite() { EnsureTestApplication("test_view_qt"); }
+  void SetUp() override {
+    if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils is not installed";
+  }
   TQtRichView view_;
+  TTempDir dir_;
 };
 
-// An A4 page's printable area at 300 dpi, upright and turned.
-constexpr int kDpi = 300, kShort = 2300, kLong = 3300;
-
-TEST_P(PrintingTest, EveryLineIsPaintedWholeInsideThePage) {
+TEST_P(PrintingTest, ThePdfHoldsEveryLineWholeInsideTheMarginsOnThePlannedPages) {
   const TPrintCase& c = GetParam();
   if (c.Text.empty()) {
     Render(view_, Journal());
   } else {
     view_.AppendText(c.Text);
   }
-  TRecordingDevice upright(kShort, kLong, kDpi);
-  std::unique_ptr<TPageLayout> plan = PlanPages(view_, upright, true);
+  const TLineStoreLines lines(view_.Store());
+  const TPrintJob job{lines, 9.75, {"day1.bin", "40117723", "16.12.2026"}};
+  // The plan on a writer set up as Print to PDF sets up its own.
+  QBuffer sink;
+  sink.open(QIODevice::WriteOnly);
+  QPdfWriter probe(&sink);
+  SetUpPage(probe);
+  std::unique_ptr<TPageLayout> plan = PlanPages(probe, job, true);
   EXPECT_EQ(plan->Landscape(), c.Landscape);
   EXPECT_EQ(plan->WrapColumns() > 0, c.Wrapped);
   EXPECT_GE(plan->PointSize(), kMinPrintPoints);
-  TRecordingDevice turned(kLong, kShort, kDpi);
-  TRecordingDevice& device = c.Landscape ? turned : upright;
-  if (c.Landscape) plan = PlanPages(view_, turned, false);
-  const TPageLayout& layout = *plan;
-  const TPrintHeaderFields fields{"day1.bin", "40117723", "16.12.2026"};
 
-  std::vector<std::string> rebuilt(view_.LineCount());
-  for (size_t page = 0; page < layout.PageCount(); ++page) {
-    device.Texts().clear();
-    {
-      QPainter painter(&device);
-      PaintPage(painter, view_, layout, fields, page);
+  const std::string name = dir_ / "day1.pdf";
+  ASSERT_TRUE(PrintToPdf(nullptr, job, name));
+  const TPdf pdf = ReadPdf(name);
+  EXPECT_EQ(pdf.Title, "day1.bin");
+  ASSERT_EQ(pdf.Pages.size(), plan->PageCount());
+  const double points = 72.0 / probe.resolution();
+  const double margin = kMinMarginMm * 72 / 25.4 - 0.5;
+  const double rowsTop = plan->RowsTop() * points;
+  std::string body;
+  for (size_t p = 0; p < pdf.Pages.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    const TPdfPage& page = pdf.Pages[p];
+    EXPECT_EQ(page.Width > page.Height, c.Landscape);
+    std::string header;
+    for (const TPdfWord& w : page.Words) {
+      EXPECT_GE(w.XMin, margin) << w.Text;
+      EXPECT_LE(w.XMax, page.Width - margin) << "cut at the right: " << w.Text;
+      EXPECT_GE(w.YMin, margin) << w.Text;
+      EXPECT_LE(w.YMax, page.Height - margin) << w.Text;
+      if (w.YMax <= rowsTop) {
+        header += w.Text + " ";
+        continue;
+      }
+      body += w.Text;
+      EXPECT_GE(w.YMax - w.YMin, kMinPrintPoints) << "too small to read: " << w.Text;
     }
-    // The painted text by baseline, left to right: the header's line first, then the rows.
-    std::map<qreal, std::vector<TPaintedText>> rows;
-    for (const TPaintedText& t : device.Texts()) {
-      EXPECT_GE(t.At.x(), 0) << t.Text.toStdString();
-      EXPECT_LE(t.At.x() + t.Width, device.width()) << "cut at the right: " << t.Text.toStdString();
-      EXPECT_LE(t.At.y(), device.height());
-      rows[t.At.y()].push_back(t);
-    }
-    ASSERT_FALSE(rows.empty());
-    auto it = rows.begin();
-    QString header;
-    for (const auto& t : it->second) header += t.Text;
-    EXPECT_TRUE(header.contains(QStringLiteral("day1.bin"))) << header.toStdString();
-    EXPECT_TRUE(header.contains(QStringLiteral("ECR ID: 40117723"))) << header.toStdString();
-    EXPECT_TRUE(header.endsWith(QStringLiteral("%1 / %2").arg(page + 1).arg(layout.PageCount())))
-        << header.toStdString();
-    std::vector<TPrintRow> expected = layout.PageRows(page);
-    ASSERT_EQ(rows.size(), expected.size() + 1 -
-                               std::count_if(expected.begin(), expected.end(),
-                                             [](const TPrintRow& r) { return r.End == r.Begin; }));
-    ++it;
-    for (const TPrintRow& row : expected) {
-      if (row.End == row.Begin) continue;  // an empty line paints nothing
-      std::vector<TPaintedText> parts = it->second;
-      std::sort(parts.begin(), parts.end(), [](auto& a, auto& b) { return a.At.x() < b.At.x(); });
-      QString text;
-      for (const auto& t : parts) text += t.Text;
-      rebuilt[row.Line] += text.toStdString();
-      ++it;
-    }
+    EXPECT_NE(header.find("day1.bin"), std::string::npos) << header;
+    EXPECT_NE(header.find("ECR ID: 40117723"), std::string::npos) << header;
+    EXPECT_NE(header.find(std::to_string(p + 1) + " / " + std::to_string(pdf.Pages.size())), std::string::npos)
+        << header;
   }
-  // Put together, the rows give every line of the view whole.
-  for (size_t line = 0; line < view_.LineCount(); ++line)
-    EXPECT_EQ(rebuilt[line], std::string(view_.Store().Line(line))) << "line " << line;
+  // Put together, the rows give every line of the view whole, in order.
+  std::string all;
+  for (size_t line = 0; line < view_.LineCount(); ++line) all += std::string(view_.Store().Line(line));
+  EXPECT_EQ(body, WithoutBlanks(all));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrintingTest,
-    ::testing::Values(TPrintCase{"JournalWithPaymentsInTwoCurrencies", "", false, false},
+    ::testing::Values(TPrintCase{"JournalWithPaymentsInTwoCurrencies", "", true, false},
                       TPrintCase{"ShortLines", LongLines(300, 60), false, false},
-                      TPrintCase{"LinesForLandscape", LongLines(100, 180), true, false},
+                      TPrintCase{"ARareLongLineWrapsAlone", LongLines(300, 60) + LongLines(1, 400), false, true},
+                      TPrintCase{"LinesForLandscape", LongLines(100, 150), true, false},
                       TPrintCase{"LinesTooLongEvenForLandscape", LongLines(100, 700), true, true}),
     [](const ::testing::TestParamInfo<TPrintCase>& param) { return std::string(param.param.Name); });
 
@@ -205,10 +147,12 @@ class PrintToPdfTest : public ::testing::Test {
 
 TEST_F(PrintToPdfTest, PagesStreamThroughTheSaveRoutineAndCancelWritesNothing) {
   Render(view_, Journal());
+  const TLineStoreLines lines(view_.Store());
+  const TPrintJob job{lines, 9.75, fields_};
   const std::string pdf = dir_ / "day.pdf";
   std::vector<size_t> told;
   EXPECT_TRUE(
-      PrintToPdf(nullptr, view_, fields_, pdf, QStringLiteral("Talonex"), [&](size_t page, size_t pages) {
+      PrintToPdf(nullptr, job, pdf, [&](size_t page, size_t pages) {
         told.push_back(page);
         EXPECT_GT(pages, page);
         return true;
@@ -225,17 +169,14 @@ TEST_F(PrintToPdfTest, PagesStreamThroughTheSaveRoutineAndCancelWritesNothing) {
 
   // Cancelled on the second page: false, the earlier file as it was, no temporary file left.
   WriteFile(dir_ / "day.pdf", "earlier");
-  EXPECT_FALSE(PrintToPdf(nullptr, view_, fields_, pdf, QStringLiteral("Talonex"),
-                          [](size_t page, size_t) { return page < 1; }));
+  EXPECT_FALSE(PrintToPdf(nullptr, job, pdf, [](size_t page, size_t) { return page < 1; }));
   EXPECT_EQ(ReadFile(pdf), "earlier");
   EXPECT_EQ(FilesInDir(), 1u);
-  EXPECT_FALSE(PrintToPdf(nullptr, view_, fields_, dir_ / "new.pdf", QStringLiteral("Talonex"),
-                          [](size_t, size_t) { return false; }));
+  EXPECT_FALSE(PrintToPdf(nullptr, job, dir_ / "new.pdf", [](size_t, size_t) { return false; }));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "new.pdf"));
   EXPECT_EQ(FilesInDir(), 1u);
   // The save routine's error reaches the caller.
-  EXPECT_THROW(PrintToPdf(nullptr, view_, fields_, dir_ / "no folder/x.pdf", QStringLiteral("Talonex")),
-               EFCreateError);
+  EXPECT_THROW(PrintToPdf(nullptr, job, dir_ / "no folder/x.pdf"), EFCreateError);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "CommandIds.h"
 #include "MainWindow.h"
+#include "OverviewWindow.h"
 #include "Translate.h"
 #include "Win32Text.h"
 #include "WindowProbe.h"
@@ -183,6 +184,73 @@ TEST_F(MainWindowTest, OpenedJournalEnablesItsCommandsAndIsCountedAndRemembered)
   SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(kIdNew, 0), 0);
   EXPECT_EQ(window_->Window().State(), TJournalState::Nothing);
   EXPECT_FALSE(enabled(kIdSave));
+}
+
+// View > Journal overview...: a table of the journal's records in a list view in report mode: the
+// translated headings, the numbers at the right of their columns, the archive's line across the
+// table, one row per Z report; the window within the work area.
+TEST_F(MainWindowTest, TheOverviewIsATableOfTheJournalsRecords) {
+  window_->Window().OpenFile(TALONEX_SOURCE_DIR "/examples/sample.bin");
+  ASSERT_EQ(window_->Window().State(), TJournalState::Journal);
+  std::vector<std::wstring> headings, rows;
+  std::vector<bool> right;
+  RECT frame{}, work{};
+  std::jthread driver([&] {
+    HWND overview = test::WaitForWindow(kOverviewWindowClass);
+    if (!overview) return;
+    HWND list = GetDlgItem(overview, kOverviewListId);
+    auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const auto columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int c = 1; c < columns; ++c) {
+      wchar_t text[128] = {};
+      LVCOLUMNW column{};
+      column.mask = LVCF_TEXT | LVCF_FMT;
+      column.pszText = text;
+      column.cchTextMax = 128;
+      SendMessageW(list, LVM_GETCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
+      headings.push_back(text);
+      right.push_back((column.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT);
+    }
+    const auto count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      std::wstring row;
+      for (int c = 0; c < columns; ++c) {
+        wchar_t text[256] = {};
+        LVITEMW item{};
+        item.iSubItem = c;
+        item.pszText = text;
+        item.cchTextMax = 256;
+        SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&item));
+        if (c == 0 && text[0]) {
+          row = text;
+          break;
+        }
+        if (c > 1) row += L"|";
+        row += text;
+      }
+      rows.push_back(row);
+    }
+    GetWindowRect(overview, &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(overview, MONITOR_DEFAULTTONEAREST), &monitor);
+    work = monitor.rcWork;
+    PostMessageW(overview, WM_COMMAND, IDCANCEL, 0);
+  });
+  SendMessageW(hwnd_, WM_COMMAND, kIdOverview, 0);
+  driver.join();
+  EXPECT_EQ(headings, (std::vector<std::wstring>{L"Z report", L"Receipts", L"Documents", L"Sales",
+                                                 L"Discounts/surcharges", L"Payments", L"First payment",
+                                                 L"Last payment", L"Total"}));
+  EXPECT_EQ(right, (std::vector<bool>{true, true, true, true, true, true, false, false, true}));
+  EXPECT_EQ(rows, (std::vector<std::wstring>{L"Archive 12: ECR id 40117723, records 81",
+                                             L"141|6|1521-1526|19|2|7|2024-06-03 07:42|2024-06-03 18:20|82.52",
+                                             L"142|5|1527-1531|13|4|6|2024-06-04 07:55|2024-06-04 19:58|47.45",
+                                             L"143|3|1532-1534|9|2|4|2024-06-05 08:01|2024-06-05 17:34|66.98"}));
+  EXPECT_GE(frame.left, work.left);
+  EXPECT_GE(frame.top, work.top);
+  EXPECT_LE(frame.right, work.right);
+  EXPECT_LE(frame.bottom, work.bottom);
 }
 
 TEST_F(MainWindowTest, MessageBarTakesItsRoomAboveTheView) {

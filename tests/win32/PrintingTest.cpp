@@ -1,7 +1,8 @@
 // Printing on Windows, each page painted into an enhanced metafile instead of a printer: the records
 // the pages hold (EMR_EXTTEXTOUTW and the colours and fonts before them) show that the header and
 // every line's text went out, in its colours and styles, each piece in its column, inside the page,
-// with the font made smaller, the page turned or the lines wrapped as the page rules say.
+// inside the margins, with the font made smaller, the page turned or the lines wrapped as the page
+// rules say.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -22,8 +23,9 @@
 namespace talonex::win32 {
 namespace {
 
-// A4 in pixels of a 96-dpi device.
+// A4 in pixels of a 96-dpi device, and its margins of 12 mm.
 constexpr SIZE kA4{794, 1123};
+constexpr LONG kMargin = 45;
 
 // Pages into metafiles, measured on a memory DC of the screen.
 class TMetafileTarget : public TPageTarget {
@@ -37,7 +39,8 @@ class TMetafileTarget : public TPageTarget {
   TMetafileTarget& operator=(const TMetafileTarget&) = delete;
 
   HDC Device() override { return device_; }
-  SIZE PageSize() override { return landscape_ ? SIZE{kA4.cy, kA4.cx} : kA4; }
+  SIZE PaperSize() override { return landscape_ ? SIZE{kA4.cy, kA4.cx} : kA4; }
+  TPageMargins Unprintable() override { return {}; }
   bool Landscape() override { return landscape_; }
   bool TurnToLandscape() override {
     if (!canTurn_ || !Pages.empty()) return false;
@@ -141,7 +144,7 @@ TPrintedPage Printed(HENHMETAFILE page) {
   LONG headerY = drawn.empty() ? 0 : drawn.front().Y;
   std::map<LONG, std::vector<TDrawn>> rows;
   for (const TDrawn& d : drawn) {
-    if (d.Y == headerY && printed.Rows.empty() && rows.empty() && d.Weight == FW_NORMAL && d.Y < 5)
+    if (d.Y == headerY && rows.empty() && d.Weight == FW_NORMAL)
       printed.Header.push_back(d);
     else
       rows[d.Y].push_back(d);
@@ -174,10 +177,10 @@ std::wstring Expanded(const std::string& utf8) {
 void ExpectInside(const TPrintedPage& page, SIZE size) {
   for (const auto& row : page.Rows)
     for (const TDrawn& d : row) {
-      EXPECT_GE(d.X, 0) << Utf8FromWide(d.Text);
-      EXPECT_GE(d.Y, 0) << Utf8FromWide(d.Text);
-      EXPECT_LE(d.Right, size.cx) << Utf8FromWide(d.Text);
-      EXPECT_LE(d.Bottom, size.cy) << Utf8FromWide(d.Text);
+      EXPECT_GE(d.X, kMargin) << Utf8FromWide(d.Text);
+      EXPECT_GE(d.Y, kMargin) << Utf8FromWide(d.Text);
+      EXPECT_LE(d.Right, size.cx - kMargin) << Utf8FromWide(d.Text);
+      EXPECT_LE(d.Bottom, size.cy - kMargin) << Utf8FromWide(d.Text);
     }
 }
 
@@ -207,7 +210,7 @@ TEST_F(PrintingTest, EveryPieceOfEveryLineGoesOutInItsColourStyleAndColumn) {
   Append("ОБЩА СУМА", kColorPurple, true);
   Append(" 12.50");
 
-  TPrintResult result = PrintPages(target_, store_, ViewPoints(0), fields_);
+  TPrintResult result = PrintPages(target_, TLineStoreLines(store_), ViewPoints(0), fields_);
   ASSERT_TRUE(result.Completed);
   ASSERT_EQ(result.Pages, 1u);
   ASSERT_EQ(target_.Pages.size(), 1u);
@@ -218,7 +221,8 @@ TEST_F(PrintingTest, EveryPieceOfEveryLineGoesOutInItsColourStyleAndColumn) {
   EXPECT_EQ(page.Header[0].Text, L"Downloaded");
   EXPECT_EQ(page.Header[1].Text, L"ECR ID: 12345678");
   EXPECT_EQ(page.Header[2].Text, L"16.12.2026    1 / 1");
-  EXPECT_LE(page.Header[2].Right, kA4.cx);
+  EXPECT_LE(page.Header[2].Right, kA4.cx - kMargin);
+  EXPECT_GE(page.Header[0].X, kMargin);
 
   // The empty line prints nothing, but takes its row.
   ASSERT_EQ(page.Rows.size(), 3u);
@@ -266,7 +270,7 @@ TEST_F(PrintingTest, ALongJournalGoesOverPagesEachNumberedAndEveryLineOnce) {
   lines.emplace_back();  // the empty last line
   fields_.Source = "journal.bin";
 
-  TPrintResult result = PrintPages(target_, store_, ViewPoints(0), fields_);
+  TPrintResult result = PrintPages(target_, TLineStoreLines(store_), ViewPoints(0), fields_);
   ASSERT_TRUE(result.Completed);
   ASSERT_GT(result.Pages, 1u);
   ASSERT_EQ(target_.Pages.size(), result.Pages);
@@ -314,10 +318,10 @@ TEST_P(PrintingLongLineTest, NothingIsCutOff) {
   Append("short line");
   all += "short line";
 
-  TPrintResult result = PrintPages(target, store_, ViewPoints(0), fields_);
+  TPrintResult result = PrintPages(target, TLineStoreLines(store_), ViewPoints(0), fields_);
   ASSERT_TRUE(result.Completed);
   EXPECT_EQ(target.Landscape(), c.Landscape);
-  const SIZE size = target.PageSize();
+  const SIZE size = target.PaperSize();
   std::wstring printed;
   size_t rows = 0;
   bool indented = false;
@@ -326,7 +330,8 @@ TEST_P(PrintingLongLineTest, NothingIsCutOff) {
     ExpectInside(page, size);
     for (const auto& row : page.Rows) {
       printed += RowText(row);
-      indented = indented || row.front().X > 0;
+      // Rows begin at the left margin; a continuation further in.
+      indented = indented || row.front().X > page.Rows.front().front().X;
       ++rows;
     }
   }
@@ -337,15 +342,15 @@ TEST_P(PrintingLongLineTest, NothingIsCutOff) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, PrintingLongLineTest,
-    ::testing::Values(TLongLineCase{"FitsAtASmallerSize", 120, true, false, false},
-                      TLongLineCase{"TurnsThePage", 200, true, true, false},
-                      TLongLineCase{"WrapsWhereThePageCannotTurn", 200, false, false, true},
+    ::testing::Values(TLongLineCase{"FitsAtASmallerSize", 100, true, false, false},
+                      TLongLineCase{"TurnsThePage", 130, true, true, false},
+                      TLongLineCase{"WrapsWhereThePageCannotTurn", 130, false, false, true},
                       TLongLineCase{"WrapsEvenWhenTurned", 400, true, true, true}),
     [](const auto& c) { return std::string(c.param.Name); });
 
 TEST_F(PrintingTest, CancelStopsBeforeTheNextPageAndAbortsTheJob) {
   for (int i = 0; i < 250; ++i) Append("line\n");
-  TPrintResult result = PrintPages(target_, store_, ViewPoints(0), fields_, [](size_t page, size_t) {
+  TPrintResult result = PrintPages(target_, TLineStoreLines(store_), ViewPoints(0), fields_, [](size_t page, size_t) {
     return page < 1;
   });
   EXPECT_FALSE(result.Completed);
@@ -383,7 +388,7 @@ TEST_F(PrintingTest, TheProgressWindowsCancelStopsTheJobBeforeTheNextPage) {
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_SENDMESSAGE);
     }
   };
-  TPrintResult result = PrintPagesWithProgress(owner.Handle(), target_, store_, ViewPoints(0), fields_,
+  TPrintResult result = PrintPagesWithProgress(owner.Handle(), target_, TLineStoreLines(store_), ViewPoints(0), fields_,
                                                std::chrono::milliseconds(0));
   driver.join();
 

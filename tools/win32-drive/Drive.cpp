@@ -33,6 +33,7 @@
 //                                  Read at SPEED (the register sends through the server), Save As TXT
 //   screenshot PROGRAM ARCHIVE PNG [ABOUT_PNG]
 //                                  the window with ARCHIVE opened, as a PNG picture; and its About window
+//   overview PROGRAM ARCHIVE PNG   the overview window of ARCHIVE, as a PNG picture
 //   desktop                        (no program) holds on to Wine's desktop until ended; says "ready"
 //                                  on standard output once it does
 //   link LNK                       (no program) reads the shortcut LNK as the shell does and prints its
@@ -43,6 +44,7 @@
 #include <shlobj.h>
 #include <tlhelp32.h>
 
+#include <cstring>
 #include <cwchar>
 #include <stdexcept>
 #include <string>
@@ -865,6 +867,34 @@ void ScreenshotScenario(const std::vector<std::wstring>& args) {
   window.Close();
 }
 
+// View > Journal overview... of the archive: the overview window, as the screen shows it, as a PNG
+// picture; then Close.
+void OverviewScenario(const std::vector<std::wstring>& args) {
+  if (args.size() != 3) throw std::invalid_argument("overview PROGRAM ARCHIVE PNG");
+  TProgram program(args[0]);
+  TMainWindowDriver window(program);
+  window.Open(args[1]);
+  window.Command(kIdOverview, L"View > Journal overview...");
+  HWND overview = WaitFor(L"the overview window", kStepTimeout, [&]() -> HWND {
+    auto found = TopWindows(program.Id(), kOverviewWindowClass);
+    return found.empty() || !IsWindowVisible(found.front()) ? nullptr : found.front();
+  });
+  SetWindowPos(overview, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+  window.Settle();
+  SaveWindowPicture(overview, args[2]);
+  // Painted: the window is not one colour (a window the screen never got is black).
+  TPicture picture = CaptureWindow(overview);
+  size_t differing = 0;
+  for (size_t i = 4; i + 4 <= picture.Pixels.size(); i += 4)
+    if (std::memcmp(&picture.Pixels[i], &picture.Pixels[0], 3) != 0) ++differing;
+  DeleteObject(picture.Bitmap);
+  if (differing * 20 < picture.Pixels.size() / 4) Fail(L"the overview window is not painted");
+  Step(L"the overview window is painted");
+  PostMessageW(overview, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+  WaitGone(overview, L"the overview window");
+  window.Close();
+}
+
 // Holds on to Wine's desktop until ended. The desktop draws on the display of the process that made
 // it, and Wine closes it a moment after its last process: held by a process of the display's, it is
 // never made afresh by a process without one (a batch job), whose windows would have nowhere to show.
@@ -948,7 +978,7 @@ int wmain(int argc, wchar_t** argv) {
   const std::vector<std::pair<std::wstring, void (*)(const std::vector<std::wstring>&)>> scenarios = {
       {L"window", WindowScenario},        {L"files", FilesScenario}, {L"download", DownloadScenario},
       {L"cancel", CancelScenario},        {L"error", ErrorScenario}, {L"network", NetworkScenario},
-      {L"screenshot", ScreenshotScenario}};
+      {L"screenshot", ScreenshotScenario}, {L"overview", OverviewScenario}};
   std::vector<std::wstring> args = argc > 2 ? Expand(argc - 2, argv + 2) : std::vector<std::wstring>{};
   std::wstring name = argc > 1 ? argv[1] : L"";
   if (name == L"desktop") return HoldDesktop();
@@ -969,6 +999,7 @@ int wmain(int argc, wchar_t** argv) {
     }
   }
   WriteError(
-      "usage: win32-drive window|files|download|cancel|error|screenshot PROGRAM [ARGS...] | desktop | link LNK\n");
+      "usage: win32-drive window|files|download|cancel|error|network|screenshot|overview PROGRAM [ARGS...] | desktop "
+      "| link LNK\n");
   return 2;
 }
