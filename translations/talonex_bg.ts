@@ -120,6 +120,15 @@
     <message><source>First payment</source><translation>Първо плащане</translation></message>
     <message><source>Last payment</source><translation>Последно плащане</translation></message>
     <message><source>Total</source><translation>Общо</translation></message>
+    <message><source>File %1: archive %2, ECR id %3, records %4</source><translation>Файл %1: архив %2, номер на ЕКА %3, записи %4</translation></message>
+    <message><source>, documents %1-%2</source><translation>, документи %1-%2</translation></message>
+    <message><source>, no receipts</source><translation>, няма бележки</translation></message>
+    <message><source>Files of %1 ECR ids (%2): document numbers are checked for each ECR id on its own</source><translation>Файлове от %1 ЕКА (%2): номерата на документите се проверяват поотделно за всеки ЕКА</translation></message>
+    <message><source>  missing between %1 and %2: documents %3</source><translation>  липсват между %1 и %2: документи %3</translation></message>
+    <message><source>  %1 repeats documents %2 of %3</source><translation>  %1 повтаря документи %2 от %3</translation></message>
+    <message><source>  document %1 differs between %2 and %3</source><translation>  документ %1 се различава в %2 и в %3</translation></message>
+    <message><source>  documents %1 differ between %2 and %3</source><translation>  документи %1 се различават в %2 и в %3</translation></message>
+    <message><source>  %1 is out of order: its first payment (%2) is before the last of %3 (%4)</source><translation>  %1 не е по реда си: първото му плащане (%2) е преди последното в %3 (%4)</translation></message>
 </context>
 <context>
     <name>TSmallProgressForm</name>

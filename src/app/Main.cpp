@@ -222,8 +222,11 @@ std::vector<TArchivePart> TMainLogic::Parts() {
       at += file.Size;
     }
   }
-  for (size_t i = 0; i < files_.size(); ++i)
+  for (size_t i = 0; i < files_.size(); ++i) {
     parts.push_back({files_[i].Name, own ? &files_[i].Bytes : &partViews_[i]});
+    // The front end reads the first one's header where it stands.
+    parts.back().Stream->Seek(0);
+  }
   return parts;
 }
 

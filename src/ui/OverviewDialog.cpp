@@ -66,15 +66,23 @@ TOverviewDialog::TOverviewDialog(TJournalOverview overview, std::function<void(c
     Table->headerItem()->setTextAlignment(static_cast<int>(c), (columns[c].Number ? Qt::AlignRight : Qt::AlignLeft) |
                                                                   Qt::AlignVCenter);
 
-  // Archives at the top, their Z reports under them, the findings under their Z report.
+  // The files of a journal of several with their findings, then archives at the top, their Z reports
+  // under them, the findings under their Z report.
   QTreeWidgetItem* archive = nullptr;
   QTreeWidgetItem* zReport = nullptr;
+  QTreeWidgetItem* file = nullptr;
   QList<QTreeWidgetItem*> spanned;
   for (const TOverviewRow& row : OverviewRows(overview_, &TOverviewDialog::Translate)) {
     switch (row.Kind) {
+      case TOverviewRow::TKind::File:
+        file = LineItem(row.Text, true, false);
+        Table->addTopLevelItem(file);
+        spanned << file;
+        break;
       case TOverviewRow::TKind::Archive:
         archive = LineItem(row.Text, true, false);
         zReport = nullptr;
+        file = nullptr;
         Table->addTopLevelItem(archive);
         spanned << archive;
         break;
@@ -94,7 +102,7 @@ TOverviewDialog::TOverviewDialog(TJournalOverview overview, std::function<void(c
       case TOverviewRow::TKind::Finding: {
         QTreeWidgetItem* finding = LineItem(row.Text, false, false);
         finding->setForeground(0, QColor(0x80, 0, 0));
-        if (zReport) zReport->addChild(finding);
+        if (QTreeWidgetItem* under = zReport ? zReport : file) under->addChild(finding);
         spanned << finding;
         break;
       }

@@ -108,7 +108,7 @@ LRESULT PaintRow(TOverviewState& s, NMLVCUSTOMDRAW& draw) {
       HDC dc = draw.nmcd.hdc;
       FillRect(dc, &r, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
       const TFontCell cell = MeasureFont(s.UiFont);
-      HFONT font = row.Kind == TOverviewRow::TKind::Archive ? s.BoldFont
+      HFONT font = row.Kind == TOverviewRow::TKind::Archive || row.Kind == TOverviewRow::TKind::File ? s.BoldFont
                    : row.Kind == TOverviewRow::TKind::Note  ? s.ItalicFont
                                                             : s.UiFont;
       HGDIOBJ old = SelectObject(dc, font);

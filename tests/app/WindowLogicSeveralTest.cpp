@@ -95,7 +95,12 @@ TEST_F(WindowSeveralTest, PickedTogetherTheyAreOneJournalInNameOrder) {
   std::string csv = ReadFile(dir_ / "june.csv");
   EXPECT_NE(csv.find(",group,file\r\n"), std::string::npos);
   EXPECT_NE(csv.find(",DAY3,1.000,1.00,0,0,0," + Day(3) + "\r\n"), std::string::npos) << csv;
-  EXPECT_NE(logic_->JournalOverview().Text().find("Archive 3: ECR id 123"), std::string::npos);
+  Window().Overview();
+  ASSERT_EQ(face_.Overviews.size(), 1u);
+  std::vector<TOverviewRow> rows = OverviewRows(face_.Overviews[0]);
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[2].Kind, TOverviewRow::TKind::File);
+  EXPECT_EQ(rows[2].Text, "File day3.bin: archive 3, ECR id 123, records 4, documents 103-103; 2024-06-03 10:00 - 2024-06-03 10:00");
 }
 
 // Save as .bin asks first, and says what it makes; Cancel writes nothing. Saved, the journal is that

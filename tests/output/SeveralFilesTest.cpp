@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "ArchiveBuilder.h"
+#include "DecodeJournalVer0ToOverview.h"
 #include "Exception.h"
 #include "JournalExport.h"
+#include "MonthOfJournals.h"
 
 namespace talonex {
 namespace {
@@ -152,6 +154,118 @@ TEST(SeveralFiles, EachFileIsAnArchiveOfItsOwnAndItsErrorNamesIt) {
     for (TExportFormat format : {TExportFormat::Rcp, TExportFormat::Csv, TExportFormat::Jsonl})
       EXPECT_EQ(Export(format, {kDay1, c.second}).Error, c.error);
   }
+}
+
+// ---- The overview across files ----
+
+// The month of tests/common/month (its README tells what it holds) as one journal: its overview's
+// text form, or its records gathered as the window gathers them.
+struct TMonth {
+  std::vector<std::string> Names = testing::MonthFileNames();
+  std::vector<TByteStream> Streams;
+  TMonth() {
+    for (const std::string& name : Names) {
+      std::string bytes = testing::MonthArchive(name);
+      Streams.emplace_back(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    }
+  }
+  void Convert(TByteStream& out, TOverviewSink* sink) {
+    TDecodeJournalMainExport converter(TExportFormat::Overview);
+    Streams.front().Seek(0);
+    converter.InStream = &Streams.front();
+    for (size_t i = 0; i < Names.size(); ++i) converter.Parts.push_back({"june/" + Names[i], &Streams[i]});
+    converter.OutStream = &out;
+    converter.OverviewSink = sink;
+    converter.Convert();
+  }
+};
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(text.substr(at, end - at));
+  return lines;
+}
+
+TEST(SeveralFilesOverview, AMonthsFilesAndWhatLiesBetweenThem) {
+  TMonth month;
+  TByteStream out;
+  month.Convert(out, nullptr);
+  const std::vector<std::string> lines = LinesOf(std::string(reinterpret_cast<const char*>(out.Data()), out.Size()));
+  auto index = [&](const std::string& line) {
+    auto it = std::find(lines.begin(), lines.end(), line);
+    return it == lines.end() ? SIZE_MAX : static_cast<size_t>(it - lines.begin());
+  };
+  // The files first, the register's ids said once; under a file what sets it apart from the one before.
+  ASSERT_GE(lines.size(), 31u);
+  EXPECT_EQ(lines[0], "Files of 2 ECR ids (40117723, 50200011): document numbers are checked for each ECR id on its own");
+  EXPECT_EQ(lines[1], "File 40117723-2024-06-01.bin: archive 1, ECR id 40117723, records 17, documents 1501-1504; "
+                      "2024-06-01 09:00 - 2024-06-01 17:45");
+  std::vector<std::string> findings;
+  for (const std::string& line : lines)
+    if (line.rfind("  ", 0) == 0) findings.push_back(line);
+  EXPECT_EQ(findings, (std::vector<std::string>{
+                          "  missing between 40117723-2024-06-13.bin and 40117723-2024-06-15.bin: documents 1553-1556",
+                          "  40117723-2024-06-21.bin repeats documents 1579-1580 of 40117723-2024-06-20.bin",
+                          "  document 1600 differs between 40117723-2024-06-25.bin and 40117723-2024-06-26.bin",
+                          "  40117723-2024-07-17.bin is out of order: its first payment (2024-06-17 09:00) is before the "
+                          "last of 40117723-2024-06-30.bin (2024-06-30 17:45)",
+                          "  document numbers going backwards or repeated: 1600 after 1600"}));
+  // Each file's line names it, its numbers and payments; the findings stand under the later file.
+  EXPECT_EQ(index("  missing between 40117723-2024-06-13.bin and 40117723-2024-06-15.bin: documents 1553-1556"),
+            index("File 40117723-2024-06-15.bin: archive 14, ECR id 40117723, records 17, documents 1557-1560; "
+                  "2024-06-15 09:00 - 2024-06-15 17:45") + 1);
+  EXPECT_NE(index("File 40117723-2024-06-21.bin: archive 20, ECR id 40117723, records 25, documents 1579-1584; "
+                  "2024-06-20 14:15 - 2024-06-21 17:45"),
+            SIZE_MAX);
+  EXPECT_NE(index("File 50200011-2024-06-15.bin: archive 1, ECR id 50200011, records 10, documents 801-803; "
+                  "2024-06-15 11:00 - 2024-06-15 13:00"),
+            SIZE_MAX);
+  // The Z report of the 5th runs on in the file of the 6th: one, under the archive it ends in; the two
+  // receipts the 21st repeats are counted once; the day saved under July comes last.
+  const std::string z145 = "Z report 145: receipts 4 (documents 1517-1520), sales 8, discounts/surcharges 0, payments 4; "
+                           "2024-06-05 09:00 - 2024-06-05 17:45; total 17.40";
+  EXPECT_EQ(index(z145), index("Archive 6: ECR id 40117723, records 25") + 1);
+  EXPECT_EQ(index("Archive 5: ECR id 40117723, records 9") + 1, index("Archive 6: ECR id 40117723, records 25"));
+  EXPECT_NE(index("Z report 160: receipts 4 (documents 1577-1580), sales 8, discounts/surcharges 0, payments 4; "
+                  "2024-06-20 09:00 - 2024-06-20 17:45; total 17.40"),
+            SIZE_MAX);
+  EXPECT_GT(index("Z report 157: receipts 4 (documents 1565-1568), sales 8, discounts/surcharges 0, payments 4; "
+                  "2024-06-17 09:00 - 2024-06-17 17:45; total 25.40"),
+            index("Z report 170: receipts 4 (documents 1617-1620), sales 8, discounts/surcharges 0, payments 4; "
+                  "2024-06-30 09:00 - 2024-06-30 17:45; total 17.40"));
+  EXPECT_EQ(lines.back().rfind("Note: ", 0), 0u);
+
+  // The window's table: the same records as rows, a file's findings right under it; Copy's text the same.
+  TJournalOverview overview;
+  TOverviewCollector collector(overview);
+  TByteStream none;
+  month.Convert(none, &collector);
+  EXPECT_EQ(overview.Text(), std::string(reinterpret_cast<const char*>(out.Data()), out.Size()));
+  std::vector<TOverviewRow> rows = OverviewRows(overview);
+  ASSERT_GE(rows.size(), 17u);
+  EXPECT_EQ(rows[0].Kind, TOverviewRow::TKind::Note);
+  EXPECT_EQ(rows[1].Kind, TOverviewRow::TKind::File);
+  EXPECT_EQ(rows[14].Kind, TOverviewRow::TKind::File);
+  EXPECT_EQ(rows[15].Kind, TOverviewRow::TKind::Finding);
+  EXPECT_EQ(rows[15].Text, "missing between 40117723-2024-06-13.bin and 40117723-2024-06-15.bin: documents 1553-1556");
+}
+
+// A file that numbers 150 receipts as the file before it does, with other contents: its line lists a
+// hundred numbers and says how many more.
+TEST(SeveralFilesOverview, FindingsOfAFileAreBounded) {
+  auto day = [](const char* name) {
+    std::string d = "header ArchiveNo=1 EcrId=7\n";
+    for (int doc = 1; doc <= 150; ++doc)
+      d += "receipt ZReportNo=1 DocNo=" + std::to_string(doc) + "\nsale Code=1 Name=" + name +
+           " Price=1 Quantity=1\npayment NotLast=0 Date=01.06.2024 Time=10:00 TotalSum=1 EnteredSum=1\n";
+    return d;
+  };
+  TExported overview = Export(TExportFormat::Overview, {{"a.bin", day("A")}, {"b.bin", day("B")}});
+  std::string expected = "  documents 1, 2, 3";
+  EXPECT_NE(overview.Text.find(", 99, 100, ... and 50 more differ between a.bin and b.bin\n"), std::string::npos)
+      << overview.Text;
+  EXPECT_NE(overview.Text.find("\n" + expected), std::string::npos);
 }
 
 }  // namespace
