@@ -154,13 +154,17 @@ void ParseDiscountSurcharge(TRecordBody body, int32_t scale, RJDiscountSurcharge
   rec.Value = ScaleMoney(rec.ValueStored, scale);
 }
 
+TDateTime PaymentDateTime(TRecordBody body) {
+  // A date or time the calendar does not have gives the zero value.
+  return TDateTime::TryEncode(2000 + U<1>(body, 5), U<1>(body, 4), U<1>(body, 3), U<1>(body, 6), U<1>(body, 7), 0)
+      .value_or(TDateTime{});
+}
+
 void ParsePayment(TRecordBody body, int32_t scale, RJPayment& rec) {
   rec.NotLast = body[1 - 1];
   rec.PayType = body[2 - 1];
-  // A date or time the calendar does not have gives the zero value; the record is still delivered.
-  rec.DateTime = TDateTime::TryEncode(2000 + U<1>(body, 5), U<1>(body, 4), U<1>(body, 3), U<1>(body, 6),
-                                      U<1>(body, 7), 0)
-                     .value_or(TDateTime{});
+  // The record is delivered also with a date the calendar does not have.
+  rec.DateTime = PaymentDateTime(body);
   rec.TotalSum2Stored = S(body, 12);
   rec.EnteredSum2Stored = S(body, 17);
   rec.TotalSumStored = S(body, 22);

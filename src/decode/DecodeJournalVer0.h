@@ -89,6 +89,8 @@ void ParseBonHeader(TRecordBody body, RJBonHeader& rec);
 void ParseItemSell(TRecordBody body, int32_t langIndex, int32_t scale, RJItemSell& rec);
 void ParseDiscountSurcharge(TRecordBody body, int32_t scale, RJDiscountSurcharge& rec);
 void ParsePayment(TRecordBody body, int32_t scale, RJPayment& rec);
+// The date-time of a payment record alone (the zero value where the calendar has no such date).
+TDateTime PaymentDateTime(TRecordBody body);
 
 // A money field read as the integer s, in units of 1/scale, as ten-thousandths; a result between two
 // ten-thousandths rounds to the nearer one, an exact half to even. Raises Exception for scale <= 0.

@@ -459,15 +459,14 @@ TOverviewFiles TDecodeJournalVer0ToOverview::ReadFiles() {
           break;
         }
         case kCmdPayment: {
-          RJPayment payment;
-          ParsePayment(body, 1, payment);
-          if (!payment.DateTime.IsZero()) {
-            if (!file.FirstPayment) file.FirstPayment = payment.DateTime;
-            file.LastPayment = payment.DateTime;
+          const TDateTime paid = PaymentDateTime(body);
+          if (!paid.IsZero()) {
+            if (!file.FirstPayment) file.FirstPayment = paid;
+            file.LastPayment = paid;
             std::optional<TDateTime>& first = start == kNone ? file.FirstOwnPayment : receiptPayment;
-            if (!first) first = payment.DateTime;
+            if (!first) first = paid;
           }
-          if (payment.NotLast == 0) close(at + kRecordSize);
+          if (body[0] == 0) close(at + kRecordSize);  // its last payment
           break;
         }
         default:
@@ -477,7 +476,8 @@ TOverviewFiles TDecodeJournalVer0ToOverview::ReadFiles() {
     close(end);
   }
   for (auto& [ecrId, numbers] : held) {
-    std::sort(numbers.begin(), numbers.end());
+    // Mostly in order already: a journal numbers its documents as they come.
+    if (!std::is_sorted(numbers.begin(), numbers.end())) std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
   }
   // Each file against the one before it of its ECR id.

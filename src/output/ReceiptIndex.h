@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -26,22 +27,22 @@ class TReceiptIndex {
   TSeen Note(int32_t ecrId, int32_t docNo, size_t part, std::span<const uint8_t> file, size_t offset, size_t size);
 
  private:
-  // One table of slots, found by the key's hash and the slots after it (a key may fill several: the
-  // same number in several files), at most three quarters full: 20 bytes a slot, no allocation per
-  // receipt. Offsets and sizes are counted in records: a journal is read up to 1 GiB.
+  // By ECR id, the receipts of the files before the one being noted, by document number (and file),
+  // and those of that file, in their order; 16 bytes a receipt. Numbers mostly grow from file to file:
+  // a file's receipts then only go on the end; a file of lower numbers is merged in once, when the
+  // next file comes. Offsets and sizes are counted in records: a journal is read up to 1 GiB.
   struct TEntry {
-    uint32_t EcrId = kFree;
-    uint32_t DocNo = 0;
+    int32_t DocNo = 0;
     uint32_t Part = 0;
     uint32_t Record = 0;
     uint32_t Records = 0;
   };
-  static constexpr uint32_t kFree = UINT32_MAX;  // ECR ids have eight digits
-  size_t Home(uint32_t ecrId, uint32_t docNo) const;
-  void Grow();
-  std::vector<TEntry> slots_;
-  size_t used_ = 0;
-  int shift_ = 64;
+  struct TRegister {
+    std::vector<TEntry> Before, Current;
+  };
+  void Merge(TRegister& reg);
+  std::map<int32_t, TRegister> registers_;
+  size_t current_ = 0;                 // the file being noted
   std::vector<const uint8_t*> files_;  // each file's bytes, by its part
 };
 
