@@ -11,6 +11,7 @@
 #include "Exception.h"
 #include "JournalExport.h"
 #include "MonthOfJournals.h"
+#include "ReceiptIndex.h"
 
 namespace talonex {
 namespace {
@@ -153,6 +154,44 @@ TEST(SeveralFiles, EachFileIsAnArchiveOfItsOwnAndItsErrorNamesIt) {
     SCOPED_TRACE(c.title);
     for (TExportFormat format : {TExportFormat::Rcp, TExportFormat::Csv, TExportFormat::Jsonl})
       EXPECT_EQ(Export(format, {kDay1, c.second}).Error, c.error);
+  }
+}
+
+// Receipts told apart by register, number and bytes, against the earlier files only; a file of lower
+// numbers than those before it (out of order) is found again by the files after it.
+TEST(ReceiptIndexTest, RepeatsAndOtherContentsOfEarlierFilesOnly) {
+  // Each "file" is a row of one-record receipts: its byte tells the contents.
+  std::vector<std::vector<uint8_t>> files(5);
+  auto receipt = [&](size_t part, uint8_t contents) {
+    files[part].insert(files[part].end(), kRecordSize, contents);
+    return files[part].size() - kRecordSize;
+  };
+  using K = TReceiptIndex::TKind;
+  struct Step {
+    size_t part;
+    int32_t ecr, doc;
+    uint8_t contents;
+    K kind;
+    size_t of;
+  } steps[] = {
+      {0, 1, 10, 'a', K::New, 0},     {0, 1, 11, 'b', K::New, 0},
+      {0, 1, 11, 'c', K::New, 0},     // the same number in one file: its own matter
+      {1, 1, 11, 'b', K::Repeat, 0},  {1, 1, 12, 'd', K::New, 0},
+      {1, 2, 10, 'a', K::New, 0},     // another register's number
+      {2, 1, 5, 'e', K::New, 0},      {2, 1, 12, 'x', K::Differs, 1},
+      {3, 1, 5, 'e', K::Repeat, 2},   {3, 1, 10, 'z', K::Differs, 0},
+      {4, 1, 12, 'y', K::Differs, 2},  // the latest earlier file of the number
+  };
+  for (auto& f : files) f.reserve(64 * kRecordSize);  // the bytes stay where they are
+  TReceiptIndex index;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::to_string(step.part) + "/" + std::to_string(step.doc));
+    size_t at = receipt(step.part, step.contents);
+    TReceiptIndex::TSeen seen = index.Note(step.ecr, step.doc, step.part, files[step.part], at, kRecordSize);
+    EXPECT_EQ(seen.Kind, step.kind);
+    if (step.kind != K::New) {
+      EXPECT_EQ(seen.Part, step.of);
+    }
   }
 }
 
