@@ -182,7 +182,11 @@ export (the receipt text format .rcp unless FORMAT says otherwise) and ends.
 
 Parameters (NAME:value; the name in any case, with one optional leading "-" or "/"):
   LOADFROM:file     the receipt archive (.bin) to convert; without it, or empty, the journal is
-                    read from the register over the serial line
+                    read from the register over the serial line. A folder (every .bin in it)
+                    or a name with * and ? in its last part reads several archives as one
+                    journal, in the order of their names (quoted: "LOADFROM:june/*.bin");
+                    the sales table then names each row's file and counts a receipt that two
+                    files hold once, the overview checks what lies between the files
   SAVETO:file       the export to write; required (its extension never changes the format)
   FORMAT:format     RCP       the receipt text format (the default)
                     CSV       the sales table for spreadsheets, one row per sale
@@ -207,6 +211,8 @@ Options (alone on the command line):
 Examples:
   talonex LOADFROM:journal.bin SAVETO:journal.rcp
   talonex LOADFROM:journal.bin SAVETO:sales.csv FORMAT:CSV
+  talonex "LOADFROM:june/40117723-2024-06-*.bin" SAVETO:june.csv FORMAT:CSV
+  talonex LOADFROM:june SAVETO:june.txt FORMAT:OVERVIEW
   talonex SAVETO:/data/today.rcp COMPORTNAME:/dev/ttyUSB0 SPEED:115200
   talonex SAVETO:/data/today.rcp COMPORTNAME:rfc2217://10.0.0.5:4001 SPEED:115200
 
@@ -229,7 +235,11 @@ Talonex чете електронната контролна лента на ф�
 
 Параметри (ИМЕ:стойност; името с малки или главни букви, с едно незадължително "-" или "/" отпред):
   LOADFROM:файл     архивът с бележките (.bin), който да се преобразува; без него или празен
-                    лентата се чете от касовия апарат по серийната линия
+                    лентата се чете от касовия апарат по серийната линия. Папка (всички .bin
+                    в нея) или име с * и ? в последната си част чете няколко архива като една
+                    лента, по реда на имената им (в кавички: "LOADFROM:june/*.bin"); тогава
+                    таблицата на продажбите посочва файла на всеки ред и брои веднъж бележка,
+                    която два файла съдържат, а прегледът проверява какво има между файловете
   SAVETO:файл       експортът, който да се запише; задължителен (разширението му не променя формата)
   FORMAT:формат     RCP       текстовият формат на бележките (по подразбиране)
                     CSV       таблица на продажбите за електронни таблици, по ред за продажба
@@ -254,6 +264,8 @@ Talonex чете електронната контролна лента на ф�
 Примери:
   talonex LOADFROM:journal.bin SAVETO:journal.rcp
   talonex LOADFROM:journal.bin SAVETO:sales.csv FORMAT:CSV
+  talonex "LOADFROM:june/40117723-2024-06-*.bin" SAVETO:june.csv FORMAT:CSV
+  talonex LOADFROM:june SAVETO:june.txt FORMAT:OVERVIEW
   talonex SAVETO:/data/today.rcp COMPORTNAME:/dev/ttyUSB0 SPEED:115200
   talonex SAVETO:/data/today.rcp COMPORTNAME:rfc2217://10.0.0.5:4001 SPEED:115200
 
