@@ -9,6 +9,7 @@
 #include "ArchiveBuilder.h"
 #include "DecodeJournalVer0ToOverview.h"
 #include "Exception.h"
+#include "ExportRun.h"
 #include "JournalExport.h"
 #include "MonthOfJournals.h"
 #include "ReceiptIndex.h"
@@ -21,29 +22,15 @@ struct TFile {
   std::string Description;
 };
 
-struct TExported {
-  std::string Text;
-  std::string Error;
-};
-
 // The export of the files as one journal (Parts), or of one archive alone (no Parts).
 TExported Export(TExportFormat format, const std::vector<TFile>& files, bool asParts = true) {
   std::vector<TByteStream> streams;
   for (const TFile& file : files) streams.emplace_back(BuildArchive(file.Description));
-  TByteStream out;
   TDecodeJournalMainExport converter(format);
   converter.InStream = &streams.front();
   if (asParts)
     for (size_t i = 0; i < files.size(); ++i) converter.Parts.push_back({files[i].Name, &streams[i]});
-  converter.OutStream = &out;
-  TExported result;
-  try {
-    converter.Convert();
-  } catch (const Exception& e) {
-    result.Error = e.Message();
-  }
-  result.Text.assign(reinterpret_cast<const char*>(out.Data()), out.Size());
-  return result;
+  return RunExport(converter);
 }
 
 std::string Own(TExportFormat format, const TFile& file) {
