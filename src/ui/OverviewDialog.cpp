@@ -142,8 +142,19 @@ TOverviewDialog::TOverviewDialog(TJournalOverview overview, std::function<void(c
 
 void TOverviewDialog::FitToContent() {
   // Every column and row where the screen has room for them, never more than its free area.
-  int width = 2 * Table->frameWidth() + Table->verticalScrollBar()->sizeHint().width();
-  for (int c = 0; c < Table->columnCount(); ++c) width += Table->columnWidth(c);
+  int columns = 0;
+  for (int c = 0; c < Table->columnCount(); ++c) columns += Table->columnWidth(c);
+  // A line across the table (a file's, an archive's, a finding's) as wide as its text, where it is
+  // wider than the columns.
+  for (QTreeWidgetItemIterator it(Table); *it; ++it) {
+    QTreeWidgetItem* item = *it;
+    if (!item->isFirstColumnSpanned()) continue;
+    int depth = 1;
+    for (QTreeWidgetItem* up = item->parent(); up; up = up->parent()) ++depth;
+    columns = std::max(columns, depth * Table->indentation() + QFontMetrics(item->font(0)).horizontalAdvance(item->text(0)) +
+                                    Table->fontMetrics().averageCharWidth() * 2);
+  }
+  int width = 2 * Table->frameWidth() + Table->verticalScrollBar()->sizeHint().width() + columns;
   int rows = 0;
   for (QTreeWidgetItemIterator it(Table); *it; ++it) ++rows;
   const int rowHeight = std::max(Table->fontMetrics().height() + 4,

@@ -6,6 +6,7 @@
 #include <functional>
 #include <thread>
 
+#include "DecodeJournalVer0ToJsonl.h"
 #include "SystemTexts.h"
 #include "WorkspaceFixture.h"
 
@@ -286,7 +287,9 @@ TEST_F(WorkspaceTest, SeveralFilesInTheWindowAreOneJournal) {
   EXPECT_EQ(ReadFile(dir_ / "june.bin"), Archive(kIllustration) + day2);
   w.ExportJournal(dir_ / "june.jsonl", TExportFormat::Jsonl);
   std::string jsonl = ReadFile(dir_ / "june.jsonl");
-  EXPECT_NE(jsonl.find("\"ecr_id\":123,\"file\":\"" + (dir_ / "day2.bin") + "\"}\n{\"kind\":\"receipt_header\",\"offset\":32,"),
+  std::string day2Name;
+  AppendJsonString(day2Name, dir_ / "day2.bin");
+  EXPECT_NE(jsonl.find("\"ecr_id\":123,\"file\":" + day2Name + "}\n{\"kind\":\"receipt_header\",\"offset\":32,"),
             std::string::npos)
       << jsonl;
 
