@@ -508,7 +508,7 @@ several_window() {
   window_folder several
   local dir="$work/window-several"
   cp "$work/order/Day2.bin" "$work/order/day1.bin" "$work/order/DAY3.bin" "$dir/"
-  drive several several " - day1.bin (+2)" several.csv DAY3.bin Day2.bin day1.bin &&
+  drive several several " - day1.bin (+2)" several.csv overview.png DAY3.bin Day2.bin day1.bin &&
     # The last column of each row (after "," or ";", by the regional settings) without its folder.
     [ "$(tail -n +2 "$dir/several.csv" | tr -d '\r' | sed 's/.*[,;]//; s/.*[\\/]//' | uniq | tr '\n' ' ')" = \
       "day1.bin Day2.bin DAY3.bin " ]

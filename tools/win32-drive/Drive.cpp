@@ -34,11 +34,11 @@
 //   screenshot PROGRAM ARCHIVE PNG [ABOUT_PNG]
 //                                  the window with ARCHIVE opened, as a PNG picture; and its About window
 //   overview PROGRAM ARCHIVE PNG   the overview window of ARCHIVE, as a PNG picture
-//   several PROGRAM CAPTION EXPORT ARCHIVE...
+//   several PROGRAM CAPTION EXPORT PNG ARCHIVE...
 //                                  PROGRAM started with the ARCHIVEs on its command line shows them as one
 //                                  journal, its caption ending in CAPTION; then File > Open picks them
 //                                  together (in the order given) in the dialog, the same caption; Export
-//                                  to EXPORT
+//                                  to EXPORT; the overview window as the picture PNG
 //   desktop                        (no program) holds on to Wine's desktop until ended; says "ready"
 //                                  on standard output once it does
 //   link LNK                       (no program) reads the shortcut LNK as the shell does and prints its
@@ -916,11 +916,8 @@ void ScreenshotScenario(const std::vector<std::wstring>& args) {
 
 // View > Journal overview... of the archive: the overview window, as the screen shows it, as a PNG
 // picture; then Close.
-void OverviewScenario(const std::vector<std::wstring>& args) {
-  if (args.size() != 3) throw std::invalid_argument("overview PROGRAM ARCHIVE PNG");
-  TProgram program(args[0]);
-  TMainWindowDriver window(program);
-  window.Open(args[1]);
+// View > Journal overview... of the journal shown: its window as a PNG picture, checked to be painted.
+void OverviewPicture(TProgram& program, TMainWindowDriver& window, const std::wstring& png) {
   window.Command(kIdOverview, L"View > Journal overview...");
   HWND overview = WaitFor(L"the overview window", kStepTimeout, [&]() -> HWND {
     auto found = TopWindows(program.Id(), kOverviewWindowClass);
@@ -928,7 +925,7 @@ void OverviewScenario(const std::vector<std::wstring>& args) {
   });
   SetWindowPos(overview, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
   window.Settle();
-  SaveWindowPicture(overview, args[2]);
+  SaveWindowPicture(overview, png);
   // Painted: the window is not one colour (a window the screen never got is black).
   TPicture picture = CaptureWindow(overview);
   size_t differing = 0;
@@ -939,12 +936,20 @@ void OverviewScenario(const std::vector<std::wstring>& args) {
   Step(L"the overview window is painted");
   PostMessageW(overview, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
   WaitGone(overview, L"the overview window");
+}
+
+void OverviewScenario(const std::vector<std::wstring>& args) {
+  if (args.size() != 3) throw std::invalid_argument("overview PROGRAM ARCHIVE PNG");
+  TProgram program(args[0]);
+  TMainWindowDriver window(program);
+  window.Open(args[1]);
+  OverviewPicture(program, window, args[2]);
   window.Close();
 }
 
 void SeveralScenario(const std::vector<std::wstring>& args) {
-  if (args.size() < 5) throw std::invalid_argument("several PROGRAM CAPTION EXPORT ARCHIVE...");
-  std::vector<std::wstring> files(args.begin() + 3, args.end());
+  if (args.size() < 6) throw std::invalid_argument("several PROGRAM CAPTION EXPORT PNG ARCHIVE...");
+  std::vector<std::wstring> files(args.begin() + 4, args.end());
   {
     TProgram program(args[0], files);
     TMainWindowDriver window(program);
@@ -955,6 +960,7 @@ void SeveralScenario(const std::vector<std::wstring>& args) {
   TMainWindowDriver window(program);
   window.OpenTogether(files, args[1]);
   window.SaveThrough(kIdExport, L"File > Export", kExportTitle, args[2]);
+  OverviewPicture(program, window, args[3]);
   window.Close();
 }
 
