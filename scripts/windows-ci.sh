@@ -457,6 +457,13 @@ check "the window: a wrong check sum gives \"Invalid check sum !\" with its hint
   "Check that the speed set on the register is the one chosen here, and the cable; then read again."
 register_off
 
+# The notice above the view, as the screen shows it (not as the window would paint it when asked).
+window_folder notice
+register notice "$sample" --wrong-checksum
+check "the window: after a wrong check sum the notice bar shows its colour and text on the screen, also after a menu and a window covered it, and maximized" \
+  drive notice notice COM1 38400
+register_off
+
 # The window's "Network port...": the register behind ser2net on 127.0.0.1, read over RFC 2217.
 window_folder network
 register network "$sample"
@@ -482,6 +489,20 @@ menus_translated() {
 }
 bulgarian_window() { menus_translated && bulgarian drive bulgarian window "Talonex v1.0.5" @menus.txt; }
 check "the window under a Bulgarian UI language: the menus in Bulgarian (talonex_bg.ts)" bulgarian_window
+
+window_folder placement
+check "the window's remembered place: kept at another scale it starts as big on the screen; an old file's pixels count as 96 dpi" \
+  drive placement placement
+
+# The keys, typed on the step's keyboard (a Latin layout): the labels' access keys reach their lists, a
+# menu's key opens it and an item's letter gives its command; under a Bulgarian UI the English letters
+# reach the same beside the Cyrillic ones.
+window_folder keys
+check "the window's keys: Alt+P and Alt+S reach the Port and Speed lists; Alt+F O, Alt+E F, Alt+H A show Open, Find and About; Alt+V opens View" \
+  drive keys keys
+window_folder keys-bg
+check "the Bulgarian window's Latin access keys: the same keys reach the same lists, menus and items" \
+  bulgarian drive keys-bg keys
 
 # The screenshots of the documentation, English and Bulgarian, with the sample opened: taken on every
 # run (in $work/window-shot-*), copied to docs/screenshot-windows-*.png with TALONEX_UPDATE_SCREENSHOTS=1.

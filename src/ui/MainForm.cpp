@@ -31,6 +31,7 @@
 #include "AtomicFile.h"
 #include "DecodeJournalVer0.h"
 #include "Exception.h"
+#include "LatinAccessKeys.h"
 #include "NetworkAddress.h"
 #include "OverviewDialog.h"
 #include "PanelProgress.h"
@@ -69,12 +70,23 @@ QList<QKeySequence> Keys(const QKeySequence& own,
 template <class Handler>
 QAction* AddItem(QMenu* menu, const char* name, const char* caption, TfmMain* form, Handler handler,
                  const QList<QKeySequence>& keys = {}) {
-  QAction* action = menu->addAction(Tr(caption));
+  QAction* action = WithEnglishText(menu->addAction(Tr(caption)), caption);
   action->setObjectName(QString::fromLatin1(name));
   action->setShortcuts(keys);
   QObject::connect(action, &QAction::triggered, form,
                    [form, handler] { Guarded([&] { (form->*handler)(); }); });
   return action;
+}
+
+// A menu of the menu bar, and an item of a menu that calls `slot` of `receiver`, their English text kept.
+QMenu* AddMenu(QMenuBar* bar, const char* caption) {
+  QMenu* menu = bar->addMenu(Tr(caption));
+  SetEnglishText(menu->menuAction(), caption);
+  return menu;
+}
+template <class Receiver, class Slot>
+QAction* AddAction(QMenu* menu, const char* caption, const Receiver* receiver, Slot slot) {
+  return WithEnglishText(menu->addAction(Tr(caption), receiver, slot), caption);
 }
 
 }  // namespace
@@ -103,6 +115,7 @@ TfmMain::TfmMain(const TParamList& params, TPortListProvider* ports, QWidget* pa
     std::string name = text.toStdString();
     return HasNetworkScheme(name) || logic_->IsNetworkPortEntry(name);
   };
+  KeepLatinAccessKeys(this, menuBar(), {btnReadElectronicJournal, Label2, Label1});
 }
 
 TfmMain::~TfmMain() {
@@ -197,7 +210,7 @@ void TfmMain::CreateControls() {
 }
 
 void TfmMain::CreateMenu() {
-  File1 = menuBar()->addMenu(Tr("&File"));
+  File1 = AddMenu(menuBar(), "&File");
   File1->setObjectName(QStringLiteral("File1"));
   ReadJournal1 = AddItem(File1, "ReadJournal1", "Read electronic &journal", this,
                          &TfmMain::btnReadElectronicJournalClick, Keys(Qt::Key_F5));
@@ -208,8 +221,10 @@ void TfmMain::CreateMenu() {
                   Keys(Qt::CTRL | Qt::Key_O, QKeySequence::Open));
   OpenRecent1 = new QMenu(Tr("Open &Recent"), File1);
   OpenRecent1->setObjectName(QStringLiteral("OpenRecent1"));
-  File1->addMenu(OpenRecent1)->setObjectName(QStringLiteral("OpenRecent1"));
-  ClearRecent1 = OpenRecent1->addAction(Tr("&Clear list"));
+  QAction* recent = File1->addMenu(OpenRecent1);
+  recent->setObjectName(QStringLiteral("OpenRecent1"));
+  SetEnglishText(recent, "Open &Recent");
+  ClearRecent1 = WithEnglishText(OpenRecent1->addAction(Tr("&Clear list")), "&Clear list");
   ClearRecent1->setObjectName(QStringLiteral("ClearRecent1"));
   connect(ClearRecent1, &QAction::triggered, this, [this] { window_->ClearRecent(); });
   OpenRecent1->setEnabled(false);
@@ -233,40 +248,40 @@ void TfmMain::CreateMenu() {
   File1->addSeparator();
   Exit1 = AddItem(File1, "Exit1", "E&xit", this, &TfmMain::Exit1Click,
                   Keys(Qt::CTRL | Qt::Key_Q, QKeySequence::Quit));
-  Edit1 = menuBar()->addMenu(Tr("&Edit"));
+  Edit1 = AddMenu(menuBar(), "&Edit");
   Edit1->setObjectName(QStringLiteral("Edit1"));
-  Copy1 = Edit1->addAction(Tr("&Copy"), RichEdit, [this] { RichEdit->Copy(); });
+  Copy1 = AddAction(Edit1, "&Copy", RichEdit, [this] { RichEdit->Copy(); });
   Copy1->setObjectName(QStringLiteral("Copy1"));
   Copy1->setShortcuts(Keys(Qt::CTRL | Qt::Key_C, QKeySequence::Copy));
-  SelectAll1 = Edit1->addAction(Tr("Select &All"), RichEdit, [this] { RichEdit->SelectAll(); });
+  SelectAll1 = AddAction(Edit1, "Select &All", RichEdit, [this] { RichEdit->SelectAll(); });
   SelectAll1->setObjectName(QStringLiteral("SelectAll1"));
   SelectAll1->setShortcuts(Keys(Qt::CTRL | Qt::Key_A, QKeySequence::SelectAll));
   Edit1->addSeparator();
-  Find1 = Edit1->addAction(Tr("&Find..."), FindBar, &TFindBar::Open);
+  Find1 = AddAction(Edit1, "&Find...", FindBar, &TFindBar::Open);
   Find1->setObjectName(QStringLiteral("Find1"));
   Find1->setShortcuts(Keys(Qt::CTRL | Qt::Key_F, QKeySequence::Find));
-  FindNext1 = Edit1->addAction(Tr("Find &Next"), FindBar, [this] { FindBar->FindNext(false); });
+  FindNext1 = AddAction(Edit1, "Find &Next", FindBar, [this] { FindBar->FindNext(false); });
   FindNext1->setObjectName(QStringLiteral("FindNext1"));
   FindNext1->setShortcuts(Keys(Qt::Key_F3, QKeySequence::FindNext));
-  FindPrevious1 = Edit1->addAction(Tr("Find &Previous"), FindBar, [this] { FindBar->FindNext(true); });
+  FindPrevious1 = AddAction(Edit1, "Find &Previous", FindBar, [this] { FindBar->FindNext(true); });
   FindPrevious1->setObjectName(QStringLiteral("FindPrevious1"));
   FindPrevious1->setShortcuts(Keys(Qt::SHIFT | Qt::Key_F3, QKeySequence::FindPrevious));
-  View1 = menuBar()->addMenu(Tr("&View"));
+  View1 = AddMenu(menuBar(), "&View");
   View1->setObjectName(QStringLiteral("View1"));
-  ZoomIn1 = View1->addAction(Tr("Zoom &In"), RichEdit, [this] { window_->ZoomIn(); });
+  ZoomIn1 = AddAction(View1, "Zoom &In", RichEdit, [this] { window_->ZoomIn(); });
   ZoomIn1->setObjectName(QStringLiteral("ZoomIn1"));
   ZoomIn1->setShortcuts(Keys(Qt::CTRL | Qt::Key_Plus, QKeySequence::ZoomIn)
                         << QKeySequence(Qt::CTRL | Qt::Key_Equal));
-  ZoomOut1 = View1->addAction(Tr("Zoom &Out"), RichEdit, [this] { window_->ZoomOut(); });
+  ZoomOut1 = AddAction(View1, "Zoom &Out", RichEdit, [this] { window_->ZoomOut(); });
   ZoomOut1->setObjectName(QStringLiteral("ZoomOut1"));
   ZoomOut1->setShortcuts(Keys(Qt::CTRL | Qt::Key_Minus, QKeySequence::ZoomOut));
-  ZoomReset1 = View1->addAction(Tr("&Normal Size"), RichEdit, [this] { window_->ZoomReset(); });
+  ZoomReset1 = AddAction(View1, "&Normal Size", RichEdit, [this] { window_->ZoomReset(); });
   ZoomReset1->setObjectName(QStringLiteral("ZoomReset1"));
   ZoomReset1->setShortcuts(Keys(Qt::CTRL | Qt::Key_0));
   View1->addSeparator();
   JournalOverview1 = AddItem(View1, "JournalOverview1", "&Journal overview...", this,
                              &TfmMain::JournalOverview1Click, Keys(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-  Help1 = menuBar()->addMenu(Tr("&Help"));
+  Help1 = AddMenu(menuBar(), "&Help");
   Help1->setObjectName(QStringLiteral("Help1"));
   UserGuide1 = AddItem(Help1, "UserGuide1", "&User Guide", this, &TfmMain::UserGuide1Click,
                        Keys(Qt::Key_F1, QKeySequence::HelpContents));

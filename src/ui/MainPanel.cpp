@@ -10,6 +10,8 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "LatinAccessKeys.h"
+
 namespace talonex {
 
 namespace {
@@ -31,6 +33,7 @@ class TDescribedRowDelegate : public QStyledItemDelegate {
 
 QLabel* NewLabel(const char* name, const char* caption, QWidget* buddy, QWidget* parent) {
   auto* label = new QLabel(Tr(caption), parent);
+  SetEnglishText(label, caption);
   label->setObjectName(QString::fromLatin1(name));
   // The access key of the label moves to its list.
   label->setBuddy(buddy);
@@ -75,6 +78,7 @@ TMainPanel::TMainPanel(QWidget* parent) : QWidget(parent) {
 
   btnReadElectronicJournal = new QPushButton(Tr("&Read electronic journal"), this);
   btnReadElectronicJournal->setObjectName(QStringLiteral("btnReadElectronicJournal"));
+  SetEnglishText(btnReadElectronicJournal, "&Read electronic journal");
   btnReadElectronicJournal->setToolTip(Tr("Receive the electronic journal from the register (F5)"));
   btnReadElectronicJournal->setAccessibleName(Tr("Read electronic journal"));
   btnReadElectronicJournal->setAccessibleDescription(

@@ -52,6 +52,21 @@ enum TControlId : unsigned short {
 // buttons are IDOK and IDCANCEL.
 enum TTextQuestionId : unsigned short { kIdTextPrompt = 1100, kIdTextEdit, kIdTextDetail };
 
+// The buttons of the window's questions (task dialogs): one id for each answer, whatever its text in
+// the user's language, but for the answer that Esc and the close button give: its button is IDCANCEL.
+enum TAnswerId : unsigned short {
+  kIdAnswerSave = 1200,
+  kIdAnswerDiscard,
+  kIdAnswerCancel,
+  kIdAnswerYes,
+  kIdAnswerNo,
+  kIdAnswerExport,
+};
+
+// The notice bar's background (a pale yellow, as the Qt window's), as a COLORREF (0x00bbggrr): what
+// the bar shows on the screen, whatever covered it before.
+inline constexpr unsigned long kNoticeBarColour = 0x00CEF4FF;
+
 // The window classes of the program's own windows.
 inline constexpr wchar_t kMainWindowClass[] = L"TalonexMainWindow";
 inline constexpr wchar_t kJournalViewClass[] = L"TalonexJournalView";

@@ -6,10 +6,12 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <stdexcept>
 
 #include "About.h"
+#include "AccessKeys.h"
 #include "CommandIds.h"
 #include "Exception.h"
 #include "IniFile.h"
@@ -18,11 +20,13 @@
 #include "OverviewWindow.h"
 #include "Platform.h"
 #include "Printing.h"
+#include "Question.h"
 #include "StatusWindow.h"
 #include "TextQuestion.h"
 #include "Translate.h"
 #include "UserGuide.h"
 #include "Win32Text.h"
+#include "WindowPlacement.h"
 
 namespace talonex::win32 {
 
@@ -31,11 +35,12 @@ namespace {
 // The size the window asks for at 96 dpi, its frame included.
 constexpr int kOuterWidth = 796;
 constexpr int kOuterHeight = 556;
+// The smallest it may be made, at 96 dpi.
+constexpr int kMinWidth = 420;
+constexpr int kMinHeight = 240;
 // A passing message in the status bar stays this long.
 constexpr UINT_PTR kStatusTimer = 1;
 constexpr UINT kStatusMilliseconds = 10000;
-// The message bar's colour (a pale yellow, as the Qt window's).
-constexpr COLORREF kNoticeColor = RGB(255, 244, 206);
 // Posted to itself: a file dropped or named on the command line is opened once the drop has ended.
 constexpr UINT kOpenPending = WM_APP + 1;
 
@@ -51,6 +56,104 @@ std::wstring WindowText(HWND hwnd) {
 
 // Pixels at the window's dots per inch.
 int Scale(HWND hwnd, int pixels96) { return MulDiv(pixels96, static_cast<int>(WindowDpi(hwnd)), 96); }
+
+// The space around the notice bar's text, and the panel's margin.
+constexpr int kMargin = 6;
+constexpr UINT kNoticeTextFormat = DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL;
+
+// The notice bar is a static text (its text and role as the system's) that paints itself, whenever
+// the system asks, so that what covered it never stays on the screen: its colour over the whole of it,
+// the system's warning sign at the left and the text wrapped beside it.
+struct TNoticeBarLayout {
+  RECT Icon;
+  RECT Text;
+};
+TNoticeBarLayout NoticeBarLayout(HWND window, const RECT& client) {
+  const int margin = Scale(window, kMargin), icon = Scale(window, 16);
+  TNoticeBarLayout layout;
+  layout.Icon = RECT{client.left + margin, client.top + margin, client.left + margin + icon, client.top + margin + icon};
+  const LONG textLeft = layout.Icon.right + margin;
+  layout.Text = RECT{textLeft, client.top + margin, std::max(textLeft + 1, client.right - margin), client.bottom - margin};
+  return layout;
+}
+
+// The height of the bar `width` wide that shows the text in the font selected into `dc`.
+int NoticeBarHeight(HWND window, HDC dc, const std::wstring& text, int width) {
+  TNoticeBarLayout layout = NoticeBarLayout(window, RECT{0, 0, width, 0});
+  RECT r{0, 0, layout.Text.right - layout.Text.left, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | kNoticeTextFormat);
+  const int margin = Scale(window, kMargin);
+  return std::max(static_cast<int>(r.bottom), static_cast<int>(layout.Icon.bottom - layout.Icon.top)) + 2 * margin;
+}
+
+void PaintNoticeBar(HWND bar, HDC dc, HBRUSH brush) {
+  RECT client;
+  GetClientRect(bar, &client);
+  FillRect(dc, &client, brush);
+  TNoticeBarLayout layout = NoticeBarLayout(bar, client);
+  const int icon = layout.Icon.right - layout.Icon.left;
+  if (auto warning = static_cast<HICON>(LoadImageW(nullptr, IDI_WARNING, IMAGE_ICON, icon, icon, LR_SHARED)))
+    DrawIconEx(dc, layout.Icon.left, layout.Icon.top, warning, icon, icon, 0, nullptr, DI_NORMAL);
+  std::wstring shown = WindowText(bar);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(bar, WM_GETFONT, 0, 0)));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &layout.Text, kNoticeTextFormat);
+  SelectObject(dc, old);
+}
+
+LRESULT CALLBACK NoticeBarProc(HWND bar, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR brush) {
+  switch (msg) {
+    case WM_ERASEBKGND:
+      return 1;  // WM_PAINT fills it all
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(bar, &ps);
+      PaintNoticeBar(bar, dc, reinterpret_cast<HBRUSH>(brush));
+      EndPaint(bar, &ps);
+      return 0;
+    }
+    case WM_PRINTCLIENT:
+      PaintNoticeBar(bar, reinterpret_cast<HDC>(wp), reinterpret_cast<HBRUSH>(brush));
+      return 0;
+    case WM_SETTEXT:
+    case WM_SIZE: {
+      // New text, or another width to wrap it at: all of it anew.
+      LRESULT result = DefSubclassProc(bar, msg, wp, lp);
+      InvalidateRect(bar, nullptr, FALSE);
+      return result;
+    }
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(bar, &NoticeBarProc, id);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(bar, msg, wp, lp);
+}
+
+// The free areas of the screens there are, the primary screen's first.
+std::vector<TScreenRect> WorkAreas() {
+  std::vector<TScreenRect> areas;
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, LPRECT, LPARAM list) -> BOOL {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+        auto& found = *reinterpret_cast<std::vector<TScreenRect>*>(list);
+        const RECT& r = info.rcWork;
+        TScreenRect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+        if (info.dwFlags & MONITORINFOF_PRIMARY)
+          found.insert(found.begin(), area);
+        else
+          found.push_back(area);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&areas));
+  if (areas.empty()) areas.push_back({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+  return areas;
+}
 
 // The folder the window's memory is kept in: %APPDATA%\Talonex (made when missing).
 std::string MemoryFolder() {
@@ -193,15 +296,18 @@ void TMainWindow::CreateControls() {
   MakeUiFont();
   button_ = Child(WC_BUTTONW, TrMain("&Read electronic journal"), WS_TABSTOP | BS_PUSHBUTTON, kIdReadButton);
   portLabel_ = Child(WC_STATICW, TrMain("&Port:"), SS_LEFT | SS_CENTERIMAGE, kIdPortLabel);
+  panelEnglish_ = {{button_, "&Read electronic journal"}, {portLabel_, "&Port:"}};
   Child(WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, kIdPortList);
   speedLabel_ = Child(WC_STATICW, TrMain("&Speed:"), SS_LEFT | SS_CENTERIMAGE, kIdSpeedLabel);
+  panelEnglish_.emplace_back(speedLabel_, "&Speed:");
   Child(WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, kIdSpeedList);
   progress_ = Child(PROGRESS_CLASSW, L"", 0, 0);
   SendMessageW(progress_, PBM_SETRANGE32, 0, 1000);
   ShowWindow(progress_, SW_HIDE);
   notice_ = Child(WC_STATICW, L"", SS_LEFT | SS_NOPREFIX, kIdNoticeBar);
   ShowWindow(notice_, SW_HIDE);
-  noticeBrush_ = CreateSolidBrush(kNoticeColor);
+  noticeBrush_ = CreateSolidBrush(kNoticeBarColour);
+  SetWindowSubclass(notice_, &NoticeBarProc, 0, reinterpret_cast<DWORD_PTR>(noticeBrush_));
   view_ = std::make_unique<TJournalView>(hwnd_, kIdView);
   // A long render lets the window show its progress and repaint.
   view_->OnBusy = [this] {
@@ -237,10 +343,15 @@ void TMainWindow::CreateControls() {
 
 void TMainWindow::CreateMenus() {
   menu_ = CreateMenu();
-  auto item = [](HMENU menu, int id, const char* context, const char* source, const wchar_t* keys = nullptr) {
+  auto item = [this](HMENU menu, int id, const char* context, const char* source, const wchar_t* keys = nullptr) {
+    itemEnglish_[static_cast<UINT>(id)] = source;
     std::wstring text = TrW(context, source);
     if (keys) text += std::wstring(L"\t") + keys;
     AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(id), text.c_str());
+  };
+  auto popup = [this](HMENU menu, HMENU sub, const char* source) {
+    menuEnglish_[sub] = source;
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), TrMain(source).c_str());
   };
   fileMenu_ = CreatePopupMenu();
   item(fileMenu_, kIdRead, "TfmMain", "Read electronic &journal", L"F5");
@@ -248,7 +359,7 @@ void TMainWindow::CreateMenus() {
   item(fileMenu_, kIdNew, "TfmMain", "&New", L"Ctrl+N");
   item(fileMenu_, kIdOpen, "TfmMain", "&Open...", L"Ctrl+O");
   recentMenu_ = CreatePopupMenu();
-  AppendMenuW(fileMenu_, MF_POPUP, reinterpret_cast<UINT_PTR>(recentMenu_), TrMain("Open &Recent").c_str());
+  popup(fileMenu_, recentMenu_, "Open &Recent");
   item(fileMenu_, kIdSave, "TfmMain", "&Save", L"Ctrl+S");
   item(fileMenu_, kIdSaveAs, "TfmMain", "Save &As...", L"Ctrl+Shift+S");
   item(fileMenu_, kIdExport, "TfmMain", "&Export...", L"Ctrl+E");
@@ -256,7 +367,7 @@ void TMainWindow::CreateMenus() {
   item(fileMenu_, kIdPrint, "TfmMain", "&Print...", L"Ctrl+P");
   AppendMenuW(fileMenu_, MF_SEPARATOR, 0, nullptr);
   item(fileMenu_, kIdExit, "TfmMain", "E&xit", L"Alt+F4");
-  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(fileMenu_), TrMain("&File").c_str());
+  popup(menu_, fileMenu_, "&File");
 
   editMenu_ = CreatePopupMenu();
   item(editMenu_, kIdCopy, "TfmMain", "&Copy", L"Ctrl+C");
@@ -265,7 +376,7 @@ void TMainWindow::CreateMenus() {
   item(editMenu_, kIdFind, "TfmMain", "&Find...", L"Ctrl+F");
   item(editMenu_, kIdFindNext, "TfmMain", "Find &Next", L"F3");
   item(editMenu_, kIdFindPrevious, "TfmMain", "Find &Previous", L"Shift+F3");
-  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(editMenu_), TrMain("&Edit").c_str());
+  popup(menu_, editMenu_, "&Edit");
 
   viewMenu_ = CreatePopupMenu();
   item(viewMenu_, kIdZoomIn, "TfmMain", "Zoom &In", L"Ctrl++");
@@ -273,12 +384,12 @@ void TMainWindow::CreateMenus() {
   item(viewMenu_, kIdZoomReset, "TfmMain", "&Normal Size", L"Ctrl+0");
   AppendMenuW(viewMenu_, MF_SEPARATOR, 0, nullptr);
   item(viewMenu_, kIdOverview, "TfmMain", "&Journal overview...", L"Ctrl+Shift+O");
-  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(viewMenu_), TrMain("&View").c_str());
+  popup(menu_, viewMenu_, "&View");
 
   HMENU help = CreatePopupMenu();
   item(help, kIdUserGuide, "TfmMain", "&User Guide", L"F1");
   item(help, kIdAbout, "TfmMain", "&About");
-  AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(help), TrMain("&Help").c_str());
+  popup(menu_, help, "&Help");
   SetMenu(hwnd_, menu_);
 
   // The keys of the commands: the same WM_COMMAND as the menu items.
@@ -313,10 +424,20 @@ void TMainWindow::Layout() {
   RECT client;
   GetClientRect(hwnd_, &client);
   int width = client.right;
-  int margin = Scale(hwnd_, 6);
+  int margin = Scale(hwnd_, kMargin);
   int gap = Scale(hwnd_, 8);
   int rowHeight = fontHeight_ + Scale(hwnd_, 10);
   int y = margin;
+  // Every child moved at once and repainted where it lands: none keeps the pixels of what stood
+  // there before.
+  struct TPlace {
+    HWND Window;
+    RECT Rect;
+  };
+  std::vector<TPlace> places;
+  auto place = [&places](HWND window, int x, int top, int w, int h) {
+    places.push_back({window, RECT{x, top, x + w, top + h}});
+  };
   HDC dc = GetDC(hwnd_);
   HGDIOBJ old = SelectObject(dc, uiFont_);
   auto textWidth = [dc](HWND control) {
@@ -327,7 +448,7 @@ void TMainWindow::Layout() {
   };
   int x = margin;
   int buttonWidth = textWidth(button_) + 4 * fontWidth_;
-  MoveWindow(button_, x, y, buttonWidth, rowHeight, FALSE);
+  place(button_, x, y, buttonWidth, rowHeight);
   x += buttonWidth + 2 * gap;
   int comboWidth = 14 * fontWidth_ + GetSystemMetrics(SM_CXVSCROLL);
   // The Port list as wide as its longest entry (a network address), within reason; its list shows
@@ -345,21 +466,19 @@ void TMainWindow::Layout() {
   int dropHeight = rowHeight + (fontHeight_ + 2) * std::max(cbPort_.DropDownCount(), 8);
   auto labelled = [&](HWND label, HWND combo, int comboW) {
     int w = textWidth(label);
-    MoveWindow(label, x, y, w, rowHeight, FALSE);
+    place(label, x, y, w, rowHeight);
     x += w + gap / 2;
-    MoveWindow(combo, x, y, comboW, dropHeight, FALSE);
+    place(combo, x, y, comboW, dropHeight);
     x += comboW + 2 * gap;
   };
   labelled(portLabel_, cbPort_.Handle(), portWidth);
   labelled(speedLabel_, cbSpeed_.Handle(), comboWidth);
-  MoveWindow(progress_, x, y + rowHeight / 4, std::max(0, width - x - margin), rowHeight / 2, FALSE);
+  place(progress_, x, y + rowHeight / 4, std::max(0, width - x - margin), rowHeight / 2);
   y += rowHeight + margin;
 
-  if (IsWindowVisible(notice_)) {
-    RECT r{0, 0, width - 2 * margin, 0};
-    DrawTextW(dc, noticeText_.c_str(), static_cast<int>(noticeText_.size()), &r, DT_CALCRECT | DT_WORDBREAK);
-    int h = r.bottom + 2 * margin;
-    MoveWindow(notice_, 0, y, width, h, FALSE);
+  if (!noticeText_.empty()) {
+    int h = NoticeBarHeight(hwnd_, dc, noticeText_, width);
+    place(notice_, 0, y, width, h);
     y += h;
   }
   SelectObject(dc, old);
@@ -370,7 +489,19 @@ void TMainWindow::Layout() {
   GetWindowRect(status_, &statusRect);
   int statusHeight = statusRect.bottom - statusRect.top;
   LayoutStatusParts();
-  MoveWindow(view_->Handle(), 0, y, width, std::max(0, static_cast<int>(client.bottom) - statusHeight - y), FALSE);
+  place(view_->Handle(), 0, y, width, std::max(0, static_cast<int>(client.bottom) - statusHeight - y));
+
+  const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+  HDWP defer = BeginDeferWindowPos(static_cast<int>(places.size()));
+  for (const TPlace& p : places) {
+    const RECT& r = p.Rect;
+    if (defer) defer = DeferWindowPos(defer, p.Window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, flags);
+  }
+  // Where the system could not move them at once: one by one.
+  if (!defer || !EndDeferWindowPos(defer))
+    for (const TPlace& p : places)
+      SetWindowPos(p.Window, nullptr, p.Rect.left, p.Rect.top, p.Rect.right - p.Rect.left, p.Rect.bottom - p.Rect.top,
+                   flags);
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
@@ -399,43 +530,31 @@ void TMainWindow::LayoutStatusParts() {
 }
 
 void TMainWindow::Show(int showCommand, const std::vector<std::string>& filesToOpen) {
-  // Where the user left it last time, pulled back onto a screen that is there now; else the size it
-  // asks for at this screen's scale, at most the free area, centred.
+  // Where the user left it last time, grown or shrunk with the screen's scale since and pulled back
+  // onto a screen that is there now; else the size it asks for at this screen's scale, at most the
+  // free area, centred.
+  std::vector<TScreenRect> areas = WorkAreas();
   WINDOWPLACEMENT place{};
   place.length = sizeof place;
-  bool restored = false;
+  place.showCmd = showCommand;
+  std::optional<TScreenRect> outer;
   if (std::string file = MemoryFile(); !file.empty()) {
     TIniFile ini(file);
-    RECT r{ini.ReadInteger("Window", "Left", 0), ini.ReadInteger("Window", "Top", 0),
-           ini.ReadInteger("Window", "Right", 0), ini.ReadInteger("Window", "Bottom", 0)};
-    if (r.right - r.left > 100 && r.bottom - r.top > 100) {
-      HMONITOR monitor = MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST);
-      MONITORINFO info{};
-      info.cbSize = sizeof info;
-      GetMonitorInfoW(monitor, &info);
-      const RECT& area = info.rcWork;
-      int w = std::min(r.right - r.left, area.right - area.left);
-      int h = std::min(r.bottom - r.top, area.bottom - area.top);
-      int left = std::clamp(static_cast<int>(r.left), static_cast<int>(area.left), static_cast<int>(area.right - w));
-      int top = std::clamp(static_cast<int>(r.top), static_cast<int>(area.top), static_cast<int>(area.bottom - h));
-      place.rcNormalPosition = RECT{left, top, left + w, top + h};
-      place.showCmd = ini.ReadInteger("Window", "Maximized", 0) ? SW_SHOWMAXIMIZED : showCommand;
-      restored = true;
-    }
+    auto read = [&ini](const char* key) { return static_cast<long long>(ini.ReadInteger("Window", key, 0)); };
+    auto pixels = [](long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN / 2, INT_MAX / 2)); };
+    TKeptPlace kept;
+    kept.Outer = TScreenRect{pixels(read("Left")), pixels(read("Top")), pixels(read("Right") - read("Left")),
+                             pixels(read("Bottom") - read("Top"))};
+    // A file of a version before: pixels at 96 dpi.
+    kept.Dpi = ini.ReadInteger("Window", "Dpi", kBaseDpi);
+    RECT at{kept.Outer.Left, kept.Outer.Top, kept.Outer.Right(), kept.Outer.Bottom()};
+    outer = RestoredRect(kept, static_cast<int>(MonitorDpi(MonitorFromRect(&at, MONITOR_DEFAULTTONEAREST))), areas);
+    if (outer && read("Maximized")) place.showCmd = SW_SHOWMAXIMIZED;
   }
-  if (!restored) {
-    HMONITOR monitor = MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY);
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    GetMonitorInfoW(monitor, &info);
-    const RECT& area = info.rcWork;
-    int w = std::min(Scale(hwnd_, kOuterWidth), static_cast<int>(area.right - area.left));
-    int h = std::min(Scale(hwnd_, kOuterHeight), static_cast<int>(area.bottom - area.top));
-    int left = area.left + (area.right - area.left - w) / 2;
-    int top = area.top + (area.bottom - area.top - h) / 2;
-    place.rcNormalPosition = RECT{left, top, left + w, top + h};
-    place.showCmd = showCommand;
-  }
+  if (!outer)
+    outer = FirstWindowRect({Scale(hwnd_, kOuterWidth), Scale(hwnd_, kOuterHeight)},
+                            {Scale(hwnd_, kMinWidth), Scale(hwnd_, kMinHeight)}, areas.front());
+  place.rcNormalPosition = RECT{outer->Left, outer->Top, outer->Right(), outer->Bottom()};
   SetWindowPlacement(hwnd_, &place);
   Layout();
   UpdateWindow(hwnd_);
@@ -448,10 +567,46 @@ void TMainWindow::Show(int showCommand, const std::vector<std::string>& filesToO
 
 bool TMainWindow::PreTranslate(MSG& msg) {
   if (findDialog_ && IsDialogMessageW(findDialog_, &msg)) return true;
+  // Alt and a Latin letter in a translated window: the letter of the English text reaches the menu,
+  // button or list as the text's own key does.
+  if (msg.message == WM_SYSCHAR && (msg.hwnd == hwnd_ || IsChild(hwnd_, msg.hwnd))) {
+    std::vector<TAccessText> texts = MainAccessTexts();
+    int at = TextOfLatinKey(LatinAccessKeys(texts), static_cast<char32_t>(msg.wParam));
+    if (char32_t own = at >= 0 ? AccessKey(texts[static_cast<size_t>(at)].Shown) : 0; own > 0 && own < 0x10000)
+      msg.wParam = static_cast<WPARAM>(own);
+  }
   if (accelerators_ && TranslateAcceleratorW(hwnd_, accelerators_, &msg)) return true;
   // Tab and the access keys between the controls of the main window.
   if (IsDialogMessageW(hwnd_, &msg)) return true;
   return false;
+}
+
+std::vector<TAccessText> TMainWindow::MenuAccessTexts(HMENU menu) const {
+  std::vector<TAccessText> texts;
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    wchar_t text[512] = {};
+    GetMenuStringW(menu, static_cast<UINT>(i), text, 512, MF_BYPOSITION);
+    TAccessText t{Utf8FromWide(text), {}};
+    // Items of no English text of their own (the recent files' numbers) are what they show.
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      auto found = menuEnglish_.find(sub);
+      t.English = found != menuEnglish_.end() ? found->second : t.Shown;
+    } else {
+      auto found = itemEnglish_.find(GetMenuItemID(menu, i));
+      t.English = found != itemEnglish_.end() ? found->second : t.Shown;
+    }
+    texts.push_back(std::move(t));
+  }
+  return texts;
+}
+
+std::vector<TAccessText> TMainWindow::MainAccessTexts() const {
+  // Alt and a letter choose among the menu bar's menus (first, at their positions) and the panel's
+  // button and labels.
+  std::vector<TAccessText> texts = MenuAccessTexts(menu_);
+  for (const auto& [control, english] : panelEnglish_) texts.push_back({Utf8FromWide(WindowText(control)), english});
+  return texts;
 }
 
 void TMainWindow::ShowCounts() {
@@ -670,8 +825,8 @@ LRESULT TMainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lp);
-      info->ptMinTrackSize.x = Scale(hwnd_, 420);
-      info->ptMinTrackSize.y = Scale(hwnd_, 240);
+      info->ptMinTrackSize.x = Scale(hwnd_, kMinWidth);
+      info->ptMinTrackSize.y = Scale(hwnd_, kMinHeight);
       return 0;
     }
     case WM_COMMAND:
@@ -685,6 +840,15 @@ LRESULT TMainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         EnableMenuItem(editMenu_, kIdCopy, MF_BYCOMMAND | copy);
       }
       return 0;
+    case WM_MENUCHAR: {
+      // A letter in an open menu (or the menu bar) that is no item's own key: the item whose English
+      // text has it, in a translated window.
+      auto menu = reinterpret_cast<HMENU>(lp);
+      int at = TextOfLatinKey(LatinAccessKeys(menu == menu_ ? MainAccessTexts() : MenuAccessTexts(menu)),
+                              static_cast<char32_t>(LOWORD(wp)));
+      if (at >= 0 && at < GetMenuItemCount(menu)) return MAKELRESULT(at, MNC_EXECUTE);
+      break;
+    }
     case WM_MENUSELECT: {
       // A disabled item tells why in the status bar.
       UINT id = LOWORD(wp);
@@ -697,14 +861,6 @@ LRESULT TMainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
       return 0;
     }
-    case WM_CTLCOLORSTATIC:
-      if (reinterpret_cast<HWND>(lp) == notice_) {
-        auto dc = reinterpret_cast<HDC>(wp);
-        SetBkColor(dc, kNoticeColor);
-        SetTextColor(dc, RGB(0, 0, 0));
-        return reinterpret_cast<LRESULT>(noticeBrush_);
-      }
-      break;
     case WM_SETCURSOR:
       if (busy_ > 0) {
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));
@@ -748,6 +904,13 @@ LRESULT TMainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SETFOCUS:
       if (view_) SetFocus(lastFocus_ ? lastFocus_ : view_->Handle());
       return 0;
+    case WM_NEXTDLGCTL: {
+      // A label's access key (IsDialogMessage: "&Port:", "&Speed:") moves the focus as in a dialog box:
+      // to the label, then on to the next control in the tab order, its list.
+      HWND to = LOWORD(lp) ? reinterpret_cast<HWND>(wp) : GetNextDlgTabItem(hwnd_, GetFocus(), wp != 0);
+      if (to && IsChild(hwnd_, to)) SetFocus(to);
+      return 0;
+    }
     case WM_ACTIVATE:
       if (LOWORD(wp) == WA_INACTIVE) {
         HWND focus = GetFocus();
@@ -785,6 +948,8 @@ void TMainWindow::SavePlacement() {
     ini.WriteInteger("Window", "Right", place.rcNormalPosition.right);
     ini.WriteInteger("Window", "Bottom", place.rcNormalPosition.bottom);
     ini.WriteInteger("Window", "Maximized", place.showCmd == SW_SHOWMAXIMIZED ? 1 : 0);
+    // The pixels above are the screen's at its scale now: the next start grows or shrinks them to its own.
+    ini.WriteInteger("Window", "Dpi", static_cast<int>(WindowDpi(hwnd_)));
   } catch (const std::exception& e) {
     // The place is a convenience: the window closes all the same.
     LogException("TMainWindow", e);
@@ -839,46 +1004,8 @@ std::string TMainWindow::Translate(const TUserText& text) {
 }
 
 TAnswer TMainWindow::Ask(const TQuestion& question) {
-  std::wstring text = TrW(question.Text);
-  if (!question.Detail.Empty()) text += L"\n\n" + TrW(question.Detail);
-  auto has = [&question](TAnswer a) {
-    return std::find(question.Buttons.begin(), question.Buttons.end(), a) != question.Buttons.end();
-  };
-  // Windows asks Yes / No / Cancel: Yes saves, No discards.
-  UINT type = MB_ICONQUESTION;
-  std::vector<TAnswer> order;
-  if (has(TAnswer::Save) && !has(TAnswer::Discard)) {
-    // Saving several files as one: OK saves.
-    type |= MB_OKCANCEL;
-    order = {TAnswer::Save, TAnswer::Cancel};
-  } else if (has(TAnswer::Save) || has(TAnswer::Discard)) {
-    type |= has(TAnswer::Cancel) ? MB_YESNOCANCEL : MB_YESNO;
-    order = {TAnswer::Save, TAnswer::Discard, TAnswer::Cancel};
-  } else if (has(TAnswer::Export)) {
-    // The question names the action: OK does it.
-    type |= MB_OKCANCEL;
-    order = {TAnswer::Export, TAnswer::Cancel};
-  } else {
-    type |= has(TAnswer::Cancel) ? MB_YESNOCANCEL : MB_YESNO;
-    order = {TAnswer::Yes, TAnswer::No, TAnswer::Cancel};
-  }
-  auto at = std::find(order.begin(), order.end(), question.Default);
-  static const UINT kDefaults[] = {MB_DEFBUTTON1, MB_DEFBUTTON2, MB_DEFBUTTON3};
-  if (at != order.end()) type |= kDefaults[at - order.begin()];
-  int busy = busy_;
-  if (busy) SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-  int result = MessageBoxW(hwnd_, text.c_str(), WideFromUtf8(title_).c_str(), type);
-  switch (result) {
-    case IDYES:
-    case IDOK:
-      return order[0];
-    case IDNO:
-      return order[1];
-    case IDCANCEL:
-      return has(TAnswer::Cancel) ? TAnswer::Cancel : question.Escape;
-    default:
-      return question.Escape;
-  }
+  if (busy_) SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+  return AskQuestion(hwnd_, question, WideFromUtf8(title_));
 }
 
 std::optional<std::string> TMainWindow::PickFile(const TFileDialogRequest& request) {
@@ -970,10 +1097,12 @@ void TMainWindow::SetCommands(const TCommandStates& states) {
 }
 
 void TMainWindow::SetNotice(const TUserText& notice) {
-  noticeText_ = notice.Empty() ? std::wstring() : L"\u26A0  " + TrW(notice);
+  noticeText_ = notice.Empty() ? std::wstring() : TrW(notice);
   SetWindowTextW(notice_, noticeText_.c_str());
-  ShowWindow(notice_, notice.Empty() ? SW_HIDE : SW_SHOW);
+  // Placed first, then shown there (and hidden before the view takes its room back).
+  if (notice.Empty()) ShowWindow(notice_, SW_HIDE);
   Layout();
+  if (!notice.Empty()) ShowWindow(notice_, SW_SHOW);
 }
 
 void TMainWindow::SetRecentFiles(const std::vector<std::string>& files) {

@@ -8,11 +8,13 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "AccessKeys.h"
 #include "JournalView.h"
 #include "Main.h"
 #include "PortList.h"
@@ -107,6 +109,10 @@ class TMainWindow : public TMainHost, public TWindowFace {
   // Find... (ask: the system's Find dialog), Find Next and Find Previous with the text last sought.
   void FindCommand(bool backward, bool ask);
   void SavePlacement();
+  // The texts that Alt and a letter choose among, shown and in English: a menu's items; the menu
+  // bar's menus followed by the panel's button and labels.
+  std::vector<TAccessText> MenuAccessTexts(HMENU menu) const;
+  std::vector<TAccessText> MainAccessTexts() const;
 
   HWND hwnd_ = nullptr;
   HWND button_ = nullptr, portLabel_ = nullptr, speedLabel_ = nullptr, notice_ = nullptr, status_ = nullptr;
@@ -117,6 +123,10 @@ class TMainWindow : public TMainHost, public TWindowFace {
   int fontHeight_ = 16, fontWidth_ = 7;
   HBRUSH noticeBrush_ = nullptr;
   std::vector<std::wstring> tipTexts_;
+  // The English texts of the menu items (by id), the menus and the panel's controls.
+  std::map<UINT, std::string> itemEnglish_;
+  std::map<HMENU, std::string> menuEnglish_;
+  std::vector<std::pair<HWND, std::string>> panelEnglish_;
   HWND lastFocus_ = nullptr;
   // The system's Open or Save dialog for the request; the names picked (one, unless it let the user
   // pick several), nothing when cancelled.

@@ -50,6 +50,14 @@ bool Dispatch(HWND window, MSG& msg, int* quitCode) {
   return true;
 }
 
+// The dots per inch of the whole screen, which the system scales to.
+UINT SystemDpi() {
+  HDC dc = GetDC(nullptr);
+  const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
+  if (dc) ReleaseDC(nullptr, dc);
+  return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
 }  // namespace
 
 UINT WindowDpi(HWND window) {
@@ -58,10 +66,21 @@ UINT WindowDpi(HWND window) {
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
   if (getDpiForWindow && window)
     if (UINT dpi = getDpiForWindow(window); dpi > 0) return dpi;
-  HDC dc = GetDC(nullptr);
-  const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-  if (dc) ReleaseDC(nullptr, dc);
-  return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+  return SystemDpi();
+}
+
+UINT MonitorDpi(HMONITOR monitor) {
+  // GetDpiForMonitor of shcore.dll, MDT_EFFECTIVE_DPI.
+  using TGetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  static const auto getDpiForMonitor = [] {
+    HMODULE shcore = LoadLibraryW(L"shcore.dll");
+    return shcore ? reinterpret_cast<TGetDpiForMonitor>(
+                        reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
+                  : nullptr;
+  }();
+  UINT x = 0, y = 0;
+  if (getDpiForMonitor && monitor && SUCCEEDED(getDpiForMonitor(monitor, 0, &x, &y)) && y > 0) return y;
+  return SystemDpi();
 }
 
 HFONT CreateMessageFont(HWND over, bool bold, double scale) {

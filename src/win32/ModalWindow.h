@@ -14,6 +14,9 @@ namespace talonex::win32 {
 // The dots per inch of the monitor the window is on (Windows 10 and later tell each monitor's; older
 // systems, Wine, and no window give the system's).
 UINT WindowDpi(HWND window);
+// The dots per inch of a monitor (Windows 8.1 and later tell each monitor's; before, and Wine, the
+// system's).
+UINT MonitorDpi(HMONITOR monitor);
 
 // The font the system shows message texts in (NONCLIENTMETRICS lfMessageFont) at the dots per inch of
 // the monitor of `over` (the window it will show on or over), bold and scaled where asked. The caller

@@ -21,7 +21,9 @@ set(app_tests
   ${CMAKE_CURRENT_LIST_DIR}/WorkspaceTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowLogicTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowLogicSeveralTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/UserGuidePageTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/UserGuidePageTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AccessKeysTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowPlacementTest.cpp)
 if(WIN32)
   list(APPEND app_tests ${CMAKE_CURRENT_LIST_DIR}/LogFileWin32Test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ProgramFilesWin32Test.cpp)

@@ -88,13 +88,8 @@ TEST_F(LookTest, ThePortListTellsWhatEachPortIsAndIsReadAgainWhenItOpens) {
 }
 
 TEST_F(LookTest, InBulgarianTheWindowIsTranslatedAndTheJournalsMessagesStayAsTheyAre) {
-  QTranslator bulgarian;
-  ASSERT_TRUE(bulgarian.load(QStringLiteral(":/i18n/talonex_bg.qm")));
-  QApplication::installTranslator(&bulgarian);
-  struct TRemove {
-    QTranslator& T;
-    ~TRemove() { QApplication::removeTranslator(&T); }
-  } remove{bulgarian};
+  TBulgarianUi bulgarian;
+  ASSERT_TRUE(bulgarian.Loaded());
   EXPECT_EQ(Form().File1->title().toStdString(), "&Файл");
   EXPECT_EQ(Form().Open1->text().toStdString(), "&Отваряне...");
   EXPECT_EQ(Form().btnReadElectronicJournal->text().toStdString(), "&Четене на лентата");

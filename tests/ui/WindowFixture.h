@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
+#include <QTranslator>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -49,6 +50,22 @@ struct TShownBox {
   QMessageBox::StandardButtons Buttons;
   bool UnderWaitCursor = false;
   std::string Hint;  // the line under the message, where the error has a usual cause
+};
+
+// The window's Bulgarian translation in use for as long as it lives (windows made meanwhile speak it).
+class TBulgarianUi {
+ public:
+  TBulgarianUi() : loaded_(translator_.load(QStringLiteral(":/i18n/talonex_bg.qm"))) {
+    if (loaded_) QApplication::installTranslator(&translator_);
+  }
+  ~TBulgarianUi() { QApplication::removeTranslator(&translator_); }
+  TBulgarianUi(const TBulgarianUi&) = delete;
+  TBulgarianUi& operator=(const TBulgarianUi&) = delete;
+  bool Loaded() const { return loaded_; }
+
+ private:
+  QTranslator translator_;
+  bool loaded_;
 };
 
 class MainWindowTest : public MainLogicTest {

@@ -32,7 +32,6 @@
 #include "QtStatusEnvironment.h"
 #include "UserGuide.h"
 #include "WindowFixture.h"
-#include "WindowGeometry.h"
 
 // Qt's own road for a key through the shortcuts (what its test library uses; exported by Qt GUI).
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
@@ -43,55 +42,6 @@ namespace talonex::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-// ---- The placement rules, without a display ----
-
-struct TPlacementCase {
-  const char* name;
-  QRect remembered;  // outer rectangle; empty: the first start
-  QList<QRect> areas;
-  QRect expected;
-};
-
-void PrintTo(const TPlacementCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class WindowPlacement : public ::testing::TestWithParam<TPlacementCase> {};
-
-TEST_P(WindowPlacement, LandsWhollyOnAScreenThatExists) {
-  const TPlacementCase& c = GetParam();
-  QRect placed = c.remembered.isEmpty() ? FirstWindowRect(QSize(796, 556), QSize(300, 200), c.areas.first())
-                                        : PulledOntoScreens(c.remembered, c.areas);
-  EXPECT_EQ(placed, c.expected);
-  bool inside = false;
-  for (const QRect& area : c.areas) inside = inside || area.contains(placed);
-  EXPECT_TRUE(inside);
-}
-
-const QRect kLaptop(0, 0, 1280, 800);
-// 1280x800 at a scale factor of 2, a panel of 24 device pixels at the top.
-const QRect kLaptopAtScale2(0, 12, 640, 388);
-const QRect kRightMonitor(1280, 0, 1920, 1080);
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WindowPlacement,
-    ::testing::Values(
-        TPlacementCase{"FirstStartCentredOnALargeScreen", {}, {kLaptop}, QRect(242, 122, 796, 556)},
-        TPlacementCase{"FirstStartAtScale2FillsTheFreeArea", {}, {kLaptopAtScale2}, kLaptopAtScale2},
-        TPlacementCase{"RememberedOnAScreenStaysWhereItWas", QRect(100, 50, 700, 500), {kLaptop},
-                       QRect(100, 50, 700, 500)},
-        TPlacementCase{"RememberedOnAnUnpluggedMonitorComesToThePrimary", QRect(1500, 100, 700, 500),
-                       {kLaptop}, QRect(290, 150, 700, 500)},
-        TPlacementCase{"RememberedOnTheOtherMonitorStaysThere", QRect(1500, 100, 700, 500),
-                       {kLaptop, kRightMonitor}, QRect(1500, 100, 700, 500)},
-        TPlacementCase{"HangingOffTheTopAndLeftIsMovedIn", QRect(-156, -156, 700, 500), {kLaptop},
-                       QRect(0, 0, 700, 500)},
-        TPlacementCase{"LargerThanTheScreenNowIsShrunkToIt", QRect(-156, -156, 1592, 1112),
-                       {kLaptopAtScale2}, kLaptopAtScale2},
-        TPlacementCase{"AcrossTwoScreensGoesToTheOneItMostlyCovers", QRect(1000, 100, 700, 500),
-                       {kLaptop, kRightMonitor}, QRect(1280, 100, 700, 500)}),
-    [](const auto& p) { return std::string(p.param.name); });
 
 // ---- The main window on this test's screen, font and scale ----
 
@@ -246,6 +196,57 @@ TEST_F(WindowLayoutTest, EveryControlAndMenuHasItsOwnAccessKeyAndTheLabelsLeadTo
       EXPECT_TRUE(added) << item->text().toStdString() << " and " << it->second;
     }
   }
+}
+
+// Under a Bulgarian UI typed with a Latin keyboard layout, the English letters reach what the Cyrillic
+// ones do: Alt+F and Alt+E open their menus, an item's letter gives its command, Alt+P and Alt+S put
+// the focus on the lists, Alt+R reads.
+TEST_F(WindowLayoutTest, InBulgarianTheEnglishAccessLettersWorkBesideTheCyrillicOnes) {
+  TBulgarianUi bulgarian;
+  ASSERT_TRUE(bulgarian.Loaded());
+  ports_.List = {dir_ / "ttyGone0"};
+  TfmMain& form = Shown();
+  ASSERT_EQ(form.File1->title().toStdString(), "&Файл");
+  QApplication::setActiveWindow(&form);
+  form.RichEdit->setFocus();
+  // Alt and a letter go through the window's shortcuts, as a key from the window system does.
+  auto alt = [&form](Qt::Key key) {
+    bool taken = qt_sendShortcutOverrideEvent(QApplication::focusWidget(), 0, key, Qt::AltModifier,
+                                              QString(QChar(key).toLower()));
+    QApplication::processEvents();
+    return taken;
+  };
+  // A letter typed in the open menu.
+  auto type = [](QMenu* menu, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(key).toLower()));
+    QApplication::sendEvent(menu, &press);
+    QApplication::processEvents();
+  };
+
+  EXPECT_TRUE(alt(Qt::Key_F));
+  ASSERT_TRUE(form.File1->isVisible()) << "Alt+F opened no File menu";
+  Answer(std::nullopt);
+  type(form.File1, Qt::Key_O);
+  EXPECT_EQ(dialogs_, std::vector<std::string>{"dlgOpen"}) << "O in the File menu gave no Open";
+  EXPECT_FALSE(form.File1->isVisible());
+
+  EXPECT_TRUE(alt(Qt::Key_E));
+  ASSERT_TRUE(form.Edit1->isVisible()) << "Alt+E opened no Edit menu";
+  type(form.Edit1, Qt::Key_F);
+  EXPECT_TRUE(form.FindBar->isVisible()) << "F in the Edit menu gave no Find";
+
+  EXPECT_TRUE(alt(Qt::Key_P));
+  EXPECT_EQ(QApplication::focusWidget(), form.cbPort);
+  EXPECT_TRUE(alt(Qt::Key_S));
+  EXPECT_EQ(QApplication::focusWidget(), form.cbSpeed);
+  EXPECT_TRUE(alt(Qt::Key_R));
+  for (int i = 0; i < 100 && boxes_.empty(); ++i) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(10ms);
+  }
+  std::vector<std::string> errors = TakeErrors();
+  ASSERT_EQ(errors.size(), 1u) << "Alt+R did not read";
+  EXPECT_NE(errors[0].find("ttyGone0"), std::string::npos) << errors[0];
 }
 
 // Tab goes button -> port -> speed -> view, and the view shows that it has the focus.

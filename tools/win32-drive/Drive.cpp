@@ -19,7 +19,7 @@
 //                                  File > Open of ARCHIVE, File > Save As .txt and .rtf, File > Export
 //   download PROGRAM PORT SPEED TXT QUESTION
 //                                  Read electronic journal on PORT at SPEED (the register sends), then Save
-//                                  As TXT; File > Exit asks QUESTION, answered No (discard): the program ends
+//                                  As TXT; File > Exit asks QUESTION, answered Don't Save: the program ends
 //   cancel PROGRAM PORT SPEED ARCHIVE
 //                                  File > Open of ARCHIVE, then Read, and Cancel in the status window while
 //                                  nothing arrives: the window shows ARCHIVE as before (caption, status
@@ -27,6 +27,14 @@
 //                                  question
 //   error PROGRAM PORT SPEED MESSAGE HINT
 //                                  Read fails: the message box says MESSAGE on its first line and HINT below
+//   notice PROGRAM PORT SPEED      Read fails on a wrong check sum: the notice bar above the view shows on
+//                                  the screen (its colour, its text) once the error is closed, after the
+//                                  File menu and the About window covered it, and maximized
+//   keys PROGRAM                   the Latin access keys in a window of any language: Alt+P and Alt+S put
+//                                  the focus on the Port and Speed lists; Alt+F O, Alt+E F and Alt+H A
+//                                  show the Open, Find and About windows; Alt+V opens the View menu
+//   placement PROGRAM              a place remembered at another scale starts as big on the screen as it
+//                                  was; one of an older version (no scale kept) counts as 96 dpi
 //   network PROGRAM ADDRESS SPEED TXT
 //                                  Port > "Network port...": a malformed address is refused with a
 //                                  message and asked for again, then ADDRESS is taken and selected;
@@ -53,8 +61,10 @@
 #include <cwchar>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "About.h"
 #include "CommandIds.h"
 #include "Win32Text.h"
 
@@ -69,6 +79,7 @@ constexpr DWORD kDownloadTimeout = 90000;
 // The control identifiers of the system's file dialogs (dlgs.h) and the message box's text.
 constexpr int kFileNameCombo = 0x47c;  // cmb13
 constexpr int kFileNameEdit = 0x480;   // edt1
+constexpr int kFindWhatEdit = 0x480;   // edt1 of the Find dialog
 constexpr int kMessageText = 0xFFFF;
 
 constexpr wchar_t kDialogClass[] = L"#32770";
@@ -199,14 +210,66 @@ bool FileExists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::string ReadBytes(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string bytes(static_cast<size_t>(GetFileSize(file, nullptr)), '\0');
+  DWORD read = 0;
+  ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+  CloseHandle(file);
+  bytes.resize(read);
+  return bytes;
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) Fail(L"cannot write " + path);
+  DWORD written = 0;
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+// The window's memory of the user the program runs as (%APPDATA%\Talonex\window.ini). The program
+// finds the folder as the user's profile names it, which the environment does not change (Wine's as
+// Windows'): a scenario starts with the memory it gives (none: a first start), and the user's own is
+// put back once the program has gone.
+class TWindowMemory {
+ public:
+  explicit TWindowMemory(const std::string& content) {
+    wchar_t folder[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, folder)))
+      Fail(L"no application data folder");
+    std::wstring talonex = std::wstring(folder) + L"\\Talonex";
+    CreateDirectoryW(talonex.c_str(), nullptr);
+    file_ = talonex + L"\\window.ini";
+    had_ = FileExists(file_);
+    if (had_) own_ = ReadBytes(file_);
+    DeleteFileW(file_.c_str());
+    if (!content.empty()) WriteBytes(file_, content);
+  }
+  ~TWindowMemory() {
+    DeleteFileW(file_.c_str());
+    if (had_) WriteBytes(file_, own_);
+  }
+  TWindowMemory(const TWindowMemory&) = delete;
+  TWindowMemory& operator=(const TWindowMemory&) = delete;
+  const std::wstring& File() const { return file_; }
+
+ private:
+  std::wstring file_;
+  bool had_ = false;
+  std::string own_;
+};
+
 // The program under test, started in its own folder with the user's folders there too, so that no
 // settings, recent files or window place of another run come in. Ended by force if a scenario fails
 // while it runs.
 class TProgram {
  public:
   // `args`: the program's command line after its name, each argument quoted.
-  explicit TProgram(const std::wstring& exe, const std::vector<std::wstring>& args = {})
-      : exe_(FullPath(exe)), folder_(FolderOf(exe_)) {
+  explicit TProgram(const std::wstring& exe, const std::string& windowMemory = "",
+                    const std::vector<std::wstring>& args = {})
+      : memory_(windowMemory), exe_(FullPath(exe)), folder_(FolderOf(exe_)) {
     std::wstring user = folder_ + L"\\user";
     CreateDirectoryW(user.c_str(), nullptr);
     std::vector<wchar_t> environment = Environment({{L"APPDATA", user}, {L"LOCALAPPDATA", user}});
@@ -220,7 +283,10 @@ class TProgram {
     Step(L"started " + exe_);
   }
   ~TProgram() {
-    if (Running()) TerminateProcess(pi_.hProcess, 99);
+    if (Running()) {
+      TerminateProcess(pi_.hProcess, 99);
+      WaitForSingleObject(pi_.hProcess, kStepTimeout);
+    }
     CloseHandle(pi_.hThread);
     CloseHandle(pi_.hProcess);
   }
@@ -231,6 +297,8 @@ class TProgram {
   HANDLE Process() const { return pi_.hProcess; }
   bool Running() const { return WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT; }
   const std::wstring& Folder() const { return folder_; }
+  // What the program keeps of its window between two starts.
+  std::string WindowMemory() const { return ReadBytes(memory_.File()); }
 
   // Waits for the program to end by itself and checks its exit status.
   void WaitForEnd(DWORD expectedStatus) {
@@ -267,6 +335,7 @@ class TProgram {
     return block;
   }
 
+  TWindowMemory memory_;
   std::wstring exe_, folder_;
   PROCESS_INFORMATION pi_{};
 };
@@ -274,6 +343,11 @@ class TProgram {
 // The program's dialogs ("#32770": the file dialogs and the message boxes) on screen.
 std::vector<HWND> Dialogs(const TProgram& program) {
   return TopWindows(program.Id(), kDialogClass);
+}
+
+// A message box or a task dialog: a dialog of the program with no file name (no file dialog, no Find).
+bool IsMessageBox(HWND dialog) {
+  return !GetDlgItem(dialog, kFileNameCombo) && !GetDlgItem(dialog, kFileNameEdit);
 }
 
 // What a message box says: its text control, or (a task dialog) all its static texts one per line.
@@ -357,6 +431,13 @@ class TMainWindowDriver {
       Fail(L"the main window does not answer");
   }
 
+  // The file dialog on the screen now, if one is.
+  HWND FileDialog() const {
+    for (HWND d : Dialogs(program_))
+      if (GetDlgItem(d, kFileNameCombo)) return d;
+    return nullptr;
+  }
+
   // The dialog titled `title`; with no title, the file dialog (its title is the system's, in the
   // system's language).
   HWND WaitDialog(const std::wstring& title) {
@@ -370,11 +451,11 @@ class TMainWindowDriver {
                    });
   }
 
-  // Any message box (a dialog with the message box's text control).
+  // Any message box or task dialog.
   HWND WaitMessageBox(DWORD timeout) {
     return WaitFor(L"a message box", timeout, [&]() -> HWND {
       for (HWND d : Dialogs(program_))
-        if (GetDlgItem(d, kMessageText)) return d;
+        if (IsMessageBox(d)) return d;
       return nullptr;
     });
   }
@@ -395,7 +476,7 @@ class TMainWindowDriver {
     WaitFor(L"the dialog \"" + title + L"\" to take the name", kStepTimeout, [&] {
       if (!IsWindow(dialog) || !IsWindowVisible(dialog)) return true;
       for (HWND d : Dialogs(program_))
-        if (d != dialog && GetDlgItem(d, kMessageText))
+        if (d != dialog && IsMessageBox(d))
           Fail(L"the dialog \"" + title + L"\" answered " + name + L" with \"" + BoxText(d) + L"\"");
       return false;
     });
@@ -518,15 +599,15 @@ class TMainWindowDriver {
     program_.WaitForEnd(0);
   }
 
-  // Closes the window; the question of an unsaved journal, if it comes, is answered No (discard).
+  // Closes the window; the question of an unsaved journal, if it comes, is answered Don't Save.
   void CloseDiscarding() {
     Step(L"close the window");
     PostMessageW(hwnd_, WM_CLOSE, 0, 0);
     WaitFor(L"the program to end", kStepTimeout, [&] {
       for (HWND box : Dialogs(program_))
-        if (GetDlgItem(box, kMessageText)) {
-          Step(L"closing asks \"" + BoxText(box) + L"\": No");
-          Click(Button(box, IDNO, {L"Discard", L"Don't Save", L"No"}));
+        if (IsMessageBox(box)) {
+          Step(L"closing asks \"" + BoxText(box) + L"\": Don't Save");
+          Click(Button(box, kIdAnswerDiscard, {}));
           WaitGone(box, L"the question");
         }
       return !program_.Running();
@@ -695,7 +776,7 @@ void DownloadScenario(const std::vector<std::wstring>& args) {
   std::wstring text = BoxText(box);
   Step(L"the question \"" + text + L"\"");
   if (text.find(args[4]) != 0) Fail(L"File > Exit asked \"" + text + L"\", not \"" + args[4] + L"\"");
-  Click(Button(box, IDNO, {L"Discard", L"Don't Save", L"No"}));
+  Click(Button(box, kIdAnswerDiscard, {}));
   window.Program().WaitForEnd(0);
 }
 
@@ -830,49 +911,65 @@ int WINAPI GdipSaveImageToFile(void* image, const WCHAR* file, const CLSID* enco
 int WINAPI GdipDisposeImage(void* image);
 }
 
-// The window as the screen shows it, as 32-bit pixels of a bitmap.
+// A part of the screen as it shows now, as 32-bit pixels of a bitmap (blue, green, red, unused).
 struct TPicture {
   HBITMAP Bitmap = nullptr;
+  int Width = 0, Height = 0;
   std::vector<unsigned char> Pixels;
+  TPicture() = default;
+  TPicture(TPicture&& other) noexcept { *this = std::move(other); }
+  TPicture& operator=(TPicture&& other) noexcept {
+    std::swap(Bitmap, other.Bitmap);
+    Width = other.Width;
+    Height = other.Height;
+    Pixels = std::move(other.Pixels);
+    return *this;
+  }
+  ~TPicture() {
+    if (Bitmap) DeleteObject(Bitmap);
+  }
+  COLORREF At(int x, int y) const {
+    const unsigned char* p = &Pixels[(static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)) * 4];
+    return RGB(p[2], p[1], p[0]);
+  }
 };
-TPicture CaptureWindow(HWND hwnd) {
-  RECT r{};
-  GetWindowRect(hwnd, &r);
-  int width = r.right - r.left, height = r.bottom - r.top;
+TPicture CaptureScreen(RECT r) {
+  // What lies off the screen (a maximized window's frame) is no picture.
+  RECT desktop{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0, 0};
+  desktop.right = desktop.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  desktop.bottom = desktop.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  IntersectRect(&r, &r, &desktop);
+  TPicture picture;
+  picture.Width = r.right - r.left;
+  picture.Height = r.bottom - r.top;
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
-  TPicture picture;
-  picture.Bitmap = CreateCompatibleBitmap(screen, width, height);
+  picture.Bitmap = CreateCompatibleBitmap(screen, picture.Width, picture.Height);
   HGDIOBJ old = SelectObject(memory, picture.Bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY | CAPTUREBLT);
+  BitBlt(memory, 0, 0, picture.Width, picture.Height, screen, r.left, r.top, SRCCOPY | CAPTUREBLT);
   SelectObject(memory, old);
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biWidth = picture.Width;
+  info.bmiHeader.biHeight = -picture.Height;
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  picture.Pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  GetDIBits(memory, picture.Bitmap, 0, static_cast<UINT>(height), picture.Pixels.data(), &info,
+  picture.Pixels.resize(static_cast<size_t>(picture.Width) * static_cast<size_t>(picture.Height) * 4);
+  GetDIBits(memory, picture.Bitmap, 0, static_cast<UINT>(picture.Height), picture.Pixels.data(), &info,
             DIB_RGB_COLORS);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
   return picture;
 }
+TPicture CaptureWindow(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return CaptureScreen(r);
+}
 
-// Writes the window as the screen shows it once it has settled (two looks a moment apart agree) as a
-// PNG picture (GDI+).
-void SaveWindowPicture(HWND hwnd, const std::wstring& file) {
-  TPicture picture = CaptureWindow(hwnd);
-  WaitFor(L"the window to be painted", kStepTimeout, [&] {
-    Sleep(200);
-    TPicture next = CaptureWindow(hwnd);
-    bool same = next.Pixels == picture.Pixels;
-    DeleteObject(picture.Bitmap);
-    picture = std::move(next);
-    return same;
-  });
+// Writes the picture as a PNG file (GDI+).
+void SavePicture(const TPicture& picture, const std::wstring& file) {
   ULONG_PTR token = 0;
   TGdiplusStartupInput input;
   if (GdiplusStartup(&token, &input, nullptr) != 0) Fail(L"GDI+ does not start");
@@ -883,9 +980,22 @@ void SaveWindowPicture(HWND hwnd, const std::wstring& file) {
   if (status == 0) status = GdipSaveImageToFile(image, FullPath(file).c_str(), &png, nullptr);
   if (image) GdipDisposeImage(image);
   GdiplusShutdown(token);
-  DeleteObject(picture.Bitmap);
   if (status != 0) Fail(L"cannot write " + file + L" (GDI+ status " + std::to_wstring(status) + L")");
   Step(L"wrote " + file);
+}
+
+// Writes the window as the screen shows it once it has settled (two looks a moment apart agree) as a
+// PNG picture.
+void SaveWindowPicture(HWND hwnd, const std::wstring& file) {
+  TPicture picture = CaptureWindow(hwnd);
+  WaitFor(L"the window to be painted", kStepTimeout, [&] {
+    Sleep(200);
+    TPicture next = CaptureWindow(hwnd);
+    bool same = next.Pixels == picture.Pixels;
+    picture = std::move(next);
+    return same;
+  });
+  SavePicture(picture, file);
 }
 
 void ScreenshotScenario(const std::vector<std::wstring>& args) {
@@ -914,6 +1024,252 @@ void ScreenshotScenario(const std::vector<std::wstring>& args) {
   window.Close();
 }
 
+// The notice bar as the screen shows it: mostly its own colour, with dark text in it. Looked at again
+// until it holds (the program paints in its own time). The window as the screen showed it then is
+// written to `picture`.
+void ExpectNoticePainted(TMainWindowDriver& window, const std::wstring& when, const std::wstring& picture) {
+  HWND bar = window.Control(kIdNoticeBar);
+  window.Settle();
+  if (!IsWindowVisible(bar)) Fail(L"the notice bar is hidden " + when);
+  const ULONGLONG end = GetTickCount64() + 10000;
+  for (;;) {
+    RECT r{};
+    GetWindowRect(bar, &r);
+    TPicture shown = CaptureScreen(r);
+    size_t background = 0, dark = 0;
+    const size_t total = static_cast<size_t>(shown.Width) * static_cast<size_t>(shown.Height);
+    for (int y = 0; y < shown.Height; ++y)
+      for (int x = 0; x < shown.Width; ++x) {
+        COLORREF c = shown.At(x, y);
+        if (c == kNoticeBarColour)
+          ++background;
+        else if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 300)
+          ++dark;
+      }
+    std::wstring seen = std::to_wstring(shown.Width) + L"x" + std::to_wstring(shown.Height) + L" pixels, " +
+                        std::to_wstring(background) + L" of its colour, " + std::to_wstring(dark) + L" dark";
+    if (total > 0 && background * 2 > total && dark >= 200) {
+      SavePicture(CaptureWindow(window.Handle()), picture);
+      Step(L"the notice bar is painted " + when + L": " + seen);
+      return;
+    }
+    if (GetTickCount64() > end) {
+      SavePicture(CaptureWindow(window.Handle()), picture);
+      Fail(L"the notice bar is not painted " + when + L": " + seen + L" (the window: " + picture + L")");
+    }
+    Sleep(100);
+  }
+}
+
+// A popup menu of the program on the screen.
+HWND OpenMenu(const TProgram& program) {
+  auto menus = TopWindows(program.Id(), L"#32768");
+  return menus.empty() ? nullptr : menus.front();
+}
+
+// The window of the program that has the keyboard focus, as the system tells.
+HWND FocusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
+// Types the key as a user does, with Alt held where asked (the input goes to the active window).
+void Press(WORD key, bool alt) {
+  std::vector<INPUT> keys;
+  auto add = [&keys](WORD vk, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    keys.push_back(input);
+  };
+  if (alt) add(VK_MENU, false);
+  add(key, false);
+  add(key, true);
+  if (alt) add(VK_MENU, true);
+  SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+}
+
+std::wstring KeyName(WORD key, bool alt) { return (alt ? L"Alt+" : L"") + std::wstring(1, static_cast<wchar_t>(key)); }
+
+// What the program's window thread is doing with the keyboard, for a failure's report.
+std::wstring KeyboardState(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+  auto name = [](HWND w) { return w ? L"\"" + ClassOf(w) + L"\"" : std::wstring(L"none"); };
+  return L"flags " + std::to_wstring(info.flags) + L", active " + name(info.hwndActive) + L", focus " +
+         name(info.hwndFocus) + L", capture " + name(info.hwndCapture) + L", foreground " +
+         name(GetForegroundWindow());
+}
+
+// Alt and the menu's key, until a menu is open. Typed once more when nothing opened within five
+// seconds (Wine's input on a machine under heavy load may come too late for a key state): a menu that
+// never opens fails, with what the window did with the keys.
+void PressForMenu(TMainWindowDriver& window, WORD key) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Press(key, true);
+    const ULONGLONG end = GetTickCount64() + 5000;
+    while (GetTickCount64() < end) {
+      if (OpenMenu(window.Program())) return;
+      Sleep(50);
+    }
+    Step(KeyName(key, true) + L" opened no menu (" + KeyboardState(window.Handle()) + L")");
+  }
+  Fail(L"no menu opens after " + KeyName(key, true));
+}
+
+// The Latin access keys, whatever the language of the window: Alt+P and Alt+S reach the lists, Alt+F,
+// Alt+E, Alt+V and Alt+H open their menus, and the letter of an item in an open menu gives its command.
+void KeysScenario(const std::vector<std::wstring>& args) {
+  if (args.size() != 1) throw std::invalid_argument("keys PROGRAM");
+  TProgram program(args[0]);
+  TMainWindowDriver window(program);
+  // Keys go to the active window: the main window, once what was over it has gone.
+  auto activate = [&] {
+    window.Settle();
+    SetForegroundWindow(window.Handle());
+    WaitFor(L"the main window to be active with the keyboard's focus", kStepTimeout, [&] {
+      GUITHREADINFO info{};
+      info.cbSize = sizeof info;
+      return GetForegroundWindow() == window.Handle() &&
+             GetGUIThreadInfo(GetWindowThreadProcessId(window.Handle(), nullptr), &info) &&
+             info.hwndActive == window.Handle() && info.hwndFocus != nullptr;
+    });
+  };
+  activate();
+  for (auto [key, id, name] : {std::tuple{WORD{'P'}, kIdPortList, L"the Port list"},
+                               {WORD{'S'}, kIdSpeedList, L"the Speed list"},
+                               {WORD{'P'}, kIdPortList, L"the Port list"}}) {
+    Step(KeyName(key, true));
+    Press(key, true);
+    HWND list = window.Control(id);
+    WaitFor(std::wstring(name) + L" to have the focus after " + KeyName(key, true), kStepTimeout,
+            [&] { return FocusOf(window.Handle()) == list; });
+    Step(std::wstring(name) + L" has the focus");
+  }
+  // A menu opened by its key, then one of its items by its letter: the window that item shows.
+  auto item = [&](WORD menuKey, WORD itemKey, const std::wstring& what, auto&& shown) {
+    activate();
+    Step(KeyName(menuKey, true));
+    PressForMenu(window, menuKey);
+    Step(L"a menu opened; " + KeyName(itemKey, false));
+    Press(itemKey, false);
+    HWND opened = WaitFor(what + L" after " + KeyName(itemKey, false), kStepTimeout, shown);
+    Step(what + L" shows");
+    PostMessageW(opened, WM_CLOSE, 0, 0);
+    WaitGone(opened, what);
+    window.Settle();
+  };
+  item('F', 'O', L"the Open dialog", [&] { return window.FileDialog(); });
+  item('E', 'F', L"the Find dialog", [&]() -> HWND {
+    for (HWND d : Dialogs(program))
+      if (GetDlgItem(d, kFindWhatEdit)) return d;
+    return nullptr;
+  });
+  item('H', 'A', L"the About window", [&]() -> HWND {
+    auto found = TopWindows(program.Id(), kAboutWindowClass);
+    return found.empty() ? nullptr : found.front();
+  });
+  // The View menu opens, and Esc closes it again.
+  activate();
+  Step(KeyName('V', true));
+  PressForMenu(window, 'V');
+  Press(VK_ESCAPE, false);
+  Press(VK_ESCAPE, false);
+  WaitFor(L"the View menu to close", kStepTimeout, [&] { return !OpenMenu(program); });
+  window.Close();
+}
+
+// A place remembered in the pixels of a screen of some dots per inch comes back as big on this screen
+// as it was on that one; a file of a version that kept no dots per inch counts as 96; the program keeps
+// the dots per inch of now with the place.
+void PlacementScenario(const std::vector<std::wstring>& args) {
+  if (args.size() != 1) throw std::invalid_argument("placement PROGRAM");
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  struct TCase {
+    const wchar_t* What;
+    std::string Memory;
+    RECT Expected;
+  } cases[] = {
+      {L"kept at half this screen's dots per inch: twice the pixels",
+       "[Window]\r\nLeft=100\r\nTop=50\r\nRight=500\r\nBottom=350\r\nMaximized=0\r\nDpi=" +
+           std::to_string(dpi / 2) + "\r\n",
+       RECT{100, 50, 100 + 800, 50 + 600}},
+      {L"kept by a version without dots per inch: pixels at 96",
+       "[Window]\r\nLeft=100\r\nTop=50\r\nRight=600\r\nBottom=400\r\nMaximized=0\r\n",
+       RECT{100, 50, 100 + MulDiv(500, dpi, 96), 50 + MulDiv(350, dpi, 96)}},
+  };
+  for (const TCase& c : cases) {
+    TProgram program(args[0], c.Memory);
+    TMainWindowDriver window(program);
+    window.Settle();
+    RECT r{};
+    GetWindowRect(window.Handle(), &r);
+    auto text = [](const RECT& x) {
+      return std::to_wstring(x.left) + L"," + std::to_wstring(x.top) + L" " + std::to_wstring(x.right - x.left) +
+             L"x" + std::to_wstring(x.bottom - x.top);
+    };
+    if (!EqualRect(&r, &c.Expected))
+      Fail(L"a place " + std::wstring(c.What) + L" shows at " + text(r) + L", not " + text(c.Expected));
+    Step(L"a place " + std::wstring(c.What) + L": " + text(r));
+    window.Close();
+    std::string kept = program.WindowMemory();
+    if (kept.find("Dpi=" + std::to_string(dpi)) == std::string::npos)
+      Fail(L"the program kept its place without the dots per inch " + std::to_wstring(dpi) + L": " + W(kept));
+  }
+}
+
+void NoticeScenario(const std::vector<std::wstring>& args) {
+  if (args.size() != 3) throw std::invalid_argument("notice PROGRAM PORT SPEED");
+  TProgram program(args[0]);
+  TMainWindowDriver window(program);
+  window.StartRead(args[1], args[2]);
+  HWND box = window.WaitMessageBox(kDownloadTimeout);
+  Step(L"the message box: " + BoxText(box));
+  Click(Button(box, IDOK, {L"OK"}));
+  WaitGone(box, L"the message box");
+  ExpectNoticePainted(window, L"once the error is closed", L"notice-shown.png");
+
+  // The File menu drops over it, and goes.
+  Step(L"Alt+F");
+  PostMessageW(window.Handle(), WM_SYSCOMMAND, SC_KEYMENU, 'f');
+  HWND menu = WaitFor(L"the File menu", kStepTimeout, [&] { return OpenMenu(program); });
+  RECT menuRect{}, barRect{};
+  GetWindowRect(menu, &menuRect);
+  GetWindowRect(window.Control(kIdNoticeBar), &barRect);
+  RECT common{};
+  if (!IntersectRect(&common, &menuRect, &barRect)) Fail(L"the File menu does not cover the notice bar");
+  SendMessageTimeoutW(window.Handle(), WM_CANCELMODE, 0, 0, SMTO_NORMAL, kStepTimeout, nullptr);
+  WaitFor(L"the File menu to close", kStepTimeout, [&] { return !OpenMenu(program); });
+  ExpectNoticePainted(window, L"after the File menu covered it", L"notice-menu.png");
+
+  // A window over it (About, moved onto the bar), and gone.
+  window.Command(kIdAbout, L"Help > About");
+  HWND about = WaitFor(L"the About window", kStepTimeout, [&]() -> HWND {
+    for (HWND w : TopWindows(program.Id(), nullptr))
+      if (w != window.Handle()) return w;
+    return nullptr;
+  });
+  SetWindowPos(about, nullptr, barRect.left + 20, barRect.top - 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  window.Settle();
+  Sleep(300);
+  PostMessageW(about, WM_CLOSE, 0, 0);
+  WaitGone(about, L"the About window");
+  ExpectNoticePainted(window, L"after the About window covered it", L"notice-dialog.png");
+
+  // Maximized: the bar is as wide as the window.
+  Step(L"maximize");
+  PostMessageW(window.Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  WaitFor(L"the window to be maximized", kStepTimeout, [&] { return IsZoomed(window.Handle()) != FALSE; });
+  ExpectNoticePainted(window, L"after maximizing", L"notice-maximized.png");
+  window.CloseDiscarding();
+}
+
 // View > Journal overview... of the archive: the overview window, as the screen shows it, as a PNG
 // picture; then Close.
 // View > Journal overview... of the journal shown: its window as a PNG picture, checked to be painted.
@@ -931,7 +1287,6 @@ void OverviewPicture(TProgram& program, TMainWindowDriver& window, const std::ws
   size_t differing = 0;
   for (size_t i = 4; i + 4 <= picture.Pixels.size(); i += 4)
     if (std::memcmp(&picture.Pixels[i], &picture.Pixels[0], 3) != 0) ++differing;
-  DeleteObject(picture.Bitmap);
   if (differing * 20 < picture.Pixels.size() / 4) Fail(L"the overview window is not painted");
   Step(L"the overview window is painted");
   PostMessageW(overview, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
@@ -951,7 +1306,7 @@ void SeveralScenario(const std::vector<std::wstring>& args) {
   if (args.size() < 6) throw std::invalid_argument("several PROGRAM CAPTION EXPORT PNG ARCHIVE...");
   std::vector<std::wstring> files(args.begin() + 4, args.end());
   {
-    TProgram program(args[0], files);
+    TProgram program(args[0], "", files);
     TMainWindowDriver window(program);
     window.WaitCaption(args[1]);
     window.Close();
@@ -1045,8 +1400,9 @@ std::vector<std::wstring> Expand(int argc, wchar_t** argv) {
 int wmain(int argc, wchar_t** argv) {
   using namespace talonex::win32;
   const std::vector<std::pair<std::wstring, void (*)(const std::vector<std::wstring>&)>> scenarios = {
-      {L"window", WindowScenario},        {L"files", FilesScenario}, {L"download", DownloadScenario},
-      {L"cancel", CancelScenario},        {L"error", ErrorScenario}, {L"network", NetworkScenario},
+      {L"window", WindowScenario}, {L"files", FilesScenario}, {L"download", DownloadScenario},
+      {L"cancel", CancelScenario}, {L"error", ErrorScenario}, {L"network", NetworkScenario},
+      {L"notice", NoticeScenario}, {L"keys", KeysScenario}, {L"placement", PlacementScenario},
       {L"screenshot", ScreenshotScenario}, {L"overview", OverviewScenario}, {L"several", SeveralScenario}};
   std::vector<std::wstring> args = argc > 2 ? Expand(argc - 2, argv + 2) : std::vector<std::wstring>{};
   std::wstring name = argc > 1 ? argv[1] : L"";
@@ -1068,7 +1424,7 @@ int wmain(int argc, wchar_t** argv) {
     }
   }
   WriteError(
-      "usage: win32-drive window|files|download|cancel|error|network|screenshot|overview PROGRAM [ARGS...] | desktop "
-      "| link LNK\n");
+      "usage: win32-drive window|files|download|cancel|error|network|notice|keys|placement|screenshot|overview "
+      "PROGRAM [ARGS...] | desktop | link LNK\n");
   return 2;
 }
