@@ -1,7 +1,8 @@
 // The view road over any bytes: the rich-text renderer into the in-memory view, with the default
 // regional settings or with a comma, month names and a 12-hour clock. Every failure must be one of
 // our errors, and whatever happens the view ends with painting back on, the caret at the start and
-// valid UTF-8 text.
+// valid UTF-8 text. The journal's lines made block by block from the archive (as the window shows
+// them) are the same runs, and meet the same error.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "DecodeJournalToRichText.h"
 #include "Exception.h"
 #include "FuzzUtil.h"
+#include "JournalLineSource.h"
 #include "MemoryRichView.h"
 
 using namespace talonex;
@@ -38,10 +40,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   renderer.OutEdit = &view;
   // An odd length picks the other settings (its last record is cut short anyway).
   renderer.Regional = size % 2 ? kComma : kPlain;
+  std::string error;
   try {
     renderer.Decode();
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    error = e.what();
   }
+  TJournalLineSource lines(in, size, renderer.Regional);
+  std::string linesError;
+  try {
+    if (lines.Error()) std::rethrow_exception(lines.Error());
+  } catch (const Exception& e) {
+    linesError = e.what();
+  }
+  FUZZ_CHECK(linesError == error);
+  FUZZ_CHECK(StyledRunsOf(lines) == view.StyledRuns());
   FUZZ_CHECK(!view.PaintingSuspended());
   FUZZ_CHECK(view.Caret() == 0);
   FUZZ_CHECK(view.ScrollRenewals() >= 1);

@@ -140,8 +140,8 @@
     <message><source>Waiting for the journal transmission</source><translation>Чакане на предаването на лентата</translation></message>
     <message><source>Received %1 byte</source><translation>Получен %1 байт</translation></message>
     <message><source>Received %1 bytes</source><translation>Получени %1 байта</translation></message>
-    <message><source>Waiting %1 s; the register has %2 s to start sending.</source><translation>Чакане %1 s; касовият апарат има %2 s, за да започне предаването.</translation></message>
-    <message><source>%1 s; the download ends %2 s after the last byte.</source><translation>%1 s; четенето приключва %2 s след последния байт.</translation></message>
+    <message><source>Waiting %1 s; the register has %2 s to start sending.</source><translation>Чакане %1 с; касовият апарат има %2 с, за да започне предаването.</translation></message>
+    <message><source>%1 s; the download ends %2 s after the last byte.</source><translation>%1 с; четенето приключва %2 с след последния байт.</translation></message>
     <message><source>Read receipt archive</source><translation>Четене на архива с бележките</translation></message>
     <message><source>The register is sending the journal.</source><translation>Касовият апарат предава лентата.</translation></message>
     <message><source>Connecting to %1</source><translation>Свързване с %1</translation></message>
@@ -287,6 +287,7 @@ Talonex чете електронната контролна лента на ф�
 </context>
 <context>
     <name>TWindowLogic</name>
+    <message><source>Read the journal from the register (F5) or open a journal file (Ctrl+O)</source><translation>Прочетете лентата от касовия апарат (F5) или отворете файл с лента (Ctrl+O)</translation></message>
     <message><source>Nothing arrived: start the transmission on the register and check the cable and the speed.</source><translation>Нищо не пристигна: пуснете предаването от касовия апарат и проверете кабела и скоростта.</translation></message>
     <message><source>Check that the speed set on the register is the one chosen here, and the cable; then read again.</source><translation>Проверете дали скоростта, зададена на касовия апарат, е избраната тук, и кабела; после прочетете отново.</translation></message>
     <message><source>This is no journal transmission: check the speed and that the register sends its electronic journal; then read again.</source><translation>Това не е предаване на контролна лента: проверете скоростта и дали касовият апарат изпраща електронната си контролна лента; после прочетете отново.</translation></message>

@@ -7,7 +7,8 @@
 // before the text, a colour change at every character) read in time linear in their size: a 3.4 MB
 // file of 10,000 fonts opened in the view <= 0.5 s, 4,000,000 colour changes <= 3 s with the view
 // holding about 8 bytes per change. Print to PDF of 100,000 records streams into the save routine:
-// the process's peak grows by far less than the PDF's size; of 1,000,000 records <= 20 s. Runs offscreen by default.
+// the process's peak grows by far less than the PDF's size; of 1,000,000 records <= 20 s, the
+// journal's lines made from its archive block by block as the pages go. Runs offscreen by default.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -24,6 +25,7 @@
 #include "BenchJournal.h"
 #include "CraftedRtf.h"
 #include "DecodeJournalToRichText.h"
+#include "JournalLineSource.h"
 #include "MemoryRichView.h"
 #include "Printing.h"
 #include "QtRichView.h"
@@ -73,7 +75,7 @@ void BM_RenderAndFirstPaint(benchmark::State& state) {
   }
   auto records = static_cast<double>(state.range(0));
   state.counters["lines"] = static_cast<double>(view.LineCount());
-  state.counters["store_B_per_record"] = static_cast<double>(view.Store().MemoryBytes()) / records;
+  state.counters["store_B_per_record"] = static_cast<double>(view.Source().MemoryBytes()) / records;
   state.counters["peak_growth_B_per_record"] = static_cast<double>(PeakRss() - peakBefore) / records;
   state.counters["scroll_max"] = view.verticalScrollBar()->maximum();
 }
@@ -173,7 +175,7 @@ void BM_OpenCraftedRtf(benchmark::State& state) {
     FirstPaint(view);
   }
   state.counters["lines"] = static_cast<double>(view.LineCount());
-  state.counters["store_MiB"] = static_cast<double>(view.Store().MemoryBytes()) / (1 << 20);
+  state.counters["store_MiB"] = static_cast<double>(view.Source().MemoryBytes()) / (1 << 20);
   state.counters["peak_growth_MiB"] = static_cast<double>(PeakRss() - peakBefore) / (1 << 20);
   std::filesystem::remove_all(dir);
 }
@@ -186,18 +188,24 @@ BENCHMARK(BM_OpenCraftedRtf)
     ->Iterations(2);
 
 // Print to PDF through the save routine (A4, 300 dpi), with the PDF's size and the process's peak
-// growth: the pages go to the file as they are painted, not into memory first.
+// growth: the pages go to the file as they are painted, not into memory first. Arguments: records,
+// and where the view's lines come from: 1 the journal made from its archive block by block (as the
+// window shows an opened journal), 0 its whole render held in the view (as an opened text file).
 void BM_PrintToPdf(benchmark::State& state) {
   TQtRichView& view = ShownView();
-  Render(view, state.range(0));
+  TByteStream archive(Archive(state.range(0)));
+  if (state.range(1)) {
+    view.ShowLines(std::make_shared<TJournalLineSource>(archive, archive.Size(), bench::Settings()));
+  } else {
+    Render(view, state.range(0));
+  }
   std::string dir = std::filesystem::temp_directory_path() / "bench_view_pdf";
   std::filesystem::create_directories(dir);
   std::string name = dir + "/journal.pdf";
   size_t peakBefore = PeakRss();
   size_t pages = 0;
   for (auto _ : state) {
-    const TLineStoreLines lines(view.Store());
-    const TPrintJob job{lines, 9.75, TPrintHeaderFields{"journal.bin", "123", "16.12.2026"}};
+    const TPrintJob job{view.Source(), ZoomPoints(0), TPrintHeaderFields{"journal.bin", "123", "16.12.2026"}};
     PrintToPdf(nullptr, job, name, [&pages](size_t, size_t all) {
       pages = all;
       return true;
@@ -206,12 +214,14 @@ void BM_PrintToPdf(benchmark::State& state) {
   state.counters["pages"] = static_cast<double>(pages);
   state.counters["pdf_MiB"] = static_cast<double>(std::filesystem::file_size(name)) / (1 << 20);
   state.counters["peak_growth_MiB"] = static_cast<double>(PeakRss() - peakBefore) / (1 << 20);
+  view.Clear();
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_PrintToPdf)
-    ->ArgName("records")
-    ->Arg(100'000)
-    ->Arg(1'000'000)
+    ->ArgNames({"records", "archive"})
+    ->Args({100'000, 1})
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -1,7 +1,8 @@
 // bench_win32_view: the Windows window's journal view with large journals, in a shown window of the
-// main window's size (the view 780 by 480 pixels). Goal: 500,000 records rendered into the view with
-// the first screen painted in under 1 s under Wine; for the record, also 100,000 and 2,000,000, the
-// jump to the end with its screen painted, a find that looks at every line, and the view's memory.
+// main window's size (the view 780 by 480 pixels), under Wine. Goals for 2,000,000 records: the
+// journal shown (its lines made from the archive as they are painted) with the first screen painted
+// in <= 0.3 s; <= 16 bytes per record beside the archive; the jump to the end painted in <= 16 ms; a
+// find that looks at every line <= 1 s; Select All + Copy <= 2 s. Also 100,000 and 500,000.
 //   bench_win32_view [records...] [--repeat=N] [--hold]
 // (default: 100000 500000 2000000, 3 runs each; --hold keeps the window open at the end, to look at).
 // Each figure is the best and the median of the runs, wall-clock (steady_clock).
@@ -17,30 +18,14 @@
 #include <vector>
 
 #include "BenchJournal.h"
+#include "BenchTiming.h"
+#include "JournalLineSource.h"
 #include "JournalView.h"
 
 namespace talonex::win32 {
 namespace {
 
-using TClock = std::chrono::steady_clock;
-
-double Ms(TClock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// Best and median of `repeat` runs of `run`, `prepare` untimed before each.
-std::pair<double, double> Time(int repeat, const std::function<void()>& prepare,
-                               const std::function<void()>& run) {
-  std::vector<double> ms;
-  for (int i = 0; i < repeat; ++i) {
-    prepare();
-    TClock::time_point start = TClock::now();
-    run();
-    ms.push_back(Ms(TClock::now() - start));
-  }
-  std::sort(ms.begin(), ms.end());
-  return {ms.front(), ms[ms.size() / 2]};
-}
+using bench::Time;
 
 // The messages waiting (the view's and the window's), handled now.
 void Pump() {
@@ -77,21 +62,25 @@ int Run(const std::vector<int64_t>& sizes, int repeat, bool hold) {
 
   std::printf("%-34s %9s %10s %10s %12s\n", "", "records", "best ms", "median ms", "");
   for (int64_t records : sizes) {
-    bench::Archive(records);  // built before the clock runs
+    TByteStream archive(bench::Archive(records));  // built before the clock runs
+    std::shared_ptr<TJournalLineSource> source;
     auto [best, median] = Time(
         repeat,
         [&] {
           view.Clear();
+          source.reset();
           Pump();
         },
         [&] {
-          bench::Render(view, records);
+          // As the window shows an opened journal: its lines made from the archive as they show.
+          source = std::make_shared<TJournalLineSource>(archive, archive.Size(), bench::Settings());
+          view.ShowLines(source);
           FirstPaint(view);
         });
     Pump();
-    std::printf("%-34s %9lld %10.1f %10.1f   lines %zu, store %.1f B/record\n", "render + first paint",
-                static_cast<long long>(records), best, median, view.Store().LineCount(),
-                static_cast<double>(view.Store().MemoryBytes()) / static_cast<double>(records));
+    std::printf("%-34s %9lld %10.1f %10.1f   lines %zu, %.2f B/record beside the archive\n",
+                "journal shown + first paint", static_cast<long long>(records), best, median, view.LineCount(),
+                static_cast<double>(source->MemoryBytes()) / static_cast<double>(records));
 
     std::tie(best, median) = Time(
         repeat,

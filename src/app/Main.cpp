@@ -7,6 +7,8 @@
 #include "AtomicFile.h"
 #include "CommandLine.h"
 #include "DecodeJournalMainToRCP.h"
+#include "JournalExport.h"
+#include "JournalLineSource.h"
 #include "DecodeJournalToRichText.h"
 #include "Exception.h"
 #include "FilePattern.h"
@@ -280,18 +282,13 @@ void TMainLogic::CheckJournal() {
 }
 
 void TMainLogic::ShowJournal() {
-  JournalStream.Seek(0);
-  // The walk moves JournalStream's position: the window reads the render's progress there.
-  TDecodeJournalVer0ToRichText renderer;
-  renderer.OutEdit = &view_;
-  renderer.InStream = &JournalStream;
-  if (!journalIncomplete_) {
-    renderer.Decode();
-    return;
-  }
-  // An unverified download: its whole records (the window tells above the view what it lacks).
-  renderer.InEnd = WholeRecordsSize();
-  renderer.Decode();
+  // The view reads the journal's lines from the archive as it shows them (of an unverified download
+  // its whole records); the index's pass meets the render's error, raised after the lines before it
+  // are shown.
+  auto source = std::make_shared<TJournalLineSource>(
+      JournalStream, journalIncomplete_ ? WholeRecordsSize() : JournalStream.Size(), TRegionalSettings::User());
+  view_.ShowLines(source);
+  if (std::exception_ptr error = source->Error()) std::rethrow_exception(error);
 }
 
 void TMainLogic::CheckSaveTarget(const std::string& fileName, bool sameArchive) const {

@@ -1045,6 +1045,10 @@ TPrintHeaderFields TWindowLogic::PrintHeader() {
   return fields;
 }
 
+TUserText EmptyViewHint() {
+  return {"Read the journal from the register (F5) or open a journal file (Ctrl+O)"};
+}
+
 TJournalCounts CountJournal(std::span<const uint8_t> archive) {
   TJournalCounts counts;
   counts.Records = archive.size() / kRecordSize;

@@ -340,6 +340,9 @@ struct TJournalCounts {
 };
 TJournalCounts CountJournal(std::span<const uint8_t> archive);
 
+// What an empty view says until anything is shown.
+TUserText EmptyViewHint();
+
 // The hint under an error's message where the error has a usual cause (empty when none): the likely
 // cause and the next step.
 TUserText ErrorHint(const std::exception& error);

@@ -1,5 +1,7 @@
 #include "Cp1251.h"
 
+#include <cstring>
+
 #include "CodePages.h"
 
 namespace talonex {
@@ -106,7 +108,18 @@ char32_t DecodeUtf8(std::string_view s, size_t& pos, bool* valid) {
 
 size_t Utf16Length(std::string_view utf8, size_t characters) noexcept {
   size_t units = 0;
-  for (size_t pos = 0; pos < utf8.size() && characters > 0; --characters) {
+  size_t pos = 0;
+  // Eight ASCII bytes at a time, most of the journal's text, while whole characters are counted.
+  if (characters == SIZE_MAX) {
+    while (pos + 8 <= utf8.size()) {
+      uint64_t word;
+      std::memcpy(&word, utf8.data() + pos, 8);
+      if (word & 0x8080808080808080ull) break;
+      pos += 8;
+      units += 8;
+    }
+  }
+  for (; pos < utf8.size() && characters > 0; --characters) {
     // ASCII, most of the journal's text, without a decoder call.
     if (static_cast<uint8_t>(utf8[pos]) < 0x80) {
       ++pos;

@@ -76,13 +76,41 @@ void TReadBytes::ClosePort() noexcept {
   if (port_) port_->Close();
 }
 
+TDownloadProgress TReadBytes::Progress() const {
+  TDownloadProgress progress;
+  progress.State = static_cast<TDownloadProgress::TState>(state_.load());
+  progress.Bytes = received_.load();
+  auto began = began_.load();
+  if (began != 0)
+    progress.Waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+        Clock::now().time_since_epoch() - Clock::duration(began));
+  progress.Allowed = timings_;
+  if (HasNetworkScheme(portName_)) progress.Network = portName_;
+  return progress;
+}
+
+void TReadBytes::NoteReceived(size_t bytes) noexcept {
+  received_.store(bytes);
+  state_.store(static_cast<int>(TDownloadProgress::TState::Receiving));
+}
+
 void TReadBytes::DoWork() {
+  began_.store(Clock::now().time_since_epoch().count());
+  // However the work ends, the download has ended.
+  struct TEnded {
+    std::atomic<int>& State;
+    ~TEnded() { State.store(static_cast<int>(TDownloadProgress::TState::Ended)); }
+  } ended{state_};
   if (!stream_) throw std::logic_error("download without a target stream");
   // Cancelled before it began: the port is never opened and the stream keeps what it held.
   if (Terminated()) throw ECommError("Operation was interupted by user !");
   // A network port may take a few seconds to reach: the status window says where it is going.
-  if (HasNetworkScheme(portName_)) SetStatus(Format("Connect to %s", portName_.c_str()));
+  if (HasNetworkScheme(portName_)) {
+    state_.store(static_cast<int>(TDownloadProgress::TState::Connecting));
+    SetStatus(Format("Connect to %s", portName_.c_str()));
+  }
   OpenPort();
+  state_.store(static_cast<int>(TDownloadProgress::TState::Waiting));
   // From here on the port is closed however the work ends.
   struct Closer {
     TReadBytes& self;
@@ -151,6 +179,7 @@ void TReadBytes::Download() {
                                 timings_.MaxBytes));
       sum.Add(chunk.data(), static_cast<size_t>(n));
       stream.Write(chunk.data(), static_cast<size_t>(n));
+      NoteReceived(stream.Size());
       SetStatus(Format("Read bytes %zu", stream.Size()));
       deadline = Clock::now() + timings_.EndSilence;
     }

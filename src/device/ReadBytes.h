@@ -5,6 +5,7 @@
 // the archive.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,19 @@ class TCheckSum {
   uint32_t sum_ = 0;
 };
 
+// Where a download stands, as the status windows tell it: connecting (a network port), waiting for
+// the register's first byte, receiving, or ended; the bytes received; the time since the download
+// began; the waits it keeps.
+struct TDownloadProgress {
+  enum class TState { Waiting, Connecting, Receiving, Ended };
+  TState State = TState::Waiting;
+  size_t Bytes = 0;
+  std::chrono::milliseconds Waited{0};
+  TReadBytesTimings Allowed;
+  // A network port's address (empty for a serial port): where the download connects and waits.
+  std::string Network;
+};
+
 class TReadBytes : public TSmProgressThread {
  public:
   // Bytes asked for by one read of the line.
@@ -88,9 +102,14 @@ class TReadBytes : public TSmProgressThread {
   bool LineLost() const noexcept { return lineLost_; }
   // The waits this download keeps (the status window tells them).
   const TReadBytesTimings& Timings() const noexcept { return timings_; }
+  // Where the download stands now; read on any thread. The worker's status texts ("Wait for
+  // electronic journal transmission", "Read bytes N") are what a batch job prints and the log keeps.
+  TDownloadProgress Progress() const;
 
  protected:
   void DoWork() override;
+  // The download's progress: this many bytes have come (before the status that tells them).
+  void NoteReceived(size_t bytes) noexcept;
 
  private:
   void CheckNotStarted() const;
@@ -105,6 +124,9 @@ class TReadBytes : public TSmProgressThread {
   bool verified_ = false;
   bool checkSumMismatch_ = false;
   bool lineLost_ = false;
+  std::atomic<size_t> received_{0};
+  std::atomic<int> state_{0};  // a TDownloadProgress::TState
+  std::atomic<std::chrono::steady_clock::rep> began_{0};
 };
 
 }  // namespace talonex

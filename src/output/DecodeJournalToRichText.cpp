@@ -23,31 +23,12 @@ void AppendInt(std::string& out, int64_t value, int width = 0) {
   for (int i = len - 1; i >= 0; --i) out.push_back(buf[i]);
 }
 
-// Puts painting back on and the caret at the start, renews the scroll bars and repaints, also when
-// the walk ends by an error.
-class TFinishView {
- public:
-  explicit TFinishView(TRichView& view) : view_(view) {}
-  ~TFinishView() {
-    view_.ResumePainting();
-    view_.CaretToStart();
-    view_.RenewScrollBars();
-    view_.Repaint();
-  }
-  TFinishView(const TFinishView&) = delete;
-  TFinishView& operator=(const TFinishView&) = delete;
-
- private:
-  TRichView& view_;
-};
-
 }  // namespace
 
 void TDecodeJournalVer0ToRichText::Decode() {
   if (!OutEdit) throw Exception(Format("%s: View not assigned !", ClassName()));
   OutEdit->Clear();
-  OutEdit->SuspendPainting();
-  TFinishView finish(*OutEdit);
+  TViewFill fill(*OutEdit);
   TDecodeJournalVer0::Decode();
 }
 

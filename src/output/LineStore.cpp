@@ -21,6 +21,11 @@ TLineStore::TLineStore() {
 }
 
 void TLineStore::Clear() {
+  TBlock first;
+  if (!blocks_.empty() && blocks_.front().Data) {
+    first.Data = std::move(blocks_.front().Data);
+    first.Capacity = blocks_.front().Capacity;
+  }
   blocks_.clear();
   blockFirstLine_.clear();
   lineStart_.clear();
@@ -32,7 +37,7 @@ void TLineStore::Clear() {
   longestLine_ = 0;
   currentLine_ = 0;
   textBytes_ = 0;
-  blocks_.push_back(TBlock{});
+  blocks_.push_back(std::move(first));
   blockFirstLine_.push_back(0);
   lineStart_.push_back(0);
 }
@@ -124,13 +129,13 @@ void TLineStore::MakeRoom(size_t n) {
   if (partial > kBlockSize / 2) capacity = std::min(kMaxBlockSize, capacity + capacity / 2);
   if (last.Used == 0) {
     // Nothing in the block yet: it grows in place.
-    last.Data = std::make_unique<char[]>(capacity);
+    last.Data = std::unique_ptr<char[]>(new char[capacity]);
     last.Capacity = capacity;
     return;
   }
   if (blocks_.size() > UINT16_MAX) throw Exception("The text is too large for the view.");
   TBlock next;
-  next.Data = std::make_unique<char[]>(capacity);
+  next.Data = std::unique_ptr<char[]>(new char[capacity]);
   next.Capacity = capacity;
   // The unfinished last line moves along, with the marks inside it.
   std::copy(last.Data.get() + partialStart, last.Data.get() + last.Used, next.Data.get());

@@ -31,8 +31,9 @@ class TChunkedArray {
     if (size_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<T[]>(kChunk));
     (*this)[size_++] = value;
   }
+  // Empty; the first chunk is kept for what comes next.
   void clear() noexcept {
-    chunks_.clear();
+    if (chunks_.size() > 1) chunks_.resize(1);
     size_ = 0;
   }
   size_t MemoryBytes() const noexcept { return chunks_.size() * kChunk * sizeof(T); }
@@ -52,7 +53,8 @@ class TLineStore {
  public:
   TLineStore();
 
-  // Empty: one empty line, no text.
+  // Empty: one empty line, no text. The first block's room is kept for the text that comes next (a
+  // store filled again and again takes its memory once).
   void Clear();
 
   // The style of the text appended next.

@@ -92,7 +92,7 @@ std::vector<std::pair<size_t, size_t>> WrapLine(std::string_view utf8, size_t co
   return rows;
 }
 
-TPageLayout::TPageLayout(const TPrintLines& lines, const TPageGeometry& g) : lines_(lines) {
+TPageLayout::TPageLayout(const TLineSource& lines, const TPageGeometry& g) : lines_(lines) {
   const size_t count = lines.LineCount();
   // The columns of every line (the long ones kept as "at least"), and how many lines take each
   // number of columns, so that the width of all lines but the rare long ones is found in one walk.
@@ -193,7 +193,7 @@ std::vector<TPrintRow> TPageLayout::PageRows(size_t page) const {
   return rows;
 }
 
-std::unique_ptr<TPageLayout> PlanPages(const TPrintLines& lines, TPrintDevice& device) {
+std::unique_ptr<TPageLayout> PlanPages(const TLineSource& lines, TPrintDevice& device) {
   TPageGeometry g = device.Measure();
   auto layout = std::make_unique<TPageLayout>(lines, g);
   if (layout->Turn()) {
@@ -214,13 +214,6 @@ std::unique_ptr<TPageLayout> PlanPages(const TPrintLines& lines, TPrintDevice& d
     layout = std::make_unique<TPageLayout>(lines, g);
   }
   return layout;
-}
-
-void TLineStoreLines::ForEachPiece(size_t line, const TPieceFn& f) const {
-  const std::string_view text = store_.Line(line);
-  store_.ForEachPieceOfLine(line, [&](std::string_view piece, const TTextStyle& style) {
-    f(static_cast<size_t>(piece.data() - text.data()), piece, style);
-  });
 }
 
 TPrintHeader PageHeader(const TPrintHeaderFields& fields, size_t page, size_t pages,

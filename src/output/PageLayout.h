@@ -14,7 +14,8 @@
 //   "page / pages".
 //
 // The face measures its device (TPrintDevice) and paints the rows the plan gives at the places it
-// gives; the plan knows no toolkit. The lines come from any source of the view's lines (TPrintLines).
+// gives; the plan knows no toolkit. The lines are the view's own (TLineSource): a journal's are made
+// from its archive a block at a time as the plan and the painting walk them.
 #pragma once
 
 #include <cstddef>
@@ -26,34 +27,9 @@
 #include <utility>
 #include <vector>
 
-#include "LineStore.h"
+#include "LineSource.h"
 
 namespace talonex {
-
-// The lines to print: their count, the text of each and its pieces of one style.
-class TPrintLines {
- public:
-  virtual ~TPrintLines() = default;
-  virtual size_t LineCount() const = 0;
-  // The UTF-8 text of a line without its break; valid until the next call.
-  virtual std::string_view Line(size_t line) const = 0;
-  // The pieces of a line in order, each in one style, with its byte offset in the line; together the
-  // whole line (an empty line may give one empty piece or none).
-  using TPieceFn = std::function<void(size_t offset, std::string_view piece, const TTextStyle& style)>;
-  virtual void ForEachPiece(size_t line, const TPieceFn& f) const = 0;
-};
-
-// The lines of a line store (borrowed).
-class TLineStoreLines final : public TPrintLines {
- public:
-  explicit TLineStoreLines(const TLineStore& store) : store_(store) {}
-  size_t LineCount() const override { return store_.LineCount(); }
-  std::string_view Line(size_t line) const override { return store_.Line(line); }
-  void ForEachPiece(size_t line, const TPieceFn& f) const override;
-
- private:
-  const TLineStore& store_;
-};
 
 // The strips of a page left free on each side.
 struct TPageMargins {
@@ -120,7 +96,7 @@ struct TPrintRow {
 class TPageLayout {
  public:
   // Plans the pages of all the lines: one walk over them, and the long lines' text once more.
-  TPageLayout(const TPrintLines& lines, const TPageGeometry& geometry);
+  TPageLayout(const TLineSource& lines, const TPageGeometry& geometry);
 
   // Whether the page is to be turned to landscape before it is printed; the plan is then for the
   // turned page (planned again on the turned device, it says false).
@@ -148,7 +124,7 @@ class TPageLayout {
   std::vector<TPrintRow> PageRows(size_t page) const;
 
  private:
-  const TPrintLines& lines_;
+  const TLineSource& lines_;
   bool turn_ = false;
   bool landscape_ = false;
   double points_ = 0;
@@ -188,7 +164,7 @@ class TPrintDevice {
 // The plan of the pages on the device: planned, turned where the plan says so and planned again on
 // the turned page; then measured at the size chosen and planned again while the device rounds the
 // font's cell larger than assumed, so that no row runs over the page's edge.
-std::unique_ptr<TPageLayout> PlanPages(const TPrintLines& lines, TPrintDevice& device);
+std::unique_ptr<TPageLayout> PlanPages(const TLineSource& lines, TPrintDevice& device);
 
 // The header of each page, in three parts: left, middle and right.
 struct TPrintHeaderFields {

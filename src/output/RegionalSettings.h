@@ -15,6 +15,8 @@ namespace talonex {
 
 struct TRegionalSettings {
   char DecimalSeparator = '.';
+  // Between groups of three digits in a count (UTF-8; empty: the locale groups none).
+  std::string ThousandSeparator;
   // strftime-style formats: %d %e %m %y %Y %C %H %I %k %l %M %S %p %D %T %R %r %F %b %B %a %A %h
   // %n %t %%; "-" after the % drops a number's padding (%-d); E and O modifiers and the other flags
   // are ignored; a time zone (%Z, %z) is never shown.

@@ -30,6 +30,7 @@ TRegionalSettings TRegionalSettings::FromLocale(const char* name) {
   // A separator of more than one character, or one beyond ASCII, falls back to ".".
   std::string decimal = LocaleText(locale, LOCALE_SDECIMAL);
   if (decimal.size() == 1 && static_cast<unsigned char>(decimal[0]) < 0x80) s.DecimalSeparator = decimal[0];
+  s.ThousandSeparator = LocaleText(locale, LOCALE_STHOUSAND);
   if (auto v = LocaleText(locale, LOCALE_SSHORTDATE); !v.empty())
     s.ShortDateFormat = FormatFromWindowsPicture(v);
   if (auto v = LocaleText(locale, LOCALE_STIMEFORMAT); !v.empty())

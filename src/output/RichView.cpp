@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "LineSource.h"
+
 namespace talonex {
 
 void TRichView::ForEachPiece(const TPieceFn& f) const {
@@ -14,6 +16,16 @@ std::vector<TColor> TRichView::Colors() const {
     if (std::find(colors.begin(), colors.end(), color) == colors.end()) colors.push_back(color);
   });
   return colors;
+}
+
+void TRichView::ShowLines(std::shared_ptr<const TLineSource> source) {
+  Clear();
+  TViewFill fill(*this);
+  source->ForEachPiece([this](std::string_view text, TColor color, TCharStyle style) {
+    SetColor(color);
+    SetStyle(style);
+    AppendText(text);
+  });
 }
 
 std::string NormalizeLineBreaks(std::string_view text) {

@@ -10,11 +10,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace talonex {
+
+class TLineSource;
 
 struct TColor {
   uint8_t R = 0, G = 0, B = 0;
@@ -83,6 +86,30 @@ class TRichView {
   virtual void ForEachPiece(const TPieceFn& f) const;
   // The colours of the content in the order of their first use.
   virtual std::vector<TColor> Colors() const;
+
+  // Shows the lines of `source` in place of the content. The default copies every line into the view
+  // (as a fill does: cleared, painting off, then the caret at the start); the window's view model
+  // keeps the source itself and reads a line only when it needs it.
+  virtual void ShowLines(std::shared_ptr<const TLineSource> source);
+};
+
+// A fill of the view: painting off for as long as it lives; at its end, whether the fill ended
+// normally or by an error, painting is back on, the caret at the start, the scroll bars renewed and the
+// view repainted.
+class TViewFill {
+ public:
+  explicit TViewFill(TRichView& view) : view_(view) { view_.SuspendPainting(); }
+  ~TViewFill() {
+    view_.ResumePainting();
+    view_.CaretToStart();
+    view_.RenewScrollBars();
+    view_.Repaint();
+  }
+  TViewFill(const TViewFill&) = delete;
+  TViewFill& operator=(const TViewFill&) = delete;
+
+ private:
+  TRichView& view_;
 };
 
 // "\r\n" and a lone "\r" become "\n".

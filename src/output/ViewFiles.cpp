@@ -35,16 +35,7 @@ bool IsUtf8WithNonAscii(std::string_view text) {
 template <class Fill>
 bool FillView(TRichView& view, Fill&& fill) {
   view.Clear();
-  view.SuspendPainting();
-  struct TResume {
-    TRichView& View;
-    ~TResume() {
-      View.ResumePainting();
-      View.CaretToStart();
-      View.RenewScrollBars();
-      View.Repaint();
-    }
-  } resume{view};
+  TViewFill resume(view);
   bool done = false;
   try {
     done = fill([&view](std::string_view text, TColor color, TCharStyle style) {

@@ -191,16 +191,21 @@ void TfmMain::CreateControls() {
   layout->addWidget(FindBar);
   StatusBar = new TMainStatusBar(this);
   setStatusBar(StatusBar);
-  auto showZoom = [this](int pixels) {
-    StatusBar->ShowZoom((pixels * 100 + TQtRichView::kDefaultPixelSize / 2) / TQtRichView::kDefaultPixelSize);
-  };
+  auto showZoom = [this](int pixels) { StatusBar->ShowZoom(ZoomPercent(pixels - kViewBasePixels)); };
   showZoom(RichEdit->ZoomPixelSize());
   // The zoom the user sets in the view (Ctrl+wheel) is remembered by the logic.
   connect(RichEdit, &TQtRichView::zoomChanged, this, [this, showZoom](int pixels) {
-    if (window_) window_->ZoomChanged(pixels - TQtRichView::kDefaultPixelSize);
+    if (window_) window_->ZoomChanged(pixels - kViewBasePixels);
     showZoom(pixels);
   });
   connect(RichEdit, &TQtRichView::textChanged, this, [this] { ShowCounts(); });
+  RichEdit->SetHint(TranslateUserText(EmptyViewHint()));
+  // A long search shows its progress with Cancel in the panel.
+  RichEdit->SetFindProgress([this]() -> std::unique_ptr<TLineSource::TStepFn> {
+    auto progress = std::make_shared<TPanelProgress>(pbRender, loading_);
+    return std::make_unique<TLineSource::TStepFn>(
+        [progress](size_t done, size_t lines) { return (*progress)(done, lines); });
+  });
   setCentralWidget(client);
 
   dlgOpen = new QFileDialog(this);
@@ -335,13 +340,7 @@ void TfmMain::showEvent(QShowEvent* e) {
 }
 
 void TfmMain::ShowCounts() {
-  if (!logic_) return;
-  if (!logic_->JournalStream.Empty())
-    StatusBar->ShowJournal(CountJournal(logic_->JournalStream.Bytes()));
-  else if (RichEdit->TextLength() > 0)
-    StatusBar->ShowTextLines(RichEdit->LineCount());
-  else
-    StatusBar->ShowNothing();
+  StatusBar->ShowCounts(RichEdit->Counts());
 }
 
 void TfmMain::ShowSavedMessage(const std::string& fileName) {
@@ -675,13 +674,13 @@ void TfmMain::Busy(bool busy) {
 }
 
 bool TfmMain::PrintView(const TPrintHeaderFields& header) {
-  PrintWithDialog(this, PrintJob(header));
+  WithPrintJob(header, [this](const TPrintJob& job) { PrintWithDialog(this, job); });
   return true;
 }
 
 void TfmMain::PrintViewToPdf(const std::string& fileName, const TPrintHeaderFields& header) {
   // Page by page into the save routine's temporary file; Cancel leaves the file as it was.
-  PrintToPdf(this, PrintJob(header), fileName);
+  WithPrintJob(header, [&](const TPrintJob& job) { PrintToPdf(this, job, fileName); });
 }
 
 TReadProgressFn TfmMain::BeginLoad() {
@@ -694,12 +693,15 @@ void TfmMain::EndLoad() {
 }
 
 void TfmMain::PrintPreview1Click() {
-  Guarded([this] { PrintPreview(this, PrintJob(window_->PrintHeader())); });
+  Guarded([this] {
+    WithPrintJob(window_->PrintHeader(), [this](const TPrintJob& job) { PrintPreview(this, job); });
+  });
 }
 
-TPrintJob TfmMain::PrintJob(const TPrintHeaderFields& header) {
-  if (!printLines_) printLines_ = std::make_unique<TLineStoreLines>(RichEdit->Store());
-  return TPrintJob{*printLines_, PointsOfViewPixels(RichEdit->ZoomPixelSize()), header};
+void TfmMain::WithPrintJob(const TPrintHeaderFields& header, const std::function<void(const TPrintJob&)>& print) {
+  // Held for the job: the progress dialog lets events run, and the view may be given other lines.
+  const std::shared_ptr<const TLineSource> lines = RichEdit->SharedSource();
+  print(TPrintJob{*lines, ZoomPoints(RichEdit->Zoom()), header});
 }
 
 TWindowMemory TfmMain::LoadMemory() {

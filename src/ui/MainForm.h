@@ -191,11 +191,9 @@ class TfmMain : public QMainWindow, public TMainHost, public TWindowFace {
   void DescribePorts();
   // The action of a command.
   QAction* CommandAction(TWindowCommand command) const;
-  // What the header of each printed page says: the file the caption names (none after a download),
-  // the journal's ECR ID, today's date.
-  // What the view prints: its lines at its size, under the header.
-  TPrintJob PrintJob(const TPrintHeaderFields& header);
-  std::unique_ptr<TLineStoreLines> printLines_;
+  // Runs `print` with what the view prints: its lines (a journal's made from its archive as the pages
+  // go; kept alive until the job ends), at its zoom's size, under the header.
+  void WithPrintJob(const TPrintHeaderFields& header, const std::function<void(const TPrintJob&)>& print);
 
   TSystemPortList systemPorts_;
   TPortListProvider* ports_ = nullptr;

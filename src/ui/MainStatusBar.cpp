@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QLabel>
 
-#include "DecodeJournalVer0.h"
+#include "RegionalSettings.h"
 
 namespace talonex {
 
@@ -12,11 +12,6 @@ namespace {
 
 QString Tr(const char* text) {
   return QCoreApplication::translate("TMainStatusBar", text);
-}
-
-// "1 record", "2 records": English and Bulgarian both tell one from many.
-QString Count(size_t n, const char* one, const char* many) {
-  return Tr(n == 1 ? one : many).arg(n);
 }
 
 // A passing message stays this long.
@@ -33,21 +28,15 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
   lblZoom->setToolTip(Tr("Zoom (Ctrl++, Ctrl+-, Ctrl+0)"));
   addPermanentWidget(lblShown);
   addPermanentWidget(lblZoom);
-  ShowNothing();
+  ShowCounts(TViewCounts{});
   ShowZoom(100);
 }
 
-void TMainStatusBar::ShowJournal(TJournalCounts counts) {
-  lblShown->setText(Count(counts.Records, "%1 record", "%1 records") + QStringLiteral(", ") +
-                    Count(counts.Receipts, "%1 receipt", "%1 receipts"));
-}
-
-void TMainStatusBar::ShowTextLines(size_t lines) {
-  lblShown->setText(Count(lines, "%1 line of text", "%1 lines of text"));
-}
-
-void TMainStatusBar::ShowNothing() {
-  lblShown->setText(Tr("No journal"));
+void TMainStatusBar::ShowCounts(const TViewCounts& counts) {
+  std::string text = CountsText(
+      counts, [](const char* english) { return Tr(english).toStdString(); },
+      TRegionalSettings::User().ThousandSeparator);
+  lblShown->setText(QString::fromStdString(text));
 }
 
 void TMainStatusBar::ShowZoom(int percent) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "WindowLogic.h"
+#include "ViewModel.h"
 
 class QLabel;
 
@@ -21,9 +21,8 @@ class TMainStatusBar : public QStatusBar {
   QLabel* lblShown = nullptr;
   QLabel* lblZoom = nullptr;
 
-  void ShowJournal(TJournalCounts counts);
-  void ShowTextLines(size_t lines);
-  void ShowNothing();
+  // What the view shows, its numbers grouped as the user's locale groups them.
+  void ShowCounts(const TViewCounts& counts);
   // The view's zoom as a percentage of its normal size.
   void ShowZoom(int percent);
   // "Saved to <file>", for a while.

@@ -173,10 +173,6 @@ class TQtPrintDevice : public TPrintDevice {
 
 }  // namespace
 
-double PointsOfViewPixels(int pixels) {
-  return pixels * 72.0 / 96.0;
-}
-
 std::unique_ptr<TPageLayout> PlanPages(QPagedPaintDevice& device, const TPrintJob& job, bool mayTurn) {
   UseFullPage(device);
   TQtPrintDevice measured(device, job.PreferredPoints, mayTurn);
@@ -317,10 +313,13 @@ struct TPagePainter::TImpl {
       const size_t rowColumn = row.Begin == 0 ? 0 : LineColumns(Job.Lines.Line(row.Line).substr(0, row.Begin));
       const qreal x0 = left + (row.Continuation ? Cell.Advance * static_cast<qreal>(kWrapIndent) : 0);
       size_t column = rowColumn;
-      Job.Lines.ForEachPiece(row.Line, [&](size_t offset, std::string_view piece, const TTextStyle& style) {
+      size_t offset = 0;  // of the piece in its line
+      Job.Lines.ForEachPieceOfLine(row.Line, [&](std::string_view piece, const TTextStyle& style) {
         const size_t from = std::max(offset, row.Begin), to = std::min(offset + piece.size(), row.End);
+        const size_t at = offset;
+        offset += piece.size();
         if (from >= to) return;
-        column = PaintPiece(painter, piece.substr(from - offset, to - from), style, column, rowColumn, x0, baseline);
+        column = PaintPiece(painter, piece.substr(from - at, to - from), style, column, rowColumn, x0, baseline);
       });
     }
     painter.restore();

@@ -25,15 +25,13 @@ namespace talonex {
 // Called before each page is painted (pages counted from 0); false stops the printing there.
 using TPrintProgressFn = std::function<bool(size_t page, size_t pages)>;
 
-// What is printed: the lines, the size the view shows them in (points) and the pages' header.
+// What is printed: the view's lines, the size the view shows them in (points, ZoomPoints) and the
+// pages' header.
 struct TPrintJob {
-  const TPrintLines& Lines;
+  const TLineSource& Lines;
   double PreferredPoints = 9.75;
   TPrintHeaderFields Fields;
 };
-
-// The view's pixel size on a 96-dpi screen as printed points.
-double PointsOfViewPixels(int pixels);
 
 // The plan of the pages on the device as it is (its page laid out full, the margins the plan's).
 // mayTurn: the plan may turn an upright page to landscape (the device is then turned).

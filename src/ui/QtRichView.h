@@ -1,109 +1,67 @@
-// The journal view in the main window: a read-only text view without line wrapping, with both scroll
-// bars and a fixed-pitch font 13 pixels high. The styled lines live in a compact line store
-// (TLineStore); the view lays out and paints only the lines on the screen, so its cost depends on
-// the window's size, not on the journal's. It offers selection with mouse and keyboard, copy (Ctrl+C),
-// select all (Ctrl+A) and a context menu, find and zoom; Printing.h prints its text.
+// The journal view in the Qt window: the view model (ViewModel.h: lines, caret, selection, find,
+// scrolling, zoom, what Copy takes) with Qt around it. This face paints the lines the model describes
+// in a fixed-pitch font (13 pixels at the normal zoom) on the model's grid of cells, turns Qt's mouse,
+// key and wheel events into the model's commands, keeps both scroll bars and the clipboard, and shows
+// the model's hint on an empty view. Printing.h prints its lines.
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QString>
 #include <functional>
 #include <memory>
 
-#include "LineStore.h"
-#include "RichView.h"
-
-class QTextLayout;
+#include "ViewModel.h"
 
 namespace talonex {
 
-// A place in the text: a line and a column in UTF-16 units of that line.
-struct TViewPos {
-  size_t Line = 0;
-  size_t Column = 0;
-  constexpr auto operator<=>(const TViewPos&) const = default;
-};
-
-class TQtRichView : public QAbstractScrollArea, public TRichView {
+class TQtRichView : public QAbstractScrollArea, public TViewModel {
   Q_OBJECT
 
  public:
   explicit TQtRichView(QWidget* parent = nullptr);
   ~TQtRichView() override;
 
-  // TRichView
-  void Clear() override;
-  bool Modified() const override { return modified_; }
-  void SuspendPainting() override;
-  void ResumePainting() override;
-  void SetColor(TColor color) override;
-  void SetStyle(TCharStyle style) override;
-  void AppendText(std::string_view utf8) override;
-  size_t TextLength() const override { return store_.Utf16Length(); }
-  void CaretToStart() override;
-  void RenewScrollBars() override;
-  void Repaint() override;
-  std::vector<TStyledRun> StyledRuns() const override;
-  std::string PlainText() const override;
-  void ForEachPiece(const TPieceFn& f) const override;
-  std::vector<TColor> Colors() const override { return store_.Colors(); }
-
   // "Courier New" where installed, else "Liberation Mono", else the system's fixed font; 13 pixels.
   static QFont ViewFont();
-  static constexpr int kDefaultPixelSize = 13;
+  static constexpr int kDefaultPixelSize = kViewBasePixels;
 
   bool isReadOnly() const { return true; }
-  bool PaintingSuspended() const { return suspendDepth_ > 0; }
-  const TLineStore& Store() const { return store_; }
-  size_t LineCount() const { return store_.LineCount(); }
-  // The pieces of one line with their colours and styles.
+  // The pieces of one line with their colours and styles, and its text.
   std::vector<TStyledRun> LineRuns(size_t line) const;
   QString LineText(size_t line) const;
-  // The first line shown at the top.
-  size_t FirstVisibleLine() const;
-  int VisibleLines() const;
-  int LineHeight() const { return lineHeight_; }
+  size_t FirstVisibleLine() const { return Top(); }
+  int VisibleLines() const { return static_cast<int>(PageLines()); }
 
-  // The caret and the selection (from the anchor to the caret).
-  TViewPos Caret() const { return caret_; }
-  TViewPos Anchor() const { return anchor_; }
-  bool HasSelection() const { return caret_ != anchor_; }
   QString SelectedText() const;
-  void Select(TViewPos anchor, TViewPos caret);
-  void SelectAll();
   // The selection to the clipboard (nothing happens without a selection).
   void Copy();
-  // Scrolls so that the place is shown.
-  void EnsureVisible(TViewPos pos);
   // The place under a point of the viewport.
   TViewPos PosAt(QPoint viewportPoint) const;
 
-  // Finds the text without regard to case (Cyrillic letters too), forward from the end of the
-  // selection or backward from its start, going round the end once; selects the hit and scrolls to it.
-  // Gives whether it was found; without a hit the selection stays.
+  // The model's find with the window's progress (SetFindProgress) for a long search; true on a hit.
   bool Find(const QString& text, bool backward = false);
+  using TProgressMaker = std::function<std::unique_ptr<TLineSource::TStepFn>()>;
+  void SetFindProgress(TProgressMaker maker) { findProgress_ = std::move(maker); }
 
-  // Zoom: the font's pixel size, 13 at the start; zoomChanged tells every change.
+  // Zoom: the font's pixel size, 13 at the start; zoomChanged tells a change the user made in the view.
   int ZoomPixelSize() const { return font_.pixelSize(); }
-  void ZoomIn(int pixels = 1);
-  void ZoomOut(int pixels = 1);
-  void ZoomReset();
+  void ZoomIn(int pixels = 1) { ZoomByUser(Zoom() + pixels); }
+  void ZoomOut(int pixels = 1) { ZoomByUser(Zoom() - pixels); }
+  void ZoomReset() { ZoomByUser(0); }
   void SetZoomPixelSize(int pixels);
 
-  // A line (or its bytes [begin, end)) laid out in one row with its colours and styles, in the font
-  // on the device, tabs every eight blanks; the row starts at (0, 0). Painting and printing use it.
-  std::unique_ptr<QTextLayout> LayoutLine(size_t line, const QFont& font, QPaintDevice* device,
-                                          size_t begin = 0, size_t end = SIZE_MAX) const;
+  // The text shown on an empty view (the window gives it in the user's language).
+  void SetHint(const QString& hint);
 
-  // Called now and then during a long fill with painting suspended (after half a second, then about
-  // ten times a second), so that the window can show progress and repaint.
-  void SetBusyHook(std::function<void()> hook) { busyHook_ = std::move(hook); }
+  // Called now and then during a long fill with painting suspended, so that the window can show
+  // progress and repaint.
+  void SetBusyHook(std::function<void()> hook) { OnBusy = std::move(hook); }
 
  signals:
   void textChanged();
   void zoomChanged(int pixelSize);
+  void selectionChanged();
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -119,29 +77,16 @@ class TQtRichView : public QAbstractScrollArea, public TRichView {
   void focusOutEvent(QFocusEvent* e) override;
 
  private:
+  void ModelChanged(unsigned changes);
   void UpdateMetrics();
   void UpdateScrollBars();
-  // Widens the horizontal scroll range to a laid-out line wider than any seen so far (a tab's stop, a
-  // wider glyph); gives whether it grew.
-  bool NoteLaidOutWidth(const QTextLayout& layout) const;
-  void MoveCaret(TViewPos pos, bool extend);
-  size_t LineLength(size_t line) const;
-  QFont StyledFont(const QFont& base, const TCharStyle& style) const;
+  void PressAt(QMouseEvent* e, bool doubleClick);
 
-  TLineStore store_;
   QFont font_;
-  int lineHeight_ = 15;
-  qreal charWidth_ = 8;
-  // The widest line laid out (painted, scrolled to) since the text or the font last changed.
-  mutable qreal widestLaidOut_ = 0;
-  TViewPos caret_, anchor_;
-  int suspendDepth_ = 0;
-  bool modified_ = false;
-  bool changedWhileSuspended_ = false;
-  std::function<void()> busyHook_;
-  QElapsedTimer busyTimer_;
-  qint64 lastBusyCall_ = 0;
-  size_t appendsSinceCheck_ = 0;
+  QFont styled_[8];  // font_ in each style: bold | italic << 1 | underline << 2
+  QString hint_;
+  TProgressMaker findProgress_;
+  bool updatingBars_ = false;
 };
 
 }  // namespace talonex

@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -22,6 +22,8 @@
 
 #include "Interrupt.h"
 #include "ReadBytes.h"
+#include "DownloadWords.h"
+#include "RegionalSettings.h"
 #include "RunWithStatusWindow.h"
 #include "WindowGeometry.h"
 
@@ -177,47 +179,27 @@ void TSmallProgressForm::WorkerDone(TSmProgressThread&) {
 
 void TSmallProgressForm::WorkerStatus(TSmProgressThread&, const std::string& text) {
   lastStatus_ = QString::fromStdString(text);
-  eStat->setText(DisplayText(lastStatus_));
-  if (!received_ && lastStatus_.startsWith(QStringLiteral("Read bytes "))) {
-    // The first bytes came: the count says the rest.
-    received_ = true;
-    pbBusy->hide();
-    if (waits_) lblInstruction->setText(Tr("The register is sending the journal."));
+  // A download says what it stands at; other work shows its status text.
+  if (waits_)
     UpdateWait();
-  }
+  else
+    eStat->setText(DisplayText(lastStatus_));
 }
 
 QString TSmallProgressForm::DisplayText(const QString& status) {
-  if (status == QStringLiteral("Wait for electronic journal transmission"))
-    return Tr("Waiting for the journal transmission");
-  // A network port: where the download connects and waits.
-  static const QString kConnect = QStringLiteral("Connect to ");
-  static const QString kWaitFrom = QStringLiteral("Wait for electronic journal transmission from ");
-  if (status.startsWith(kConnect)) return Tr("Connecting to %1").arg(status.mid(kConnect.size()));
-  if (status.startsWith(kWaitFrom))
-    return Tr("Waiting for the journal transmission from %1").arg(status.mid(kWaitFrom.size()));
-  static const QRegularExpression readBytes(QStringLiteral("^Read bytes (\\d+)$"));
-  QRegularExpressionMatch match = readBytes.match(status);
-  if (match.hasMatch()) {
-    QString count = match.captured(1);
-    return (count == QStringLiteral("1") ? Tr("Received %1 byte") : Tr("Received %1 bytes")).arg(count);
-  }
   return QCoreApplication::translate("TSmallProgressForm", status.toUtf8().constData());
 }
 
 void TSmallProgressForm::UpdateWait() {
-  if (!waits_) return;
-  const qint64 seconds = elapsed_.isValid() ? elapsed_.elapsed() / 1000 : 0;
-  if (!received_) {
-    lblWait->setText(Tr("Waiting %1 s; the register has %2 s to start sending.")
-                         .arg(seconds)
-                         .arg(std::chrono::duration_cast<std::chrono::seconds>(waits_->FirstByte).count()));
-  } else {
-    const auto silence = std::chrono::duration_cast<std::chrono::milliseconds>(waits_->EndSilence).count();
-    lblWait->setText(Tr("%1 s; the download ends %2 s after the last byte.")
-                         .arg(seconds)
-                         .arg(QLocale().toString(static_cast<double>(silence) / 1000.0, 'g', 3)));
-  }
+  const auto* download = dynamic_cast<const TReadBytes*>(Worker);
+  if (!waits_ || !download) return;
+  TDownloadWords words = DownloadWords(
+      download->Progress(), [](const char* english) { return Tr(english).toStdString(); },
+      TRegionalSettings::User().DecimalSeparator);
+  lblInstruction->setText(QString::fromStdString(words.Instruction));
+  eStat->setText(QString::fromStdString(words.Status));
+  lblWait->setText(QString::fromStdString(words.Wait));
+  pbBusy->setVisible(words.Busy);
 }
 
 void TSmallProgressForm::FormCloseQuery(bool&) {
@@ -253,8 +235,13 @@ void TSmallProgressForm::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (!shown_) {
     shown_ = true;
-    // The window at its full size first, then placed.
+    // The window at its full size first, wide enough for its whole title, then placed.
     ShowDownloadParts();
+    const int title = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle());
+    // Room beside the title for the window's icon and buttons, as window managers draw them.
+    const int room = title + 4 * style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QMargins m = layout()->contentsMargins();
+    eStat->setMinimumWidth(std::max(eStat->minimumWidth(), room - m.left() - m.right()));
     adjustSize();
     // Over the main window (its centre on the main window's), all of it on that screen.
     if (over_) {

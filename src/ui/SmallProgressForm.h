@@ -66,10 +66,10 @@ class TSmallProgressForm : public QDialog {
   // Places the window's centre over `window` once it is shown (nothing when null).
   void CenterOver(const QWidget* window);
 
-  // The worker's latest status text as it handed it over ("Read bytes 486"); eStat shows it in the
-  // window's language ("Received 486 bytes").
+  // The worker's latest status text as it handed it over ("Read bytes 486"). A download's window
+  // shows instead what DownloadWords says of where the download stands ("Received 486 bytes").
   const QString& LastStatus() const { return lastStatus_; }
-  // The text eStat shows for a worker's status text.
+  // The text eStat shows for the status text of work that is no download: its translation.
   static QString DisplayText(const QString& status);
   // How long the worker waits for the first byte and for the end, where it is a download.
   struct TWaits {
@@ -88,7 +88,6 @@ class TSmallProgressForm : public QDialog {
   void ShowDownloadParts();
   void UpdateWait();
   bool shown_ = false;
-  bool received_ = false;
   QString lastStatus_;
   std::optional<TWaits> waits_;
   QElapsedTimer elapsed_;

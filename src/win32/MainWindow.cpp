@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <stdexcept>
@@ -21,6 +22,7 @@
 #include "Platform.h"
 #include "Printing.h"
 #include "Question.h"
+#include "RegionalSettings.h"
 #include "StatusWindow.h"
 #include "TextQuestion.h"
 #include "Translate.h"
@@ -317,6 +319,21 @@ void TMainWindow::CreateControls() {
     if (window_) window_->ZoomChanged(steps);
     ShowZoom();
   };
+  // The counts are made anew only when the text shown changed.
+  view_->OnTextChange = [this] { ShowCounts(); };
+  view_->SetHint(TrW(EmptyViewHint()));
+  // A search that takes longer than a moment shows its progress in the panel; Esc stops it.
+  view_->FindProgress = [this]() -> TLineSource::TStepFn {
+    auto start = std::chrono::steady_clock::now();
+    return [this, start, shown = false](size_t done, size_t lines) mutable {
+      if (!shown && std::chrono::steady_clock::now() - start < TBusyThrottle::kQuiet) return true;
+      shown = true;
+      ShowWindow(progress_, SW_SHOW);
+      SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(lines ? done * 1000 / lines : 0), 0);
+      UpdateWindow(progress_);
+      return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) == 0;
+    };
+  };
   status_ = Child(STATUSCLASSNAMEW, L"", SBARS_SIZEGRIP, kIdStatusBar);
 
   // Tooltips of the button and the lists, as the Qt window has them.
@@ -611,28 +628,15 @@ std::vector<TAccessText> TMainWindow::MainAccessTexts() const {
 
 void TMainWindow::ShowCounts() {
   if (!logic_ || !status_) return;
-  std::wstring text;
-  auto count = [](size_t n, const char* one, const char* many) {
-    return WideFromUtf8(FillArgs(Tr("TMainStatusBar", n == 1 ? one : many), {std::to_string(n)}));
-  };
-  if (!logic_->JournalStream.Empty()) {
-    TJournalCounts counts = CountJournal(logic_->JournalStream.Bytes());
-    text = count(counts.Records, "%1 record", "%1 records") + L", " +
-           count(counts.Receipts, "%1 receipt", "%1 receipts");
-  } else if (view_->TextLength() > 0) {
-    text = count(view_->Store().LineCount(), "%1 line of text", "%1 lines of text");
-  } else {
-    text = TrW("TMainStatusBar", "No journal");
-  }
-  countsText_ = text;
+  countsText_ = WideFromUtf8(CountsText(
+      view_->Counts(), [](const char* english) { return Tr("TMainStatusBar", english); },
+      TRegionalSettings::User().ThousandSeparator));
   ShowZoom();
 }
 
 void TMainWindow::ShowZoom() {
   if (!status_ || !view_) return;
-  // The font's height in pixels against its normal one (13 at 96 dpi), as a percentage.
-  int percent = (13 + view_->Zoom()) * 100 / 13;
-  zoomText_ = WideFromUtf8(FillArgs(Tr("TMainStatusBar", "Zoom %1%"), {std::to_string(percent)}));
+  zoomText_ = WideFromUtf8(FillArgs(Tr("TMainStatusBar", "Zoom %1%"), {std::to_string(ZoomPercent(view_->Zoom()))}));
   LayoutStatusParts();
 }
 
@@ -733,11 +737,6 @@ void TMainWindow::Command(int id, int notifyCode) {
       }
       break;
   }
-  // The counts walk the whole archive: only the commands that read, open or empty the journal change
-  // them (a long render also shows them when it ends).
-  bool loads = id == kIdReadButton || id == kIdRead || id == kIdNew || id == kIdOpen ||
-               (id >= kIdRecentFirst && id <= kIdRecentLast);
-  if (loads) ShowCounts();
 }
 
 void TMainWindow::ShowOverview(const TJournalOverview& overview) {
@@ -764,7 +763,9 @@ void TMainWindow::FindCommand(bool backward, bool ask) {
     findDialog_ = FindTextW(&findReplace_);
     return;
   }
-  if (!view_->Find(Utf8FromWide(findText_), backward)) {
+  bool found = view_->Find(Utf8FromWide(findText_), backward);
+  ShowWindow(progress_, SW_HIDE);
+  if (!found) {
     std::wstring text = TrW("TFindBar", "Not found") + L": \"" + findText_ + L"\"";
     MessageBoxW(findDialog_ ? findDialog_ : hwnd_, text.c_str(), WideFromUtf8(title_).c_str(),
                 MB_OK | MB_ICONINFORMATION);
@@ -898,7 +899,6 @@ LRESULT TMainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         std::vector<std::string> files = std::move(pendingOpen_);
         pendingOpen_.clear();
         window_->OpenFiles(files);
-        ShowCounts();
       }
       return 0;
     case WM_SETFOCUS:
@@ -1137,7 +1137,6 @@ void TMainWindow::ShowStatus(const TUserText& text) {
 void TMainWindow::ShowProgress(int permille) {
   if (permille < 0) {
     ShowWindow(progress_, SW_HIDE);
-    ShowCounts();
     return;
   }
   ShowWindow(progress_, SW_SHOW);

@@ -16,6 +16,7 @@
 #include "ModalWindow.h"
 #include "Platform.h"
 #include "Translate.h"
+#include "ViewModel.h"
 #include "Win32Text.h"
 #include "uFileVersion.h"
 
@@ -377,16 +378,6 @@ class TPrinterTarget : public TPageTarget {
   bool started_ = false;
 };
 
-
-}  // namespace
-
-double ViewPoints(int zoomSteps) {
-  // 9.75 pt is 13 pixels on a 96-dpi screen; each step is a pixel there.
-  return std::max(1, 13 + zoomSteps) * 72.0 / 96.0;
-}
-
-namespace {
-
 // The target as the page rules measure it.
 class TTargetDevice : public TPrintDevice {
  public:
@@ -427,13 +418,13 @@ class TTargetDevice : public TPrintDevice {
 
 }  // namespace
 
-std::unique_ptr<TPageLayout> PlanPages(const TPrintLines& lines, TPageTarget& target, double preferredPoints,
+std::unique_ptr<TPageLayout> PlanPages(const TLineSource& lines, TPageTarget& target, double preferredPoints,
                                        bool mayTurn) {
   TTargetDevice device(target, preferredPoints, mayTurn);
   return PlanPages(lines, device);
 }
 
-void PaintPage(HDC dc, POINT origin, const TPrintLines& lines, const TPageLayout& layout,
+void PaintPage(HDC dc, POINT origin, const TLineSource& lines, const TPageLayout& layout,
                const TPrintHeaderFields& fields, size_t page) {
   const int saved = SaveDC(dc);
   PaintHeader(dc, origin, layout, fields, page);
@@ -452,19 +443,22 @@ void PaintPage(HDC dc, POINT origin, const TPrintLines& lines, const TPageLayout
     // Tabs keep the stops of the whole line.
     const size_t rowColumn = row.Begin == 0 ? 0 : LineColumns(lines.Line(row.Line).substr(0, row.Begin));
     size_t column = rowColumn;
-    lines.ForEachPiece(row.Line, [&](size_t offset, std::string_view piece, const TTextStyle& style) {
+    size_t offset = 0;  // of the piece in its line
+    lines.ForEachPieceOfLine(row.Line, [&](std::string_view piece, const TTextStyle& style) {
       // The part of the piece inside the row.
       const size_t from = std::max(offset, row.Begin), to = std::min(offset + piece.size(), row.End);
+      const size_t at = offset;
+      offset += piece.size();
       if (from >= to) return;
       SelectObject(dc, fonts.Get(style.Style));
       SetTextColor(dc, RGB(style.Color.R, style.Color.G, style.Color.B));
-      column = PaintPiece(dc, piece.substr(from - offset, to - from), column, x0, rowColumn, y, cell.Advance);
+      column = PaintPiece(dc, piece.substr(from - at, to - from), column, x0, rowColumn, y, cell.Advance);
     });
   }
   RestoreDC(dc, saved);
 }
 
-TPrintResult PrintPages(TPageTarget& target, const TPrintLines& lines, double preferredPoints,
+TPrintResult PrintPages(TPageTarget& target, const TLineSource& lines, double preferredPoints,
                         const TPrintHeaderFields& fields, const TPrintProgressFn& progress) {
   TPrintResult result;
   try {
@@ -492,7 +486,7 @@ TPrintResult PrintPages(TPageTarget& target, const TPrintLines& lines, double pr
   return result;
 }
 
-TPrintResult PrintPagesWithProgress(HWND owner, TPageTarget& target, const TPrintLines& lines, double preferredPoints,
+TPrintResult PrintPagesWithProgress(HWND owner, TPageTarget& target, const TLineSource& lines, double preferredPoints,
                                     const TPrintHeaderFields& fields, std::chrono::milliseconds showAfter) {
   TPrintProgress progress(owner, showAfter);
   return PrintPages(target, lines, preferredPoints, fields, std::ref(progress));
@@ -523,8 +517,9 @@ bool PrintWithDialog(HWND owner, const TJournalView& view, const TPrintHeaderFie
   TPrinterTarget target(dialog.hDC, dialog.hDevMode, WideFromUtf8(title));
   // The progress window's messages run while the system spools a page, and its Cancel stops that.
   SetAbortProc(dialog.hDC, &AbortProc);
-  const TLineStoreLines lines(view.Store());
-  return PrintPagesWithProgress(owner, target, lines, ViewPoints(view.Zoom()), fields).Completed;
+  // Held for the job: the progress window lets messages run, and the view may be given other lines.
+  const std::shared_ptr<const TLineSource> lines = view.SharedSource();
+  return PrintPagesWithProgress(owner, target, *lines, ZoomPoints(view.Zoom()), fields).Completed;
 }
 
 }  // namespace talonex::win32

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "LineStore.h"
+#include "LineSource.h"
 #include "PageLayout.h"
 
 namespace talonex::win32 {
@@ -22,10 +22,6 @@ class TJournalView;
 // Shows the print dialog and prints; false when the user cancelled the dialog or the printing.
 // The system's errors are raised.
 bool PrintWithDialog(HWND owner, const TJournalView& view, const TPrintHeaderFields& fields);
-
-// The size the view shows its text in, in points: the size the text is printed at where it fits (the
-// normal size 9.75 pt, one pixel of a 96-dpi screen more or less for each zoom step).
-double ViewPoints(int zoomSteps);
 
 // Where the pages go: a printer, or any other device context (a test paints each page into a
 // metafile). Sizes are in the pixels of Device().
@@ -57,13 +53,13 @@ using TPrintProgressFn = std::function<bool(size_t page, size_t pages)>;
 // The plan of the pages on the target (PlanPages of the page rules, the view's fixed font Courier
 // New, Cyrillic character set, measured on the target's device in its pixels); the target is turned
 // where the plan says so and mayTurn lets it.
-std::unique_ptr<TPageLayout> PlanPages(const TPrintLines& lines, TPageTarget& target, double preferredPoints,
+std::unique_ptr<TPageLayout> PlanPages(const TLineSource& lines, TPageTarget& target, double preferredPoints,
                                        bool mayTurn);
 
 // Paints one page of the plan onto `dc` (whose pixels and resolution are those the plan was made
 // for, its origin `origin` pixels inside the sheet's corner): the header with the user's words for
 // it, its rule, then the page's rows in their colours and styles, every character in its column.
-void PaintPage(HDC dc, POINT origin, const TPrintLines& lines, const TPageLayout& layout,
+void PaintPage(HDC dc, POINT origin, const TLineSource& lines, const TPageLayout& layout,
                const TPrintHeaderFields& fields, size_t page);
 
 struct TPrintResult {
@@ -74,7 +70,7 @@ struct TPrintResult {
 // The whole text onto the target: plans the pages (turning the target to landscape where the plan
 // says so; a target the user turned already stays so), then paints them. Stops when `progress` says
 // so (the target is aborted); an error aborts the target too and is raised.
-TPrintResult PrintPages(TPageTarget& target, const TPrintLines& lines, double preferredPoints,
+TPrintResult PrintPages(TPageTarget& target, const TLineSource& lines, double preferredPoints,
                         const TPrintHeaderFields& fields, const TPrintProgressFn& progress = {});
 
 // The class of the progress window of a print job.
@@ -83,7 +79,7 @@ inline constexpr wchar_t kPrintProgressClass[] = L"TalonexPrintProgress";
 // PrintPages with a progress window modal over `owner`, shown once the job has taken `showAfter`:
 // the page being printed and Cancel, which stops the job before the next page (the target is
 // aborted). The window's messages run between pages.
-TPrintResult PrintPagesWithProgress(HWND owner, TPageTarget& target, const TPrintLines& lines, double preferredPoints,
+TPrintResult PrintPagesWithProgress(HWND owner, TPageTarget& target, const TLineSource& lines, double preferredPoints,
                                     const TPrintHeaderFields& fields,
                                     std::chrono::milliseconds showAfter = std::chrono::milliseconds(500));
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "CommandIds.h"
+#include "DownloadWords.h"
 #include "ModalWindow.h"
 #include "ReadBytes.h"
 #include "RegionalSettings.h"
@@ -41,34 +42,6 @@ std::wstring W(const std::string& text) {
 
 HWND gOwner = nullptr;
 
-// The text shown for a worker's status text: "Read bytes 486" says "Received 486 bytes".
-std::string DisplayText(const std::string& status) {
-  if (status == "Wait for electronic journal transmission") return T("Waiting for the journal transmission");
-  // A network port: where the download connects and waits.
-  static constexpr std::string_view kConnect = "Connect to ";
-  static constexpr std::string_view kWaitFrom = "Wait for electronic journal transmission from ";
-  if (status.starts_with(kConnect)) return FillArgs(T("Connecting to %1"), {status.substr(kConnect.size())});
-  if (status.starts_with(kWaitFrom))
-    return FillArgs(T("Waiting for the journal transmission from %1"), {status.substr(kWaitFrom.size())});
-  static constexpr std::string_view kReadBytes = "Read bytes ";
-  if (status.size() > kReadBytes.size() && status.starts_with(kReadBytes) &&
-      status.find_first_not_of("0123456789", kReadBytes.size()) == std::string::npos) {
-    std::string count = status.substr(kReadBytes.size());
-    return FillArgs(count == "1" ? T("Received %1 byte") : T("Received %1 bytes"), {count});
-  }
-  return T(status);
-}
-
-// A number of seconds with up to three significant digits and the user's decimal separator ("1.5").
-std::string Seconds(std::chrono::milliseconds time) {
-  char text[32];
-  std::snprintf(text, sizeof(text), "%.3g", static_cast<double>(time.count()) / 1000.0);
-  std::string s = text;
-  for (char& c : s)
-    if (c == '.') c = TRegionalSettings::User().DecimalSeparator;
-  return s;
-}
-
 class TStatusWindow {
  public:
   TStatusWindow(TSmProgressThread& worker, HWND owner) : worker_(worker), owner_(owner) {}
@@ -101,7 +74,6 @@ class TStatusWindow {
   // The waits of a download (none for other work).
   std::optional<TReadBytesTimings> waits_;
   std::chrono::steady_clock::time_point started_;
-  bool received_ = false;
   bool cancelling_ = false;
   // Whether Cancel stopped an unfinished worker: its failure is then forgotten.
   bool stoppedUnfinished_ = false;
@@ -166,7 +138,19 @@ void TStatusWindow::Create(const std::string& caption) {
   const TFontCell cell = MeasureFont(font_);
   const TFontCell boldCell = MeasureFont(bold_);
   const int margin = cell.X(7), top = cell.Y(7);
-  const int width = cell.Width * 48;
+  int width = cell.Width * 48;
+  // Wide enough for the whole caption beside the window's icon and close box (a Bulgarian caption is
+  // longer than the English one).
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+    if (HFONT captionFont = CreateFontIndirectW(&metrics.lfCaptionFont)) {
+      const int captionWidth = TextWidth(captionFont, W(T(caption))) + 3 * metrics.iCaptionWidth +
+                               4 * GetSystemMetrics(SM_CXFRAME);
+      DeleteObject(captionFont);
+      width = std::max(width, captionWidth - 2 * margin);
+    }
+  }
   int y = top;
   if (waits_) {
     // As high as the longer of the two things it says.
@@ -247,30 +231,25 @@ void TStatusWindow::Run(const std::string& caption) {
 
 void TStatusWindow::ShowStatus(const std::string& text) {
   if (!hwnd_) return;
-  SetWindowTextW(status_, W(DisplayText(text)).c_str());
-  if (!received_ && text.starts_with("Read bytes ")) {
-    // The first bytes came: the count says the rest.
-    received_ = true;
-    if (busy_) {
-      SendMessageW(busy_, PBM_SETMARQUEE, FALSE, 0);
-      ShowWindow(busy_, SW_HIDE);
-    }
-    if (instruction_) SetWindowTextW(instruction_, W(T("The register is sending the journal.")).c_str());
+  // A download says what it stands at; other work shows its status text.
+  if (waits_)
     UpdateWait();
-  }
+  else
+    SetWindowTextW(status_, W(T(text)).c_str());
 }
 
 void TStatusWindow::UpdateWait() {
-  if (!waits_ || !wait_) return;
-  using std::chrono::duration_cast;
-  const auto seconds = duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started_).count();
-  std::string text =
-      !received_ ? FillArgs(T("Waiting %1 s; the register has %2 s to start sending."),
-                            {std::to_string(seconds),
-                             std::to_string(duration_cast<std::chrono::seconds>(waits_->FirstByteWait).count())})
-                 : FillArgs(T("%1 s; the download ends %2 s after the last byte."),
-                            {std::to_string(seconds), Seconds(waits_->EndSilence)});
-  SetWindowTextW(wait_, W(text).c_str());
+  const auto* download = dynamic_cast<const TReadBytes*>(&worker_);
+  if (!waits_ || !download || !hwnd_) return;
+  TDownloadWords words = DownloadWords(download->Progress(), [](const char* english) { return T(english); },
+                                       TRegionalSettings::User().DecimalSeparator);
+  if (instruction_) SetWindowTextW(instruction_, W(words.Instruction).c_str());
+  SetWindowTextW(status_, W(words.Status).c_str());
+  if (wait_) SetWindowTextW(wait_, W(words.Wait).c_str());
+  if (busy_ && !words.Busy && IsWindowVisible(busy_)) {
+    SendMessageW(busy_, PBM_SETMARQUEE, FALSE, 0);
+    ShowWindow(busy_, SW_HIDE);
+  }
 }
 
 void TStatusWindow::Cancel() {

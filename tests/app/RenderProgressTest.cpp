@@ -1,6 +1,5 @@
-// The render of a stopped download, as the window runs it: the walk goes through the journal itself,
-// so the position that the window's progress bar reads moves from the first record to the last whole
-// one (a walk over a copy left it at 0).
+// The view of a stopped download, as the window shows it: its whole records, read from the download's
+// own bytes when they are shown, and the journal's position left where it was (no walk moves it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 
 #include "BatchFixture.h"
 #include "DownloadHarness.h"
+#include "DecodeJournalToRichText.h"
 #include "MemoryRichView.h"
 
 namespace talonex {
@@ -16,18 +16,7 @@ namespace {
 
 using namespace talonex::testing;
 
-// A view that notes where the walk stands at every piece of text.
-class TPositionView : public TMemoryRichView {
- public:
-  const TByteStream* Walked = nullptr;
-  std::vector<size_t> Positions;
-  void AppendText(std::string_view utf8) override {
-    if (Walked) Positions.push_back(Walked->Position());
-    TMemoryRichView::AppendText(utf8);
-  }
-};
-
-TEST_F(BatchTest, RenderOfAStoppedDownloadReportsItsOwnPosition) {
+TEST_F(BatchTest, AStoppedDownloadShowsItsWholeRecords) {
   ecrsim::TPseudoTerminal pty;
   ports_.List = {pty.SlaveName()};
   std::string archive = Archive(kIllustration);
@@ -36,7 +25,7 @@ TEST_F(BatchTest, RenderOfAStoppedDownloadReportsItsOwnPosition) {
   TRegister ecr(pty, ecrsim::MakeTransmission(std::vector<uint8_t>(archive.begin(), archive.end()), 4),
                 Chunks(100, 3000ms));
   TStatusWindowRunner previous = SetStatusWindowRunner(&StoppingRunner);
-  TPositionView view;
+  TMemoryRichView view;
   TMainLogic logic(view, speeds_, portList_, ports_, host_, params_);
   logic.FormCreate();
   logic.Settings.PortName = pty.SlaveName();
@@ -46,13 +35,18 @@ TEST_F(BatchTest, RenderOfAStoppedDownloadReportsItsOwnPosition) {
   ASSERT_TRUE(logic.JournalIncomplete());
   ASSERT_EQ(logic.JournalStream.Size(), 100u);
 
-  view.Walked = &logic.JournalStream;
+  logic.JournalStream.Seek(50);
   logic.ShowJournal();
-  ASSERT_FALSE(view.Positions.empty());
-  // Each record's line is written once the walk has passed the record.
-  EXPECT_EQ(view.Positions.front(), 32u);
-  EXPECT_EQ(view.Positions.back(), 96u);
-  EXPECT_TRUE(std::is_sorted(view.Positions.begin(), view.Positions.end()));
+  EXPECT_EQ(logic.JournalStream.Position(), 50u);
+  TMemoryRichView whole;
+  TByteStream first(std::vector<uint8_t>(archive.begin(), archive.begin() + 96));
+  TDecodeJournalVer0ToRichText renderer;
+  renderer.InStream = &first;
+  renderer.OutEdit = &whole;
+  renderer.Decode();
+  EXPECT_EQ(view.StyledRuns(), whole.StyledRuns());
+  const std::string text = view.PlainText();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
 }
 
 }  // namespace

@@ -104,6 +104,33 @@ TEST_F(FindZoomPrintTest, PrintToPdfWritesTheViewThroughTheSaveRoutine) {
   EXPECT_EQ(Form().Print1->shortcuts(), QKeySequence::keyBindings(QKeySequence::Print));
 }
 
+// The text is printed at the size the view shows it in: zoomed in, the letters are as much larger
+// on paper, and fewer lines go on a page.
+TEST_F(FindZoomPrintTest, PrintToPdfPrintsAtTheViewsZoom) {
+  if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils is not installed";
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "[Sell] item " + std::to_string(i) + "\n";
+  OpenText(text);
+  // The height of the body's words and the pages of a print at the zoom shown now.
+  auto print = [&](const std::string& name) {
+    Answer(dir_ / name);
+    Form().PrintPdf1->trigger();
+    EXPECT_TRUE(TakeErrors().empty());
+    const TPdf pdf = ReadPdf(dir_ / (name + ".pdf"));
+    double height = 0;
+    for (const TPdfWord& w : pdf.Pages.at(0).Words)
+      if (w.Text == "item") height = std::max(height, w.YMax - w.YMin);
+    return std::make_pair(height, pdf.Pages.size());
+  };
+  const auto [normalHeight, normalPages] = print("normal");
+  for (int i = 0; i < 5; ++i) Form().ZoomIn1->trigger();
+  ASSERT_EQ(Form().RichEdit->ZoomPixelSize(), TQtRichView::kDefaultPixelSize + 5);
+  const auto [zoomedHeight, zoomedPages] = print("zoomed");
+  ASSERT_GT(normalHeight, 0);
+  EXPECT_NEAR(zoomedHeight / normalHeight, 18.0 / 13.0, 0.05);
+  EXPECT_GT(zoomedPages, normalPages);
+}
+
 // A long open shows the render progress with Cancel beside it; Cancel leaves an empty window that
 // names no file and asks nothing; the same file opens whole when nobody cancels.
 TEST_F(FindZoomPrintTest, ALongOpenShowsItsProgressAndCancelLeavesAnEmptyWindow) {

@@ -13,6 +13,7 @@
 #include "About.h"
 #include "ChildProcess.h"
 #include "EcrSim.h"
+#include "DownloadWords.h"
 #include "SmallProgressForm.h"
 #include "WindowFixture.h"
 
@@ -103,9 +104,19 @@ TEST_F(LookTest, InBulgarianTheWindowIsTranslatedAndTheJournalsMessagesStayAsThe
   EXPECT_EQ(status.Label1->text().toStdString(), "Състояние:");
   EXPECT_EQ(status.btnCancel->text().toStdString(), "Отказ");
   EXPECT_EQ(status.lblInstruction->text().toStdString(), "Пуснете сега предаването на лентата от касовия апарат.");
-  EXPECT_EQ(TSmallProgressForm::DisplayText("Read bytes 486").toStdString(), "Получени 486 байта");
-  EXPECT_EQ(TSmallProgressForm::DisplayText("Wait for electronic journal transmission").toStdString(),
-            "Чакане на предаването на лентата");
+  // The download's words, its seconds Cyrillic too.
+  auto inBulgarian = [](const char* english) {
+    return QCoreApplication::translate("TSmallProgressForm", english).toStdString();
+  };
+  TDownloadProgress progress;
+  TDownloadWords waiting = DownloadWords(progress, inBulgarian, ',');
+  EXPECT_EQ(waiting.Status, "Чакане на предаването на лентата");
+  EXPECT_EQ(waiting.Wait, "Чакане 0 с; касовият апарат има 10 с, за да започне предаването.");
+  progress.State = TDownloadProgress::TState::Receiving;
+  progress.Bytes = 486;
+  TDownloadWords receiving = DownloadWords(progress, inBulgarian, ',');
+  EXPECT_EQ(receiving.Status, "Получени 486 байта");
+  EXPECT_EQ(receiving.Wait, "0 с; четенето приключва 1 с след последния байт.");
   TAboutBox about(&Form());
   EXPECT_EQ(about.FileLocations->text().left(11).toStdString(), "Настройки: ");
   // The names the program is driven by, and the journal's own texts, are not translated.

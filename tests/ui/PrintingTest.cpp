@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "AtomicFile.h"
+#include "JournalLineSource.h"
 #include "PdfPages.h"
 #include "Printing.h"
 #include "QtRichView.h"
@@ -30,9 +31,9 @@ void PrintTo(const TPrintCase& c, std::ostream* os) {
   *os << c.Name;
 }
 
-std::string Journal() {
+std::string Journal(int receipts = 60) {
   std::string d = "header ArchiveNo=7 EcrId=40117723\n";
-  for (int i = 0; i < 60; ++i)
+  for (int i = 0; i < receipts; ++i)
     d += "receipt BonNo=" + std::to_string(i) +
          " DecPoint=2\nsale Code=12 Name=\"ХЛЯБ №1\" Price=1.20 Quantity=2\n"
          "payment NotLast=0 PayType=9 Date=15.12.2005 Time=18:00 TotalSum=0.38 EnteredSum=0.50 "
@@ -74,8 +75,7 @@ TEST_P(PrintingTest, ThePdfHoldsEveryLineWholeInsideTheMarginsOnThePlannedPages)
   } else {
     view_.AppendText(c.Text);
   }
-  const TLineStoreLines lines(view_.Store());
-  const TPrintJob job{lines, 9.75, {"day1.bin", "40117723", "16.12.2026"}};
+  const TPrintJob job{view_.Source(), 9.75, {"day1.bin", "40117723", "16.12.2026"}};
   // The plan on a writer set up as Print to PDF sets up its own.
   QBuffer sink;
   sink.open(QIODevice::WriteOnly);
@@ -119,7 +119,7 @@ TEST_P(PrintingTest, ThePdfHoldsEveryLineWholeInsideTheMarginsOnThePlannedPages)
   }
   // Put together, the rows give every line of the view whole, in order.
   std::string all;
-  for (size_t line = 0; line < view_.LineCount(); ++line) all += std::string(view_.Store().Line(line));
+  for (size_t line = 0; line < view_.LineCount(); ++line) all += std::string(view_.Source().Line(line));
   EXPECT_EQ(body, WithoutBlanks(all));
 }
 
@@ -147,8 +147,7 @@ class PrintToPdfTest : public ::testing::Test {
 
 TEST_F(PrintToPdfTest, PagesStreamThroughTheSaveRoutineAndCancelWritesNothing) {
   Render(view_, Journal());
-  const TLineStoreLines lines(view_.Store());
-  const TPrintJob job{lines, 9.75, fields_};
+  const TPrintJob job{view_.Source(), 9.75, fields_};
   const std::string pdf = dir_ / "day.pdf";
   std::vector<size_t> told;
   EXPECT_TRUE(
@@ -177,6 +176,37 @@ TEST_F(PrintToPdfTest, PagesStreamThroughTheSaveRoutineAndCancelWritesNothing) {
   EXPECT_EQ(FilesInDir(), 1u);
   // The save routine's error reaches the caller.
   EXPECT_THROW(PrintToPdf(nullptr, job, dir_ / "no folder/x.pdf"), EFCreateError);
+}
+
+// A journal opened in the window is shown from its archive, its lines made a block at a time as they
+// are looked at; printed, its pages are word for word and place for place those of its whole render
+// (three blocks: pages and wrapped payment lines run over the blocks' edges).
+TEST_F(PrintToPdfTest, AJournalShownFromItsArchivePrintsThePagesOfItsWholeRender) {
+  if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils is not installed";
+  const std::string journal = Journal(700);
+  TByteStream archive(BuildArchive(journal));
+  ASSERT_GT(archive.Size() / kRecordSize, 2 * TJournalLineSource::kBlockRecords);
+  view_.ShowLines(std::make_shared<TJournalLineSource>(archive, archive.Size(), TestSettings()));
+  ASSERT_TRUE(PrintToPdf(nullptr, TPrintJob{view_.Source(), 9.75, fields_}, dir_ / "blocks.pdf"));
+  TQtRichView rendered;
+  Render(rendered, journal);
+  ASSERT_EQ(rendered.LineCount(), view_.LineCount());
+  ASSERT_TRUE(PrintToPdf(nullptr, TPrintJob{rendered.Source(), 9.75, fields_}, dir_ / "whole.pdf"));
+
+  const TPdf blocks = ReadPdf(dir_ / "blocks.pdf"), whole = ReadPdf(dir_ / "whole.pdf");
+  ASSERT_EQ(blocks.Pages.size(), whole.Pages.size());
+  EXPECT_GT(blocks.Pages.size(), 20u);
+  for (size_t p = 0; p < whole.Pages.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    const std::vector<TPdfWord>& got = blocks.Pages[p].Words;
+    const std::vector<TPdfWord>& want = whole.Pages[p].Words;
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t w = 0; w < want.size(); ++w) {
+      EXPECT_EQ(got[w].Text, want[w].Text);
+      EXPECT_DOUBLE_EQ(got[w].XMin, want[w].XMin) << want[w].Text;
+      EXPECT_DOUBLE_EQ(got[w].YMin, want[w].YMin) << want[w].Text;
+    }
+  }
 }
 
 }  // namespace

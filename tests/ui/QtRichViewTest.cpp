@@ -238,11 +238,11 @@ TEST_F(QtRichViewTest, ClearEmptiesTextAndModifiedMark) {
 // once left a whole document behind as a child of the view).
 TEST_F(QtRichViewTest, RepeatedRendersHoldOneJournal) {
   Render(view_, kExampleReceipt);
-  size_t bytes = view_.Store().MemoryBytes();
+  size_t bytes = view_.Source().MemoryBytes();
   size_t lines = view_.LineCount();
   auto children = view_.findChildren<QObject*>().size();
   for (int i = 0; i < 300; ++i) Render(view_, kExampleReceipt);
-  EXPECT_EQ(view_.Store().MemoryBytes(), bytes);
+  EXPECT_EQ(view_.Source().MemoryBytes(), bytes);
   EXPECT_EQ(view_.findChildren<QObject*>().size(), children);
   EXPECT_EQ(view_.LineCount(), lines);
 }

@@ -94,10 +94,11 @@ TEST(StatusWindow, ShowsTheLatestStatusAboveCancelAndFitsIt) {
     EXPECT_TRUE(strip.contains(form.btnCancel->geometry().translated(strip.topLeft())));
     EXPECT_GE(form.btnCancel->width(), form.btnCancel->minimumSizeHint().width());
 
-    // Only the latest text is shown, in the window's words; the worker's own text is kept.
+    // Only the latest text is shown. Work that is no download shows its own text as it is: no window
+    // reads a meaning into a worker's texts (a download's window says what its progress is).
     EXPECT_TRUE(ProcessEventsUntil([&] { return worker.textsShown.load(); }));
     EXPECT_EQ(form.LastStatus(), "Read bytes 1004");
-    EXPECT_EQ(form.eStat->text(), "Received 1004 bytes");
+    EXPECT_EQ(form.eStat->text(), "Read bytes 1004");
     EXPECT_GE(form.eStat->width(), form.eStat->fontMetrics().horizontalAdvance(form.eStat->text()));
     worker.release = true;
   });

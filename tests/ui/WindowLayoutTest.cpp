@@ -589,14 +589,5 @@ TEST_F(WindowLayoutTest, TheDownloadWindowSaysWhatToDoAndCountsTheBytes) {
   EXPECT_TRUE(TakeErrors().empty());
 }
 
-TEST(StatusWindowTexts, TheWorkersTextsAreShownInTheWindowsWords) {
-  EXPECT_EQ(TSmallProgressForm::DisplayText("Wait for electronic journal transmission"),
-            "Waiting for the journal transmission");
-  EXPECT_EQ(TSmallProgressForm::DisplayText("Read bytes 486"), "Received 486 bytes");
-  EXPECT_EQ(TSmallProgressForm::DisplayText("Read bytes 1"), "Received 1 byte");
-  EXPECT_EQ(TSmallProgressForm::DisplayText("Read bytes 12x"), "Read bytes 12x");
-  EXPECT_EQ(TSmallProgressForm::DisplayText("something else"), "something else");
-}
-
 }  // namespace
 }  // namespace talonex::testing

@@ -136,7 +136,7 @@ TEST_F(JournalViewTest, TextColoursAndStylesComeBackAsAppended) {
   v.Clear();
   EXPECT_FALSE(v.Modified());
   EXPECT_EQ(v.PlainText(), "");
-  EXPECT_EQ(v.Store().LineCount(), 1u);
+  EXPECT_EQ(v.LineCount(), 1u);
   v.AppendText("after");
   EXPECT_EQ(v.StyledRuns(), (std::vector<TStyledRun>{{"after", kColorBlack, TCharStyle{}}}));
 }

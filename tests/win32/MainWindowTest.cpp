@@ -163,7 +163,7 @@ TEST_F(MainWindowTest, OpenedJournalEnablesItsCommandsAndIsCountedAndRemembered)
   EXPECT_TRUE(enabled(kIdExport));
   EXPECT_TRUE(enabled(kIdPrint));
   EXPECT_NE(Text(hwnd_).find(L"sample.bin"), std::wstring::npos) << Utf8FromWide(Text(hwnd_));
-  EXPECT_GT(window_->View().Store().LineCount(), 1u);
+  EXPECT_GT(window_->View().LineCount(), 1u);
 
   // The status bar counts what the journal holds.
   TJournalCounts counts = CountJournal(window_->Logic().JournalStream.Bytes());

@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "LineStore.h"
+#include "LineSource.h"
 #include "Printing.h"
+#include "ViewModel.h"
 #include "Win32Text.h"
 #include "WindowProbe.h"
 
@@ -192,11 +193,12 @@ class PrintingTest : public ::testing::Test {
     DeleteEnhMetaFile(CloseEnhMetaFile(probe));
   }
   void Append(const std::string& text, TColor color = kColorBlack, bool bold = false) {
-    store_.SetStyle({color, TCharStyle{bold, false, false}});
-    store_.Append(text);
+    store_.SetColor(color);
+    store_.SetStyle(TCharStyle{bold, false, false});
+    store_.AppendText(text);
   }
   TMetafileTarget target_;
-  TLineStore store_;
+  TTextLineSource store_;
   TPrintHeaderFields fields_{"", "12345678", "16.12.2026"};
 };
 
@@ -210,7 +212,7 @@ TEST_F(PrintingTest, EveryPieceOfEveryLineGoesOutInItsColourStyleAndColumn) {
   Append("ОБЩА СУМА", kColorPurple, true);
   Append(" 12.50");
 
-  TPrintResult result = PrintPages(target_, TLineStoreLines(store_), ViewPoints(0), fields_);
+  TPrintResult result = PrintPages(target_, store_, ZoomPoints(0), fields_);
   ASSERT_TRUE(result.Completed);
   ASSERT_EQ(result.Pages, 1u);
   ASSERT_EQ(target_.Pages.size(), 1u);
@@ -270,7 +272,7 @@ TEST_F(PrintingTest, ALongJournalGoesOverPagesEachNumberedAndEveryLineOnce) {
   lines.emplace_back();  // the empty last line
   fields_.Source = "journal.bin";
 
-  TPrintResult result = PrintPages(target_, TLineStoreLines(store_), ViewPoints(0), fields_);
+  TPrintResult result = PrintPages(target_, store_, ZoomPoints(0), fields_);
   ASSERT_TRUE(result.Completed);
   ASSERT_GT(result.Pages, 1u);
   ASSERT_EQ(target_.Pages.size(), result.Pages);
@@ -318,7 +320,7 @@ TEST_P(PrintingLongLineTest, NothingIsCutOff) {
   Append("short line");
   all += "short line";
 
-  TPrintResult result = PrintPages(target, TLineStoreLines(store_), ViewPoints(0), fields_);
+  TPrintResult result = PrintPages(target, store_, ZoomPoints(0), fields_);
   ASSERT_TRUE(result.Completed);
   EXPECT_EQ(target.Landscape(), c.Landscape);
   const SIZE size = target.PaperSize();
@@ -350,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PrintingTest, CancelStopsBeforeTheNextPageAndAbortsTheJob) {
   for (int i = 0; i < 250; ++i) Append("line\n");
-  TPrintResult result = PrintPages(target_, TLineStoreLines(store_), ViewPoints(0), fields_, [](size_t page, size_t) {
+  TPrintResult result = PrintPages(target_, store_, ZoomPoints(0), fields_, [](size_t page, size_t) {
     return page < 1;
   });
   EXPECT_FALSE(result.Completed);
@@ -388,7 +390,7 @@ TEST_F(PrintingTest, TheProgressWindowsCancelStopsTheJobBeforeTheNextPage) {
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_SENDMESSAGE);
     }
   };
-  TPrintResult result = PrintPagesWithProgress(owner.Handle(), target_, TLineStoreLines(store_), ViewPoints(0), fields_,
+  TPrintResult result = PrintPagesWithProgress(owner.Handle(), target_, store_, ZoomPoints(0), fields_,
                                                std::chrono::milliseconds(0));
   driver.join();
 

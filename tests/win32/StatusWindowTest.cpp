@@ -78,6 +78,7 @@ class TFakeDownload : public TReadBytes {
  protected:
   void DoWork() override {
     for (const char* step : {"Wait for electronic journal transmission", "Read bytes 512"}) {
+      if (step[0] == 'R') NoteReceived(512);
       SetStatus(step);
       HWND window = FindWindowW(kStatusWindowClass, nullptr);
       Shown.push_back(window ? ChildTexts(window) : L"");
@@ -110,9 +111,10 @@ TEST_F(StatusWindowTest, ShowsEachStatusModallyOverTheOwnerAndEndsWithTheWork) {
   win32::RunWithStatusWindow(worker, "Read receipt archive");
 
   ASSERT_EQ(worker.Shown.size(), 4u);
-  EXPECT_TRUE(Contains(worker.Shown[0], L"Waiting for the journal transmission\n")) << worker.Shown[0];
-  EXPECT_TRUE(Contains(worker.Shown[1], L"Received 1 byte\n")) << worker.Shown[1];
-  EXPECT_TRUE(Contains(worker.Shown[2], L"Received 486 bytes\n")) << worker.Shown[2];
+  // Work that is no download shows its own texts as they are: no window reads a meaning into them.
+  EXPECT_TRUE(Contains(worker.Shown[0], L"Wait for electronic journal transmission\n")) << worker.Shown[0];
+  EXPECT_TRUE(Contains(worker.Shown[1], L"Read bytes 1\n")) << worker.Shown[1];
+  EXPECT_TRUE(Contains(worker.Shown[2], L"Read bytes 486\n")) << worker.Shown[2];
   EXPECT_TRUE(Contains(worker.Shown[3], L"Checking\n")) << worker.Shown[3];
   EXPECT_TRUE(Contains(worker.Shown[0], L"Status:\n"));
   EXPECT_TRUE(Contains(worker.Shown[0], L"Cancel\n"));

@@ -2,7 +2,7 @@
 // rows of each page, and the header.
 #include <gtest/gtest.h>
 
-#include "LineStore.h"
+#include "LineSource.h"
 #include "PageLayout.h"
 
 namespace talonex::testing {
@@ -24,8 +24,8 @@ TPageGeometry A4() {
 }
 constexpr double kMargin = 12 * 72 / 25.4;
 
-void Fill(TLineStore& store, const std::vector<std::string>& lines) {
-  for (size_t i = 0; i < lines.size(); ++i) store.Append(lines[i] + (i + 1 < lines.size() ? "\n" : ""));
+void Fill(TTextLineSource& store, const std::vector<std::string>& lines) {
+  for (size_t i = 0; i < lines.size(); ++i) store.AppendText(lines[i] + (i + 1 < lines.size() ? "\n" : ""));
 }
 
 TEST(PageLayout, LineColumnsCountCharactersAndTabStops) {
@@ -106,7 +106,7 @@ class PageLayoutPlan : public ::testing::TestWithParam<TPlanCase> {};
 // they fit so, else turned; whatever is still too long wraps and every row fits the text's width.
 TEST_P(PageLayoutPlan, ChoosesSizeAndOrientationForTheCommonLines) {
   const TPlanCase& c = GetParam();
-  TLineStore store;
+  TTextLineSource store;
   std::vector<std::string> lines;
   for (size_t i = 0; i < c.Lines; ++i) lines.push_back(i % 4 == 3 ? "" : std::string(c.Common, 'x'));
   lines.push_back(std::string(c.Longest, 'y'));
@@ -114,8 +114,7 @@ TEST_P(PageLayoutPlan, ChoosesSizeAndOrientationForTheCommonLines) {
   TPageGeometry g = A4();
   g.PreferredPoints = c.Preferred;
   g.MayTurn = c.MayTurn;
-  const TLineStoreLines printed(store);
-  TPageLayout layout(printed, g);
+  TPageLayout layout(store, g);
   EXPECT_EQ(layout.LongestLine(), c.Longest);
   EXPECT_EQ(layout.Landscape(), c.Landscape);
   EXPECT_EQ(layout.Turn(), c.Landscape);
@@ -149,22 +148,20 @@ INSTANTIATE_TEST_SUITE_P(
 // Each margin is 12 mm or the device's unprintable strip, whichever is wider; turned, the strips
 // turn with the page.
 TEST(PageLayout, MarginsAreTheMinimumOrTheDevicesUnprintableStrip) {
-  TLineStore store;
+  TTextLineSource store;
   Fill(store, {std::string(40, 'x')});
-  const TLineStoreLines printed(store);
   TPageGeometry g = A4();
   g.Unprintable = {50, 10, 0, 60};
-  TPageLayout upright(printed, g);
+  TPageLayout upright(store, g);
   EXPECT_EQ(upright.Margins(), (TPageMargins{50, kMargin, kMargin, 60}));
   EXPECT_NEAR(upright.TextWidth(), 595 - 50 - kMargin, 1e-9);
   EXPECT_NEAR(upright.RowsTop(), kMargin + 20, 1e-9);
   // (842 - 12 mm - 60 - 20) / (1.2 x 9.75)
   EXPECT_EQ(upright.RowsPerPage(), 62u);
 
-  TLineStore wide;
+  TTextLineSource wide;
   Fill(wide, {std::string(150, 'x')});
-  const TLineStoreLines widePrinted(wide);
-  TPageLayout turned(widePrinted, g);
+  TPageLayout turned(wide, g);
   ASSERT_TRUE(turned.Turn());
   EXPECT_EQ(turned.Margins(), (TPageMargins{kMargin, kMargin, 60, 50}));
 }
@@ -191,13 +188,12 @@ class TFakeDevice : public TPrintDevice {
 };
 
 TEST(PageLayout, PlanPagesTurnsTheDeviceAndPlansAgainOnWhatItMeasures) {
-  TLineStore store;
+  TTextLineSource store;
   Fill(store, {std::string(150, 'x'), "short"});
-  const TLineStoreLines printed(store);
   {
     SCOPED_TRACE("turned");
     TFakeDevice device;
-    auto layout = PlanPages(printed, device);
+    auto layout = PlanPages(store, device);
     EXPECT_TRUE(device.Turned);
     EXPECT_TRUE(layout->Landscape());
     EXPECT_FALSE(layout->Turn());
@@ -208,19 +204,18 @@ TEST(PageLayout, PlanPagesTurnsTheDeviceAndPlansAgainOnWhatItMeasures) {
     SCOPED_TRACE("refused");
     TFakeDevice device;
     device.CanTurn = false;
-    auto layout = PlanPages(printed, device);
+    auto layout = PlanPages(store, device);
     EXPECT_FALSE(layout->Landscape());
     EXPECT_EQ(layout->PointSize(), kMinPrintPoints);
     EXPECT_EQ(layout->WrapColumns(), 108u);
   }
   {
     SCOPED_TRACE("rounded wider");
-    TLineStore narrower;
+    TTextLineSource narrower;
     Fill(narrower, {std::string(130, 'x'), "short"});
-    const TLineStoreLines lines(narrower);
     TFakeDevice device;
     device.RoundedAdvance = 0.65;
-    auto layout = PlanPages(lines, device);
+    auto layout = PlanPages(narrower, device);
     // Planned again at the wider cell: smaller than the view's size, the line still fits the turned
     // page's width unwrapped.
     EXPECT_LT(layout->PointSize(), 9.75);
@@ -235,14 +230,13 @@ TEST(PageLayout, PagesHoldEveryRowOnceInOrder) {
   for (size_t longest : {60, 400}) {
     SCOPED_TRACE(longest);
     // A long line every seventh: a blank early on, then one long word.
-    TLineStore store;
+    TTextLineSource store;
     std::vector<std::string> lines;
     for (int i = 0; i < 300; ++i)
       lines.push_back(i % 7 == 3 ? std::string(longest / 8, 'y') + " " + std::string(longest, 'z')
                                  : "[Sell] line " + std::to_string(i));
     Fill(store, lines);
-    const TLineStoreLines printed(store);
-    TPageLayout layout(printed, A4());
+    TPageLayout layout(store, A4());
     std::vector<std::string> rebuilt(lines.size());
     size_t lastLine = 0;
     for (size_t p = 0; p < layout.PageCount(); ++p) {
@@ -263,9 +257,8 @@ TEST(PageLayout, PagesHoldEveryRowOnceInOrder) {
     // in landscape, wrapped
     EXPECT_EQ(layout.RowsPerPage(), longest == 60 ? 64u : 52u);
   }
-  TLineStore empty;
-  const TLineStoreLines none(empty);
-  EXPECT_EQ(TPageLayout(none, A4()).PageCount(), 1u);
+  TTextLineSource empty;
+  EXPECT_EQ(TPageLayout(empty, A4()).PageCount(), 1u);
 }
 
 TEST(PageLayout, HeaderNamesTheSourceTheEcrTheDateAndThePage) {
