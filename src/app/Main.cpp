@@ -153,13 +153,15 @@ void TMainLogic::LoadJournalFromFile(const std::string& fileName, TLoadFor loadF
   JournalStream = TByteStream(ReadFileBytes(file, options));
 }
 
-void TMainLogic::LoadJournalFiles(const std::vector<std::string>& fileNames, TLoadFor loadFor) {
+void TMainLogic::LoadJournalFiles(const std::vector<std::string>& fileNames, TLoadFor loadFor,
+                                  const std::function<void(const TFileId&)>& opened) {
   ClearJournal();
   std::vector<TJournalFile> files;
   uint64_t total = 0;
   for (const std::string& fileName : fileNames) {
     const std::string inFile = Format("File \"%s\": ", EscapeControlCharacters(fileName).c_str());
     TReadFile file(fileName);
+    if (opened) opened(file.Id());
     if (file.Size() > ReadLimit - total) {
       throw EFOpenError(Format("Cannot read file \"%s\". With the files before it the journal holds more than "
                                "%llu bytes; no register's journal is that large.",
@@ -594,15 +596,16 @@ void TMainLogic::ProcessParams() {
     if (sources.empty() || (sources.size() == 1 && sources.front() == loadFrom)) {
       LoadJournal(loadFrom, TLoadFor::Batch);
     } else {
-      // Refused before anything is read: the export would be one of the archives of the next job.
-      if (std::optional<TFileId> target = FileIdOf(saveTo))
-        for (const std::string& source : sources)
-          if (FileIdOf(source) == target)
-            throw EFCreateError(Format("Cannot create file \"%s\". It is one of the files the journal is "
-                                       "loaded from (%s); choose another name.",
-                                       EscapeControlCharacters(saveTo).c_str(),
-                                       EscapeControlCharacters("LOADFROM:" + loadFrom).c_str()));
-      LoadJournalFiles(sources, TLoadFor::Batch);
+      // Refused once it is opened, before the export is written: it would be one of the archives of the
+      // next job.
+      std::optional<TFileId> target = FileIdOf(saveTo);
+      LoadJournalFiles(sources, TLoadFor::Batch, [&](const TFileId& source) {
+        if (source == target)
+          throw EFCreateError(Format("Cannot create file \"%s\". It is one of the files the journal is "
+                                     "loaded from (%s); choose another name.",
+                                     EscapeControlCharacters(saveTo).c_str(),
+                                     EscapeControlCharacters("LOADFROM:" + loadFrom).c_str()));
+      });
     }
     // Cancel counts as Ctrl-C, also before the first byte.
     if (!stopped(interrupt) && loadFrom.empty() && lastDownload_.Cancelled) stopSignal = SIGINT;

@@ -88,8 +88,10 @@ class TMainLogic {
   // empty, and together they are read up to ReadLimit; an error that does not name its file already
   // begins with "File \"<name>\": ". A batch job maps each file; the window holds them one after the
   // other in JournalStream, which is then the whole journal (shown, saved as one archive). The exports
-  // walk the files each as an archive on its own.
-  void LoadJournalFiles(const std::vector<std::string>& fileNames, TLoadFor loadFor = TLoadFor::Window);
+  // walk the files each as an archive on its own. `opened` (if given) is shown each file's identity
+  // once it is open, before anything of it is read, and may refuse it by raising.
+  void LoadJournalFiles(const std::vector<std::string>& fileNames, TLoadFor loadFor = TLoadFor::Window,
+                        const std::function<void(const TFileId&)>& opened = nullptr);
   // The files of a journal that LoadJournalFiles loaded, in their order; empty for a journal of one
   // file or a download.
   std::vector<std::string> JournalFileNames() const;

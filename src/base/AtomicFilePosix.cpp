@@ -419,13 +419,10 @@ TReadFile::TReadFile(std::string fileName) : fileName_(std::move(fileName)) {
   }
   handle_ = fd;
   regular_ = S_ISREG(st.st_mode);
-  // A regular file reads as usual; what is no regular file stays non-blocking, and Read waits for its
-  // data in poll, where a signal or the stop check ends the wait.
-  if (regular_) {
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  }
-  terminal_ = ::isatty(fd) == 1;
+  // A regular file reads as usual whatever O_NONBLOCK says; what is no regular file stays
+  // non-blocking, and Read waits for its data in poll, where a signal or the stop check ends the wait.
+  // Only a character device can be a terminal.
+  terminal_ = S_ISCHR(st.st_mode) && ::isatty(fd) == 1;
   stamp_ = StampOf(st);
   // Others may read the file while we do, but not write it (a shared lock that writers respect).
   if (regular_) ::flock(fd, LOCK_SH | LOCK_NB);

@@ -411,7 +411,9 @@ TOverviewFiles TDecodeJournalVer0ToOverview::ReadFiles() {
     int64_t ecrId = 0, receiptEcrId = 0;
     size_t start = kNone;
     int32_t docNo = 0;
-    std::optional<TDateTime> receiptPayment;  // the receipt's first
+    std::optional<TDateTime> receiptPayment;  // the receipt's first (while the file's first own is looked for)
+    std::vector<int32_t>* numbers = nullptr;
+    int64_t heldEcrId = 0;
     auto close = [&](size_t at) {
       if (start == kNone) return;
       TReceiptIndex::TSeen seen = index.Note(static_cast<int32_t>(receiptEcrId), docNo, part, bytes, start, at - start);
@@ -427,7 +429,8 @@ TOverviewFiles TDecodeJournalVer0ToOverview::ReadFiles() {
         file.Differs.Add({docNo, of});
       }
       if (seen.Kind != TReceiptIndex::TKind::Repeat && !file.FirstOwnPayment) file.FirstOwnPayment = receiptPayment;
-      held[receiptEcrId].push_back(docNo);
+      if (!numbers || heldEcrId != receiptEcrId) numbers = &held[heldEcrId = receiptEcrId];
+      numbers->push_back(docNo);
       start = kNone;
     };
     for (size_t at = 0; at < end; at += kRecordSize) {
@@ -459,12 +462,15 @@ TOverviewFiles TDecodeJournalVer0ToOverview::ReadFiles() {
           break;
         }
         case kCmdPayment: {
-          const TDateTime paid = PaymentDateTime(body);
-          if (!paid.IsZero()) {
-            if (!file.FirstPayment) file.FirstPayment = paid;
-            file.LastPayment = paid;
-            std::optional<TDateTime>& first = start == kNone ? file.FirstOwnPayment : receiptPayment;
-            if (!first) first = paid;
+          // The dates that the file's line and its order need: the first, the first of a receipt no
+          // earlier file holds (the last is looked for at the end).
+          std::optional<TDateTime>& first = start == kNone ? file.FirstOwnPayment : receiptPayment;
+          if (!file.FirstPayment || (!file.FirstOwnPayment && !first)) {
+            const TDateTime paid = PaymentDateTime(body);
+            if (!paid.IsZero()) {
+              if (!file.FirstPayment) file.FirstPayment = paid;
+              if (!file.FirstOwnPayment && !first) first = paid;
+            }
           }
           if (body[0] == 0) close(at + kRecordSize);  // its last payment
           break;
@@ -474,6 +480,12 @@ TOverviewFiles TDecodeJournalVer0ToOverview::ReadFiles() {
       }
     }
     close(end);
+    for (size_t at = end; at > 0 && file.FirstPayment && !file.LastPayment;) {
+      at -= kRecordSize;
+      if (bytes[at] != kCmdPayment) continue;
+      const TDateTime paid = PaymentDateTime(TRecordBody(bytes.data() + at + 1, kRecordSize - 1));
+      if (!paid.IsZero()) file.LastPayment = paid;
+    }
   }
   for (auto& [ecrId, numbers] : held) {
     // Mostly in order already: a journal numbers its documents as they come.

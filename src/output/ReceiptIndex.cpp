@@ -10,7 +10,9 @@ namespace talonex {
 void TReceiptIndex::Merge(TRegister& reg) {
   if (reg.Current.empty()) return;
   auto byNumber = [](const TEntry& a, const TEntry& b) { return a.DocNo < b.DocNo; };
-  std::stable_sort(reg.Current.begin(), reg.Current.end(), byNumber);
+  // A file numbers its receipts as they come: mostly in order already.
+  if (!std::is_sorted(reg.Current.begin(), reg.Current.end(), byNumber))
+    std::stable_sort(reg.Current.begin(), reg.Current.end(), byNumber);
   size_t middle = reg.Before.size();
   reg.Before.insert(reg.Before.end(), reg.Current.begin(), reg.Current.end());
   reg.Current.clear();
