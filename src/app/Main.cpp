@@ -105,6 +105,7 @@ void TMainLogic::ClearJournal() {
   sourceIds_.clear();
   sourceStamps_.clear();
   files_.clear();
+  room_.reset();
   partViews_.clear();
   JournalStream.Clear();
   journalIncomplete_ = false;
@@ -156,6 +157,10 @@ void TMainLogic::LoadJournalFromFile(const std::string& fileName, TLoadFor loadF
 void TMainLogic::LoadJournalFiles(const std::vector<std::string>& fileNames, TLoadFor loadFor,
                                   const std::function<void(const TFileId&)>& opened) {
   ClearJournal();
+  // A batch job's files lie one after the other in one room, each taking whole pages (of at most
+  // 64 KiB); the room goes after them.
+  std::unique_ptr<TMappingRoom> room;
+  if (loadFor == TLoadFor::Batch) room = std::make_unique<TMappingRoom>(ReadLimit + fileNames.size() * 65536);
   std::vector<TJournalFile> files;
   uint64_t total = 0;
   for (const std::string& fileName : fileNames) {
@@ -173,6 +178,7 @@ void TMainLogic::LoadJournalFiles(const std::vector<std::string>& fileNames, TLo
     options.Limit = ReadLimit - total;
     // The window copies each file at once into the journal; a batch job reads the mapping.
     options.Map = true;
+    options.Room = room.get();
     // A pattern and a folder stand for regular files only, and a group is never waited for.
     options.RegularOnly = true;
     options.HeadSize = kHeaderSize;
@@ -198,6 +204,7 @@ void TMainLogic::LoadJournalFiles(const std::vector<std::string>& fileNames, TLo
     else
       JournalStream.Write(bytes.Data(), bytes.Size());
   }
+  room_ = std::move(room);
   files_ = std::move(files);
   JournalStream.Seek(0);
 }

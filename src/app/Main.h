@@ -221,6 +221,9 @@ class TMainLogic {
     size_t Size = 0;
     TByteStream Bytes;
   };
+  // A batch job's files are mapped into one room, given back at once (before files_ goes: declared
+  // before it).
+  std::unique_ptr<TMappingRoom> room_;
   std::vector<TJournalFile> files_;
   // The files as the exports walk them (none where the journal is JournalStream alone, or where
   // JournalStream no longer holds the files); the window's are views into JournalStream, kept in
