@@ -121,7 +121,11 @@ void ParseBonHeader(TRecordBody body, RJBonHeader& rec) {
   rec.OperatorNo = static_cast<uint16_t>(U<2>(body, 6));
   rec.DecPoint = static_cast<uint8_t>(U<1>(body, 8));
   rec.BonNo = static_cast<uint16_t>(U<2>(body, 23));
-  rec.DocNo = U<3>(body, 29);
+  rec.DocNo = ReceiptDocNo(body);
+}
+
+int32_t ReceiptDocNo(TRecordBody body) {
+  return U<3>(body, 29);
 }
 
 void ParseItemSell(TRecordBody body, int32_t langIndex, int32_t scale, RJItemSell& rec) {

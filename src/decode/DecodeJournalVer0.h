@@ -91,6 +91,8 @@ void ParseDiscountSurcharge(TRecordBody body, int32_t scale, RJDiscountSurcharge
 void ParsePayment(TRecordBody body, int32_t scale, RJPayment& rec);
 // The date-time of a payment record alone (the zero value where the calendar has no such date).
 TDateTime PaymentDateTime(TRecordBody body);
+// The document number of a receipt header alone.
+int32_t ReceiptDocNo(TRecordBody body);
 
 // A money field read as the integer s, in units of 1/scale, as ten-thousandths; a result between two
 // ten-thousandths rounds to the nearer one, an exact half to even. Raises Exception for scale <= 0.

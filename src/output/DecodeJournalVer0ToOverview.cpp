@@ -450,11 +450,9 @@ TOverviewFiles TDecodeJournalVer0ToOverview::ReadFiles() {
         }
         case kCmdBonHeader: {
           close(at);
-          RJBonHeader receipt;
-          ParseBonHeader(body, receipt);
           start = at;
           receiptPayment.reset();
-          docNo = receipt.DocNo;
+          docNo = ReceiptDocNo(body);
           receiptEcrId = ecrId;
           if (!file.HasReceipts) file.FirstDoc = docNo;
           file.LastDoc = docNo;
