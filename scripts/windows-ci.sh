@@ -223,6 +223,43 @@ for f in CSV JSONL OVERVIEW; do
   check "FORMAT:$f of the sample archive equals the Linux build's" format "$f"
 done
 
+# A month of daily downloads (tests/common/month) as one journal: the program expands the pattern
+# itself, as Windows programs do, and orders the names without regard to case.
+mkdir -p "$work/june" "$work/order"
+for description in "$ROOT"/tests/common/month/*.txt; do
+  "$LINUX_BUILD/mkarchive" "$description" "$work/june/$(basename "$description" .txt).bin" >/dev/null
+done
+cp "$work/june/40117723-2024-06-02.bin" "$work/order/Day2.bin"
+cp "$work/june/40117723-2024-06-01.bin" "$work/order/day1.bin"
+cp "$work/june/40117723-2024-06-03.bin" "$work/order/DAY3.bin"
+month_csv() {
+  (cd "$work" && LC_ALL=C wine talonex.com 'LOADFROM:june\40117723-2024-06-*.bin' SAVETO:june-win.csv FORMAT:CSV) &&
+    (cd "$work" && LC_ALL=C "$LINUX_BUILD/talonex" 'LOADFROM:june/40117723-2024-06-*.bin' SAVETO:june-linux.csv \
+      FORMAT:CSV </dev/null >/dev/null 2>&1) &&
+    # The file column names the file as the pattern gave it: with the system's separator.
+    cmp <(tr '\\' / <"$work/june-win.csv") "$work/june-linux.csv"
+}
+check "a pattern: the month's sales table equals the Linux build's (each receipt once, the file column)" month_csv
+month_overview() {
+  (cd "$work" && wine talonex.com LOADFROM:june SAVETO:june-win.txt FORMAT:OVERVIEW) &&
+    (cd "$work" && "$LINUX_BUILD/talonex" LOADFROM:june SAVETO:june-linux.txt FORMAT:OVERVIEW </dev/null >/dev/null 2>&1) &&
+    cmp "$work/june-win.txt" "$work/june-linux.txt"
+}
+check "a folder: the month's overview (its files and what lies between them) equals the Linux build's" month_overview
+name_order() {
+  (cd "$work" && wine talonex.com 'LOADFROM:order\*.bin' SAVETO:order.jsonl FORMAT:JSONL) &&
+    [ "$(grep -o '"file":"[^"]*"' "$work/order.jsonl" | tr '\n' ' ')" = \
+      '"file":"order\\day1.bin" "file":"order\\Day2.bin" "file":"order\\DAY3.bin" ' ]
+}
+check "names in order without regard to case: day1.bin, Day2.bin, DAY3.bin" name_order
+no_match() {
+  local rc=0
+  (cd "$work" && wine talonex.com 'LOADFROM:june\40117723-2024-08-*.bin' SAVETO:none.csv) >/dev/null 2>"$work/nomatch.err" || rc=$?
+  [ "$rc" = 1 ] && [ ! -e "$work/none.csv" ] &&
+    grep -q 'No file matches "june\\40117723-2024-08-\*.bin"' "$work/nomatch.err"
+}
+check "a pattern that matches nothing fails the job, naming it" no_match
+
 # The network ports' server: ser2net (running on Linux) with a configuration of the step's own.
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 # ser2net_on DIR SCHEME DEVICE: ser2net on 127.0.0.1 and a free port (ser2net_port) in front of DEVICE,
@@ -485,6 +522,19 @@ overview_window() {
   drive overview overview sample.bin overview.png
 }
 check "the overview window of the sample, as the screen shows it (window-overview/overview.png)" overview_window
+
+# Several files as one journal: named on the command line, and picked together in File > Open;
+# shown in the order of their names without regard to case, the caption naming the first.
+several_window() {
+  window_folder several
+  local dir="$work/window-several"
+  cp "$work/order/Day2.bin" "$work/order/day1.bin" "$work/order/DAY3.bin" "$dir/"
+  drive several several " - day1.bin (+2)" several.csv overview.png DAY3.bin Day2.bin day1.bin &&
+    # The last column of each row (after "," or ";", by the regional settings) without its folder.
+    [ "$(tail -n +2 "$dir/several.csv" | tr -d '\r' | sed 's/.*[,;]//; s/.*[\\/]//' | uniq | tr '\n' ' ')" = \
+      "day1.bin Day2.bin DAY3.bin " ]
+}
+check "the window: three files named on the command line and picked together in Open are one journal (caption \"day1.bin (+2)\"), exported with each row's file" several_window
 
 if ((${#failed[@]})); then
   echo "Windows: FAILED: ${failed[*]}" >&2

@@ -120,6 +120,15 @@
     <message><source>First payment</source><translation>Първо плащане</translation></message>
     <message><source>Last payment</source><translation>Последно плащане</translation></message>
     <message><source>Total</source><translation>Общо</translation></message>
+    <message><source>File %1: archive %2, ECR id %3, records %4</source><translation>Файл %1: архив %2, номер на ЕКА %3, записи %4</translation></message>
+    <message><source>, documents %1-%2</source><translation>, документи %1-%2</translation></message>
+    <message><source>, no receipts</source><translation>, няма бележки</translation></message>
+    <message><source>Files of %1 ECR ids (%2): document numbers are checked for each ECR id on its own</source><translation>Файлове от %1 ЕКА (%2): номерата на документите се проверяват поотделно за всеки ЕКА</translation></message>
+    <message><source>  missing between %1 and %2: documents %3</source><translation>  липсват между %1 и %2: документи %3</translation></message>
+    <message><source>  %1 repeats documents %2 of %3</source><translation>  %1 повтаря документи %2 от %3</translation></message>
+    <message><source>  document %1 differs between %2 and %3</source><translation>  документ %1 се различава в %2 и в %3</translation></message>
+    <message><source>  documents %1 differ between %2 and %3</source><translation>  документи %1 се различават в %2 и в %3</translation></message>
+    <message><source>  %1 is out of order: its first payment (%2) is before the last of %3 (%4)</source><translation>  %1 не е по реда си: първото му плащане (%2) е преди последното в %3 (%4)</translation></message>
 </context>
 <context>
     <name>TSmallProgressForm</name>
@@ -173,7 +182,11 @@ export (the receipt text format .rcp unless FORMAT says otherwise) and ends.
 
 Parameters (NAME:value; the name in any case, with one optional leading "-" or "/"):
   LOADFROM:file     the receipt archive (.bin) to convert; without it, or empty, the journal is
-                    read from the register over the serial line
+                    read from the register over the serial line. A folder (every .bin in it)
+                    or a name with * and ? in its last part reads several archives as one
+                    journal, in the order of their names (quoted: "LOADFROM:june/*.bin");
+                    the sales table then names each row's file and counts a receipt that two
+                    files hold once, the overview checks what lies between the files
   SAVETO:file       the export to write; required (its extension never changes the format)
   FORMAT:format     RCP       the receipt text format (the default)
                     CSV       the sales table for spreadsheets, one row per sale
@@ -198,6 +211,8 @@ Options (alone on the command line):
 Examples:
   talonex LOADFROM:journal.bin SAVETO:journal.rcp
   talonex LOADFROM:journal.bin SAVETO:sales.csv FORMAT:CSV
+  talonex "LOADFROM:june/40117723-2024-06-*.bin" SAVETO:june.csv FORMAT:CSV
+  talonex LOADFROM:june SAVETO:june.txt FORMAT:OVERVIEW
   talonex SAVETO:/data/today.rcp COMPORTNAME:/dev/ttyUSB0 SPEED:115200
   talonex SAVETO:/data/today.rcp COMPORTNAME:rfc2217://10.0.0.5:4001 SPEED:115200
 
@@ -220,7 +235,11 @@ Talonex чете електронната контролна лента на ф�
 
 Параметри (ИМЕ:стойност; името с малки или главни букви, с едно незадължително "-" или "/" отпред):
   LOADFROM:файл     архивът с бележките (.bin), който да се преобразува; без него или празен
-                    лентата се чете от касовия апарат по серийната линия
+                    лентата се чете от касовия апарат по серийната линия. Папка (всички .bin
+                    в нея) или име с * и ? в последната си част чете няколко архива като една
+                    лента, по реда на имената им (в кавички: "LOADFROM:june/*.bin"); тогава
+                    таблицата на продажбите посочва файла на всеки ред и брои веднъж бележка,
+                    която два файла съдържат, а прегледът проверява какво има между файловете
   SAVETO:файл       експортът, който да се запише; задължителен (разширението му не променя формата)
   FORMAT:формат     RCP       текстовият формат на бележките (по подразбиране)
                     CSV       таблица на продажбите за електронни таблици, по ред за продажба
@@ -245,6 +264,8 @@ Talonex чете електронната контролна лента на ф�
 Примери:
   talonex LOADFROM:journal.bin SAVETO:journal.rcp
   talonex LOADFROM:journal.bin SAVETO:sales.csv FORMAT:CSV
+  talonex "LOADFROM:june/40117723-2024-06-*.bin" SAVETO:june.csv FORMAT:CSV
+  talonex LOADFROM:june SAVETO:june.txt FORMAT:OVERVIEW
   talonex SAVETO:/data/today.rcp COMPORTNAME:/dev/ttyUSB0 SPEED:115200
   talonex SAVETO:/data/today.rcp COMPORTNAME:rfc2217://10.0.0.5:4001 SPEED:115200
 
@@ -291,6 +312,8 @@ Talonex чете електронната контролна лента на ф�
     <message><source>Download cancelled after %1 bytes: the journal is incomplete and its check sum was not verified. Shown are its whole records.</source><translation>Четенето е прекъснато след %1 байта: лентата е непълна и контролната ѝ сума не е проверена. Показани са целите ѝ записи.</translation></message>
     <message><source>The check sum of the download did not match: the journal may hold wrong bytes. Shown are the whole records of the %1 bytes that came.</source><translation>Контролната сума на прочетеното не съвпада: лентата може да съдържа грешни байтове. Показани са целите записи от пристигналите %1 байта.</translation></message>
     <message><source>Export the %1 whole records of this unverified download?</source><translation>Да се експортират ли целите %1 записа от това непроверено четене?</translation></message>
+    <message><source>Save the journals of the %1 files as one file?</source><translation>Да се запишат ли лентите на %1 файла в един файл?</translation></message>
+    <message><source>%1 will hold the journals of %2 to %3 one after the other, each under its archive header; those files stay as they are. Opened again, it is one journal: receipts that two of them both hold are in it twice.</source><translation>%1 ще съдържа лентите от %2 до %3 една след друга, всяка под своя заглавен запис; самите файлове остават непроменени. Отворен отново, той е една лента: бележките, които две от тях съдържат, ще са в него два пъти.</translation></message>
     <message><source>Export the one whole record of this unverified download?</source><translation>Да се експортира ли единственият цял запис от това непроверено четене?</translation></message>
     <message><source>&amp;Save</source><translation>&amp;Запиши</translation></message>
     <message><source>&amp;Don't Save</source><translation>&amp;Не записвай</translation></message>

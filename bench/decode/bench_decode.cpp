@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "ArchiveBuilder.h"
+#include "BatchJob.h"
 #include "DecodeJournalMainToRCP.h"
 #include "DecodeJournalVer0.h"
 #include "JournalExport.h"
@@ -52,40 +53,8 @@ sale Code=305 Name="КАФЕ ЕСПРЕСО" St=1 Vat=2 Group=5 Price=1.805 Quan
 payment NotLast=0 PayType=2 Date=29.02.2024 Time=23:59 TotalSum=3.61 EnteredSum=3.61
 )";
 
-// A scratch folder for the benchmark's files, removed at the end.
-class TScratch {
- public:
-  TScratch() {
-    char tmpl[] = "/tmp/bench_decode.XXXXXX";
-    if (::mkdtemp(tmpl)) path_ = tmpl;
-  }
-  ~TScratch() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-// Runs the program as a batch job without a display, and gives what it used; false unless it ended with
-// status 0.
-bool RunBatchJob(const char* program, const std::vector<std::string>& args, struct rusage& usage) {
-  std::vector<char*> argv{const_cast<char*>(program)};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::unsetenv("DISPLAY");
-    ::unsetenv("WAYLAND_DISPLAY");
-    ::unsetenv("QT_QPA_PLATFORM");
-    ::execv(program, argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  return ::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using bench::RunBatchJob;
+using bench::TScratch;
 
 // The program in batch mode: LOADFROM the archive, SAVETO the export, without a display. Registered
 // first, so that it runs before this process holds the archive of the other benchmarks.

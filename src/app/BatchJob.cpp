@@ -3,9 +3,11 @@
 #include <csignal>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CommandLine.h"
 #include "Exception.h"
+#include "FilePattern.h"
 #include "Interrupt.h"
 #include "Main.h"
 #include "NetworkAddress.h"
@@ -78,7 +80,24 @@ void TBatchJob::ProcessParams() {
   };
   std::optional<TInterruptGuard> interrupt(std::in_place);
   try {
-    workspace_.LoadJournal(loadFrom, TJournalWorkspace::TLoadFor::Batch);
+    // A name that exists is read as it is (a file, a FIFO, standard input); a folder or a pattern
+    // stands for the archives it names, read as one journal.
+    std::vector<std::string> sources;
+    if (!loadFrom.empty()) sources = ExpandFileNames(loadFrom, ".bin");
+    if (sources.empty() || (sources.size() == 1 && sources.front() == loadFrom)) {
+      workspace_.LoadJournal(loadFrom, TJournalWorkspace::TLoadFor::Batch);
+    } else {
+      // Refused once it is opened, before the export is written: it would be one of the archives of the
+      // next job.
+      std::optional<TFileId> target = FileIdOf(saveTo);
+      workspace_.LoadJournalFiles(sources, TJournalWorkspace::TLoadFor::Batch, [&](const TFileId& source) {
+        if (source == target)
+          throw EFCreateError(Format("Cannot create file \"%s\". It is one of the files the journal is "
+                                     "loaded from (%s); choose another name.",
+                                     EscapeControlCharacters(saveTo).c_str(),
+                                     EscapeControlCharacters("LOADFROM:" + loadFrom).c_str()));
+      });
+    }
     // Cancel counts as Ctrl-C, also before the first byte.
     if (!stopped(interrupt) && loadFrom.empty() && workspace_.LastDownload().Cancelled) stopSignal = SIGINT;
     if (stopSignal == 0) {

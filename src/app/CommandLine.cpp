@@ -28,10 +28,12 @@ TInfoRequest InfoRequest(const std::vector<std::string>& args) {
   return TInfoRequest::None;
 }
 
-std::string FileToOpen(const std::vector<std::string>& args) {
-  if (args.size() != 1 || args.front().empty()) return "";
-  std::error_code ec;
-  return std::filesystem::is_regular_file(FilePath(args.front()), ec) ? args.front() : "";
+std::vector<std::string> FilesToOpen(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    std::error_code ec;
+    if (arg.empty() || !std::filesystem::is_regular_file(FilePath(arg), ec)) return {};
+  }
+  return args;
 }
 
 std::string VersionText(uint16_t major, uint16_t minor, uint16_t release) {
@@ -52,7 +54,11 @@ constexpr const char* kUsage =
     "\n"
     "Parameters (NAME:value; the name in any case, with one optional leading \"-\" or \"/\"):\n"
     "  LOADFROM:file     the receipt archive (.bin) to convert; without it, or empty, the journal is\n"
-    "                    read from the register over the serial line\n"
+    "                    read from the register over the serial line. A folder (every .bin in it)\n"
+    "                    or a name with * and ? in its last part reads several archives as one\n"
+    "                    journal, in the order of their names (quoted: \"LOADFROM:june/*.bin\");\n"
+    "                    the sales table then names each row's file and counts a receipt that two\n"
+    "                    files hold once, the overview checks what lies between the files\n"
     "  SAVETO:file       the export to write; required (its extension never changes the format)\n"
     "  FORMAT:format     RCP       the receipt text format (the default)\n"
     "                    CSV       the sales table for spreadsheets, one row per sale\n"
@@ -77,6 +83,8 @@ constexpr const char* kUsage =
     "Examples:\n"
     "  talonex LOADFROM:journal.bin SAVETO:journal.rcp\n"
     "  talonex LOADFROM:journal.bin SAVETO:sales.csv FORMAT:CSV\n"
+    "  talonex \"LOADFROM:june/40117723-2024-06-*.bin\" SAVETO:june.csv FORMAT:CSV\n"
+    "  talonex LOADFROM:june SAVETO:june.txt FORMAT:OVERVIEW\n"
     "  talonex SAVETO:/data/today.rcp COMPORTNAME:/dev/ttyUSB0 SPEED:115200\n"
     "  talonex SAVETO:/data/today.rcp COMPORTNAME:rfc2217://10.0.0.5:4001 SPEED:115200\n"
     "\n"

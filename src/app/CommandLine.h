@@ -25,9 +25,10 @@ inline constexpr int kExitTerminated = 143;   // SIGTERM
 // NearMiss: the program points to --help instead of taking it for a batch job without SAVETO.
 enum class TInfoRequest { None, Help, Version, NearMiss };
 TInfoRequest InfoRequest(const std::vector<std::string>& args);
-// The file a command line names alone, to be opened in the window (the file manager's "Open with"):
-// one argument that names an existing file. Empty for any other command line.
-std::string FileToOpen(const std::vector<std::string>& args);
+// The files a command line names, to be opened in the window (the file manager's "Open with", which
+// may give several: they are one journal): arguments that each name an existing file. Empty for any
+// other command line.
+std::vector<std::string> FilesToOpen(const std::vector<std::string>& args);
 
 // "Talonex 1.0.5": the product name and the first three numbers of the version.
 std::string VersionText(uint16_t major, uint16_t minor, uint16_t release);

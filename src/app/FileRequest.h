@@ -25,6 +25,7 @@ struct TFileDialogRequest {
   bool ConfirmOverwrite = false;
   TFileDialogKind Kind = TFileDialogKind::Open;
   int SelectedFilter = 0;  // the pair of Filter shown first (InitialFilter: the one of the name offered)
+  bool Multiple = false;   // an open dialog in which several files may be picked (TWindowFace::PickFiles)
 };
 
 // The filters of the dialogs. Open offers every kind it reads first.

@@ -12,6 +12,7 @@
 #include "CommandLine.h"
 #include "DecodeJournalVer0.h"
 #include "Exception.h"
+#include "FilePattern.h"
 #include "LogFile.h"
 #include "NetworkAddress.h"
 #include "Platform.h"
@@ -91,7 +92,7 @@ TUserText AnswerText(TAnswer answer) {
 }
 
 const char* QuestionName(TQuestionKind kind) {
-  static const char* const names[] = {"SaveJournal", "ExportUnverified", "Replace"};
+  static const char* const names[] = {"SaveJournal", "ExportUnverified", "Replace", "SaveSeveral"};
   return names[static_cast<size_t>(kind)];
 }
 
@@ -144,6 +145,72 @@ TQuestion ReplaceQuestion(const std::string& fileName) {
   question.Default = TAnswer::No;
   question.Escape = TAnswer::No;
   return question;
+}
+
+TQuestion SaveSeveralQuestion(const std::vector<std::string>& files, const std::string& target) {
+  TQuestion question;
+  question.Kind = TQuestionKind::SaveSeveral;
+  question.Text = {"Save the journals of the %1 files as one file?", {std::to_string(files.size())}};
+  question.Detail = {
+      "%1 will hold the journals of %2 to %3 one after the other, each under its archive header; those "
+      "files stay as they are. Opened again, it is one journal: receipts that two of them both hold are "
+      "in it twice.",
+      {ExtractFileName(target), ExtractFileName(files.empty() ? "" : files.front()),
+       ExtractFileName(files.empty() ? "" : files.back())}};
+  question.Buttons = {TAnswer::Save, TAnswer::Cancel};
+  question.Default = TAnswer::Save;
+  question.Escape = TAnswer::Cancel;
+  return question;
+}
+
+namespace {
+
+// Between the files of one recent entry: no file name holds it.
+constexpr char kRecentSeparator = '\x1F';
+
+}  // namespace
+
+std::vector<std::string> JournalFileOrder(std::vector<std::string> fileNames) {
+  const TFileNameRules rules = SystemFileNameRules();
+  std::vector<std::string> ordered;
+  for (std::string& name : fileNames) {
+    if (name.empty()) continue;
+    std::string same = Canonical(name);
+    if (std::none_of(ordered.begin(), ordered.end(), [&](const std::string& kept) { return Canonical(kept) == same; }))
+      ordered.push_back(std::move(name));
+  }
+  std::stable_sort(ordered.begin(), ordered.end(), [&](const std::string& a, const std::string& b) {
+    std::string nameA = ExtractFileName(a), nameB = ExtractFileName(b);
+    if (nameA != nameB) return NameBefore(nameA, nameB, rules);
+    return NameBefore(a, b, rules);
+  });
+  return ordered;
+}
+
+std::string RecentEntry(const std::vector<std::string>& fileNames) {
+  std::string entry;
+  for (const std::string& name : fileNames) {
+    if (!entry.empty()) entry.push_back(kRecentSeparator);
+    entry += name;
+  }
+  return entry;
+}
+
+std::vector<std::string> RecentEntryFiles(const std::string& entry) {
+  std::vector<std::string> files;
+  size_t at = 0;
+  for (;;) {
+    size_t end = entry.find(kRecentSeparator, at);
+    files.push_back(entry.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return files;
+}
+
+std::string RecentEntryCaption(const std::string& entry) {
+  std::vector<std::string> files = RecentEntryFiles(entry);
+  return files.size() > 1 ? files.front() + " (+" + std::to_string(files.size() - 1) + ")" : entry;
 }
 
 TAboutText AboutText() {
@@ -282,9 +349,12 @@ void TWindowLogic::Start() {
 
 void TWindowLogic::RefreshRecent() {
   std::vector<std::string> kept;
-  for (const std::string& name : memory_.RecentFiles)
-    if (IsFile(name) && std::find(kept.begin(), kept.end(), name) == kept.end() && kept.size() < kMaxRecentFiles)
+  for (const std::string& name : memory_.RecentFiles) {
+    std::vector<std::string> files = RecentEntryFiles(name);
+    if (std::all_of(files.begin(), files.end(), IsFile) && std::find(kept.begin(), kept.end(), name) == kept.end() &&
+        kept.size() < kMaxRecentFiles)
       kept.push_back(name);
+  }
   memory_.RecentFiles = kept;
   face_.SetRecentFiles(memory_.RecentFiles);
   Update();
@@ -375,6 +445,7 @@ void TWindowLogic::Read() {
     // caption names none, Save asks.
     auto replaced = [&] {
       shownFile_.clear();
+      shownFiles_.clear();
       saveTarget_.clear();
       unsaved_ = false;
       SetNotice({});
@@ -495,6 +566,7 @@ void TWindowLogic::New() {
     // caption nor Save uses it.
     unsaved_ = false;
     shownFile_.clear();
+    shownFiles_.clear();
     saveTarget_.clear();
     SetNotice({});
   });
@@ -507,16 +579,52 @@ void TWindowLogic::Open() {
     request.Kind = TFileDialogKind::Open;
     request.Filter = kOpenFilter;
     request.InitialDir = memory_.LastFolder;
-    std::optional<std::string> fileName = PickFile(request);
-    if (!fileName) return;
-    OpenFileNow(*fileName);
+    request.Multiple = true;
+    request.SelectedFilter = InitialFilter(request);
+    std::optional<std::vector<std::string>> picked = face_.PickFiles(request);
+    if (!picked) return;
+    std::vector<std::string> fileNames = JournalFileOrder(*picked);
+    if (fileNames.empty()) return;
+    OpenNow(fileNames);
   });
 }
 
 void TWindowLogic::OpenFile(const std::string& fileName) {
   Guarded([&] {
-    if (MaybeSave()) OpenFileNow(fileName);
+    if (MaybeSave()) OpenNow(RecentEntryFiles(fileName));
   });
+}
+
+void TWindowLogic::OpenFiles(const std::vector<std::string>& fileNames) {
+  Guarded([&] {
+    std::vector<std::string> ordered = JournalFileOrder(fileNames);
+    if (!ordered.empty() && MaybeSave()) OpenNow(ordered);
+  });
+}
+
+void TWindowLogic::OpenNow(const std::vector<std::string>& fileNames) {
+  if (fileNames.size() == 1) return OpenFileNow(fileNames.front());
+  // Text files hold no journal: together they would be none either.
+  for (const std::string& fileName : fileNames) {
+    std::string ext = UpperCaseAscii(ExtractFileExt(fileName));
+    if (ext == ".RTF" || ext == ".TXT" || ext == ".RCP")
+      throw Exception(Format("\"%s\" is no journal: several files are opened together only as one journal "
+                             "(.bin files); open a text file alone.",
+                             EscapeControlCharacters(fileName).c_str()));
+  }
+  TBusy busy(face_);
+  saveTarget_.clear();
+  unsaved_ = false;
+  // The load replaces the journal first; until the files are shown, the view keeps what it showed,
+  // with no journal behind it.
+  SetNotice({});
+  workspace_.LoadJournalFiles(fileNames);
+  workspace_.View().Clear();
+  workspace_.SetOpenedFile(fileNames.front());
+  shownFile_ = fileNames.front();
+  shownFiles_ = fileNames;
+  Remember(fileNames);
+  ShowJournal();
 }
 
 void TWindowLogic::OpenFileNow(const std::string& fileName) {
@@ -525,6 +633,7 @@ void TWindowLogic::OpenFileNow(const std::string& fileName) {
   // writes to the last saved file without asking.
   saveTarget_.clear();
   unsaved_ = false;
+  shownFiles_.clear();
   // The load replaces the journal first; until the file is shown, the view keeps what it showed, with
   // no journal behind it.
   SetNotice({});
@@ -571,6 +680,7 @@ bool TWindowLogic::SaveCommand(bool journal) {
   // question, only a .bin keeps the journal.
   bool bin = UpperCaseAscii(ExtractFileExt(saveTarget_)) == ".BIN";
   if (saveTarget_.empty() || (journal && !bin)) return SaveAsCommand(journal);
+  if (!ConfirmSave(saveTarget_)) return false;
   TBusy busy(face_);
   SaveTo(saveTarget_);
   return true;
@@ -612,14 +722,14 @@ bool TWindowLogic::SaveAsCommand(bool journal) {
     request.DefaultExt = "bin";
     request.InitialDir = memory_.LastFolder;
   } else {
-    // Opened: its name without the extension, in its folder.
-    request.FileName = ChangeFileExt(ExtractFileName(shownFile_), "");
+    // Opened: its name without the extension (of several, the first's and how many more), in its folder.
+    request.FileName = ShownStem();
     request.InitialDir = StartFolder(shownFile_);
     std::string ext = UpperCaseAscii(ExtractFileExt(shownFile_));
     request.DefaultExt = hasJournal ? "bin" : ext == ".RTF" ? "rtf" : "txt";
   }
   std::optional<std::string> fileName = PickSaveName(request);
-  if (!fileName) return false;
+  if (!fileName || !ConfirmSave(*fileName)) return false;
   TBusy busy(face_);
   SaveTo(*fileName);
   return true;
@@ -646,12 +756,21 @@ bool TWindowLogic::AskReplace(const std::string& fileName) {
   return face_.Ask(ReplaceQuestion(fileName)) == TAnswer::Yes;
 }
 
+bool TWindowLogic::ConfirmSave(const std::string& fileName) {
+  // The journals of several files into one: said before it is done.
+  bool bin = UpperCaseAscii(ExtractFileExt(fileName)) == ".BIN";
+  return !bin || shownFiles_.size() < 2 || face_.Ask(SaveSeveralQuestion(shownFiles_, fileName)) == TAnswer::Save;
+}
+
 void TWindowLogic::SaveTo(const std::string& fileName) {
+  bool bin = UpperCaseAscii(ExtractFileExt(fileName)) == ".BIN";
   workspace_.SaveJournal(fileName);
   saveTarget_ = fileName;
   shownFile_ = fileName;
+  // The journal is that file's now (its exports still know the files it came from).
+  if (bin) shownFiles_.clear();
   // Only the .bin keeps the journal: the view's text cannot be opened or exported as one.
-  if (UpperCaseAscii(ExtractFileExt(fileName)) == ".BIN") unsaved_ = false;
+  if (bin) unsaved_ = false;
   Remember(fileName);
   face_.ShowStatus({"Saved to %1", {fileName}});
 }
@@ -710,12 +829,11 @@ void TWindowLogic::PrintPdf() {
     request.Kind = TFileDialogKind::PrintPdf;
     request.Save = true;
     request.Title = "Print to PDF";
-    std::string shown = !shownFile_.empty() ? shownFile_
-                        : State() == TJournalState::Journal || State() == TJournalState::Unverified
-                            ? DownloadName()
-                            : std::string();
     request.InitialDir = StartFolder(shownFile_);
-    request.FileName = ChangeFileExt(ExtractFileName(shown), "");
+    request.FileName = !shownFile_.empty() ? ShownStem()
+                       : State() == TJournalState::Journal || State() == TJournalState::Unverified
+                           ? ChangeFileExt(DownloadName(), "")
+                           : std::string();
     request.DefaultExt = "pdf";
     request.Filter = kPdfFilter;
     request.ConfirmOverwrite = true;
@@ -804,9 +922,11 @@ void TWindowLogic::ZoomChanged(int steps) {
   face_.SaveMemory(memory_);
 }
 
-void TWindowLogic::Remember(const std::string& fileName) {
-  std::string name = Canonical(fileName);
-  memory_.LastFolder = ExtractFileDir(name);
+void TWindowLogic::Remember(const std::vector<std::string>& fileNames) {
+  std::vector<std::string> canonical;
+  for (const std::string& fileName : fileNames) canonical.push_back(Canonical(fileName));
+  std::string name = RecentEntry(canonical);
+  memory_.LastFolder = ExtractFileDir(canonical.front());
   auto& files = memory_.RecentFiles;
   files.erase(std::remove(files.begin(), files.end(), name), files.end());
   files.insert(files.begin(), name);
@@ -822,7 +942,16 @@ void TWindowLogic::SetNotice(TUserText notice) {
 }
 
 std::string TWindowLogic::Caption() const {
-  return shownFile_.empty() ? main_.Title() : main_.Title() + " - " + ExtractFileName(shownFile_);
+  if (shownFile_.empty()) return main_.Title();
+  std::string caption = main_.Title() + " - " + ExtractFileName(shownFile_);
+  if (shownFiles_.size() > 1) caption += " (+" + std::to_string(shownFiles_.size() - 1) + ")";
+  return caption;
+}
+
+std::string TWindowLogic::ShownStem() const {
+  std::string stem = ChangeFileExt(ExtractFileName(shownFile_), "");
+  if (shownFiles_.size() > 1) stem += " (+" + std::to_string(shownFiles_.size() - 1) + ")";
+  return stem;
 }
 
 void TWindowLogic::Update() {

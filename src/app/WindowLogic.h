@@ -69,6 +69,7 @@ enum class TQuestionKind {
   SaveJournal,       // before an unsaved journal is lost: Save, Discard (Don't Save), Cancel
   ExportUnverified,  // before the whole records of an unverified journal are exported: Export, Cancel
   Replace,           // a file of the name a save really writes exists: Yes, No
+  SaveSeveral,       // before a journal of several files is saved as one .bin: Save, Cancel
 };
 enum class TAnswer { Save, Discard, Cancel, Yes, No, Export };
 inline constexpr size_t kAnswerCount = static_cast<size_t>(TAnswer::Export) + 1;
@@ -94,6 +95,18 @@ enum class TUnverifiedCause { Cancelled, WrongCheckSum, LineLost };
 // The `records` whole records of a journal unverified for that cause.
 TQuestion ExportUnverifiedQuestion(size_t records, TUnverifiedCause cause);
 TQuestion ReplaceQuestion(const std::string& fileName);
+// Saving the journal of the files (in their order) into one .bin file.
+TQuestion SaveSeveralQuestion(const std::vector<std::string>& files, const std::string& target);
+
+// Several files opened together (the Open dialog's selection, a dropped group, the names on the
+// command line): in name order (the names' byte order, without regard to case on Windows; files of
+// one name in several folders by their folders), each once.
+std::vector<std::string> JournalFileOrder(std::vector<std::string> fileNames);
+// A recent file is a file's name, or for a journal of several files their names in one entry; what
+// the Open Recent menu shows of it ("/data/day1.bin (+29)"), and the files it stands for.
+std::string RecentEntry(const std::vector<std::string>& fileNames);
+std::vector<std::string> RecentEntryFiles(const std::string& entry);
+std::string RecentEntryCaption(const std::string& entry);
 
 // What the About window says under the application title, which carries the version: what the program
 // does, its copyright, and where its settings file and its log are.
@@ -133,6 +146,13 @@ class TWindowFace {
   virtual std::string Translate(const TUserText& text) { return text.English(); }
   // Shows the file dialog; the name chosen, or nothing when the user cancelled.
   virtual std::optional<std::string> PickFile(const TFileDialogRequest& request) = 0;
+  // The same for a dialog that lets the user pick several files (request.Multiple); the names picked.
+  // A face without such a dialog gives the one of PickFile.
+  virtual std::optional<std::vector<std::string>> PickFiles(const TFileDialogRequest& request) {
+    std::optional<std::string> picked = PickFile(request);
+    if (!picked) return std::nullopt;
+    return std::vector<std::string>{*picked};
+  }
   // The filter the user had picked in the last dialog (an index into its request's filter), -1 when
   // the face cannot tell: the Export's format follows it.
   virtual int PickedFilter() const { return -1; }
@@ -199,9 +219,13 @@ class TWindowLogic {
   // The user picked an entry of the Port list: a port is used from now on; the last entry,
   // "Network port...", asks for an address first (and leaves the port as it was when cancelled).
   void PortPicked();
-  // Opens a file after the question about an unsaved journal: a recent file, a dropped file, the file
-  // named on the command line.
+  // Opens a file after the question about an unsaved journal: a recent file (also one that stands for
+  // several, RecentEntry), a dropped file, the file named on the command line.
   void OpenFile(const std::string& fileName);
+  // Several files (a dropped group, the names on the command line) as one journal, in name order
+  // (JournalFileOrder): each file an archive of its own, shown one after the other; one file is opened
+  // as OpenFile opens it. Text files (.rtf, .txt, .rcp) are shown one at a time.
+  void OpenFiles(const std::vector<std::string>& fileNames);
   // Leaves out of the recent files those that are gone (when the menu opens).
   void RefreshRecent();
   // Whether the window may close now (its close button, Exit, the end of the session): asks about an
@@ -224,6 +248,9 @@ class TWindowLogic {
   std::string Caption() const;
   // The file the caption names (opened or last saved); empty after a download or New.
   const std::string& ShownFile() const { return shownFile_; }
+  // The files of a journal opened from several, in their order (the first is ShownFile); empty
+  // otherwise, and once the journal was saved as one file.
+  const std::vector<std::string>& ShownFiles() const { return shownFiles_; }
   // The register's ECR ID of the journal shown, for the printed pages' header; empty when no journal
   // is shown or its header cannot be read (an incomplete download).
   std::string ShownEcrId();
@@ -253,10 +280,16 @@ class TWindowLogic {
   // on (saved, discarded, nothing to ask).
   bool MaybeSave();
   void OpenFileNow(const std::string& fileName);
+  // Several names, in order, or one.
+  void OpenNow(const std::vector<std::string>& fileNames);
+  // The name of the journal shown without extension, as the dialogs offer it ("day1 (+29)" for several).
+  std::string ShownStem() const;
   void ShowJournal();
   // Save as; `journal`: asked by the question, so the .bin is offered. False when cancelled.
   bool SaveAsCommand(bool journal);
   bool SaveCommand(bool journal);
+  // Asks before a journal of several files is saved as one .bin; false when the user cancelled.
+  bool ConfirmSave(const std::string& fileName);
   void SaveTo(const std::string& fileName);
   // Shows the file dialog under the filter that matches the name offered; the name picked, nothing when
   // the user cancelled.
@@ -267,7 +300,8 @@ class TWindowLogic {
   bool AskReplace(const std::string& fileName);
   std::string DownloadName() const;
   std::string StartFolder(const std::string& fileName) const;
-  void Remember(const std::string& fileName);
+  void Remember(const std::string& fileName) { Remember(std::vector<std::string>{fileName}); }
+  void Remember(const std::vector<std::string>& fileNames);
   void SetNotice(TUserText notice);
   // Asks for a network port's address until it is well formed; nothing when cancelled.
   std::optional<std::string> AskNetworkPort();
@@ -281,6 +315,7 @@ class TWindowLogic {
   bool unsaved_ = false;
   // The file the caption names (full name as opened or saved); empty: none.
   std::string shownFile_;
+  std::vector<std::string> shownFiles_;
   std::string saveTarget_;
   // The date of the download shown, for the name Save as offers.
   std::string downloadDate_;

@@ -1,5 +1,6 @@
 #include "Workspace.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -69,11 +70,8 @@ void TJournalWorkspace::LoadJournalFromFile(const std::string& fileName, TLoadFo
                "register, leave LOADFROM empty.",
                EscapeControlCharacters(fileName).c_str()));
   }
-  sourceId_ = file.Id();
-  if (loadFor == TLoadFor::Batch && file.IsRegular()) {
-    sourceName_ = fileName;
-    sourceStamp_ = file.Stamp();
-  }
+  sourceIds_.push_back(file.Id());
+  if (loadFor == TLoadFor::Batch && file.IsRegular()) sourceStamps_.push_back({fileName, file.Stamp()});
   // A batch job's Ctrl-C or SIGTERM ends the wait for a silent writer.
   if (loadFor == TLoadFor::Batch) file.SetStop([] { return InterruptSignal() != 0; });
   TReadOptions options;
@@ -89,6 +87,95 @@ void TJournalWorkspace::LoadJournalFromFile(const std::string& fileName, TLoadFo
   journalStream_ = TByteStream(ReadFileBytes(file, options));
 }
 
+void TJournalWorkspace::LoadJournalFiles(const std::vector<std::string>& fileNames, TLoadFor loadFor,
+                                         const std::function<void(const TFileId&)>& opened) {
+  ClearJournal();
+  // A batch job's files lie one after the other in one room, each taking whole pages (of at most
+  // 64 KiB); the room goes after them.
+  std::unique_ptr<TMappingRoom> room;
+  if (loadFor == TLoadFor::Batch) room = std::make_unique<TMappingRoom>(readLimit_ + fileNames.size() * 65536);
+  std::vector<TJournalFile> files;
+  uint64_t total = 0;
+  for (const std::string& fileName : fileNames) {
+    const std::string inFile = Format("File \"%s\": ", EscapeControlCharacters(fileName).c_str());
+    TReadFile file(fileName);
+    if (opened) opened(file.Id());
+    if (file.Size() > readLimit_ - total) {
+      throw EFOpenError(Format("Cannot read file \"%s\". With the files before it the journal holds more than "
+                               "%llu bytes; no register's journal is that large.",
+                               EscapeControlCharacters(fileName).c_str(), static_cast<unsigned long long>(readLimit_)));
+    }
+    sourceIds_.push_back(file.Id());
+    if (loadFor == TLoadFor::Batch) sourceStamps_.push_back({fileName, file.Stamp()});
+    TReadOptions options;
+    options.Limit = readLimit_ - total;
+    // The window copies each file at once into the journal; a batch job reads the mapping.
+    options.Map = true;
+    options.Room = room.get();
+    // A pattern and a folder stand for regular files only, and a group is never waited for.
+    options.RegularOnly = true;
+    options.HeadSize = kHeaderSize;
+    options.CheckHead = [&](std::span<const uint8_t> head) {
+      TByteStream stream(std::vector<uint8_t>(head.begin(), head.end()));
+      TDecodeJournalMainToRCP check;
+      check.InStream = &stream;
+      try {
+        check.GetEcrId();
+      } catch (const Exception& e) {
+        ThrowWithPrefix(e, inFile);
+      }
+    };
+    TFileBytes bytes = ReadFileBytes(file, options);
+    // An empty file holds no journal: in a group it is a download that went wrong, not a day without sales.
+    if (bytes.Size() == 0) throw Exception(inFile + "No data!");
+    total += bytes.Size();
+    TJournalFile& added = files.emplace_back();
+    added.Name = fileName;
+    added.Size = bytes.Size();
+    if (loadFor == TLoadFor::Batch)
+      added.Bytes = TByteStream(std::move(bytes));
+    else
+      journalStream_.Write(bytes.Data(), bytes.Size());
+  }
+  room_ = std::move(room);
+  files_ = std::move(files);
+  journalStream_.Seek(0);
+  // Each file's header was checked as it was read.
+  held_ = TJournalState::Journal;
+}
+
+std::vector<std::string> TJournalWorkspace::JournalFileNames() const {
+  std::vector<std::string> names;
+  if (files_.size() > 1)
+    for (const TJournalFile& file : files_) names.push_back(file.Name);
+  return names;
+}
+
+std::vector<TArchivePart> TJournalWorkspace::Parts() {
+  std::vector<TArchivePart> parts;
+  partViews_.clear();
+  if (files_.empty()) return parts;
+  bool own = !files_.front().Bytes.Empty();
+  if (!own) {
+    // The window's: views into the archive, while it still holds them.
+    size_t total = 0;
+    for (const TJournalFile& file : files_) total += file.Size;
+    if (total != journalStream_.Size()) return parts;
+    partViews_.reserve(files_.size());
+    size_t at = 0;
+    for (const TJournalFile& file : files_) {
+      partViews_.push_back(TByteStream::Borrowing(journalStream_.Bytes().subspan(at, file.Size)));
+      at += file.Size;
+    }
+  }
+  for (size_t i = 0; i < files_.size(); ++i) {
+    parts.push_back({files_[i].Name, own ? &files_[i].Bytes : &partViews_[i]});
+    // The front end reads the first one's header where it stands.
+    parts.back().Stream->Seek(0);
+  }
+  return parts;
+}
+
 void TJournalWorkspace::ReadJournalFromEcr() {
   lastDownload_ = {};
   TByteStream received;
@@ -102,8 +189,7 @@ void TJournalWorkspace::ReadJournalFromEcr() {
   // known of it.
   auto replace = [&](bool incomplete, bool mismatch, bool lost) {
     lastDownload_.Received = true;
-    sourceId_.reset();
-    sourceStamp_.reset();
+    ClearJournal();
     journalStream_ = std::move(received);
     journalStream_.Seek(0);
     journalIncomplete_ = incomplete;
@@ -158,8 +244,14 @@ void TJournalWorkspace::CheckSaveTarget(const std::string& fileName, bool sameAr
     throw EFCreateError(Format("Cannot create file \"%s\". It is %s; choose another name.",
                                EscapeControlCharacters(fileName).c_str(), what));
   };
-  // The archive itself may be saved again over the file it came from: the bytes are the same.
-  if (!sameArchive && sourceId_ && *target == *sourceId_) refuse("the file the journal was loaded from");
+  // The archive itself may be saved again over the file it came from: the bytes are the same (not
+  // over one of several files, which holds a part of them).
+  if (std::find(sourceIds_.begin(), sourceIds_.end(), *target) != sourceIds_.end()) {
+    if (sourceIds_.size() > 1)
+      refuse("one of the files the journal was loaded from");
+    else if (!sameArchive)
+      refuse("the file the journal was loaded from");
+  }
   std::string program = ProgramFileName();
   if (program.empty()) return;
   // Its twin is the program too (talonex.com beside talonex.exe).
@@ -208,12 +300,14 @@ TByteStream TJournalWorkspace::WholeRecords() {
 }
 
 TJournalOverview TJournalWorkspace::JournalOverview() {
-  TByteStream whole = WholeRecords();
+  std::vector<TArchivePart> parts = Parts();
+  TByteStream whole = parts.empty() ? WholeRecords() : TByteStream();
   TByteStream out;
   TJournalOverview overview;
   TOverviewCollector collector(overview);
   TDecodeJournalMainExport converter(TExportFormat::Overview);
-  converter.InStream = journalIncomplete_ ? &whole : &journalStream_;
+  converter.InStream = !parts.empty() ? parts.front().Stream : journalIncomplete_ ? &whole : &journalStream_;
+  converter.Parts = std::move(parts);
   converter.OutStream = &out;
   converter.OverviewSink = &collector;
   converter.Convert();
@@ -226,16 +320,18 @@ void TJournalWorkspace::SaveOverview(const std::string& fileName, const std::str
 }
 
 void TJournalWorkspace::ExportJournal(const std::string& fileName, TExportFormat format) {
-  if (journalStream_.Empty()) throw Exception("No data!");
+  if (!HasJournal()) throw Exception("No data!");
   CheckSaveTarget(fileName, false);
+  std::vector<TArchivePart> parts = Parts();
   // Of a stopped download, the whole records only.
-  TByteStream whole = WholeRecords();
+  TByteStream whole = parts.empty() ? WholeRecords() : TByteStream();
   // The export streams straight into the save routine's temporary file: a large export is never held
   // in memory. The target is replaced only by the Commit after the whole conversion succeeded; a
   // failing conversion leaves it as it was and no file behind.
   TSaveFile file(fileName);
   TDecodeJournalMainExport converter(format);
-  converter.InStream = journalIncomplete_ ? &whole : &journalStream_;
+  converter.InStream = !parts.empty() ? parts.front().Stream : journalIncomplete_ ? &whole : &journalStream_;
+  converter.Parts = std::move(parts);
   converter.OutFile = &file;
   converter.DecimalSeparator = TRegionalSettings::User().DecimalSeparator;
   try {
@@ -250,11 +346,13 @@ void TJournalWorkspace::ExportJournal(const std::string& fileName, TExportFormat
 }
 
 void TJournalWorkspace::CheckSourceUnchanged() const {
-  if (!sourceStamp_ || FileStampOf(sourceName_) == sourceStamp_) return;
-  throw EFOpenError(
-      Format("Cannot read file \"%s\". It changed while it was read (another program wrote to it, "
-             "cut it short or replaced it): nothing was exported.",
-             EscapeControlCharacters(sourceName_).c_str()));
+  for (const TSourceStamp& source : sourceStamps_) {
+    if (FileStampOf(source.Name) == source.Stamp) continue;
+    throw EFOpenError(
+        Format("Cannot read file \"%s\". It changed while it was read (another program wrote to it, "
+               "cut it short or replaced it): nothing was exported.",
+               EscapeControlCharacters(source.Name).c_str()));
+  }
 }
 
 void TJournalWorkspace::NewJournal() {
@@ -263,8 +361,11 @@ void TJournalWorkspace::NewJournal() {
 }
 
 void TJournalWorkspace::ClearJournal() {
-  sourceId_.reset();
-  sourceStamp_.reset();
+  sourceIds_.clear();
+  sourceStamps_.clear();
+  partViews_.clear();
+  files_.clear();
+  room_.reset();
   journalStream_.Clear();
   journalIncomplete_ = false;
   checkSumMismatch_ = false;
@@ -272,9 +373,16 @@ void TJournalWorkspace::ClearJournal() {
   held_ = TJournalState::Nothing;
 }
 
+void TJournalWorkspace::Release() {
+  partViews_.clear();
+  files_.clear();
+  room_.reset();
+  journalStream_ = TByteStream();
+}
+
 bool TJournalWorkspace::LoadText(const std::string& fileName, const TReadProgressFn& progress) {
-  // The journal goes; the file it came from stays one no save writes over.
-  journalStream_.Clear();
+  // The journal goes; the files it came from stay ones no save writes over.
+  Release();
   held_ = TJournalState::Nothing;
   view_.Clear();
   bool loaded;

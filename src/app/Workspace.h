@@ -6,11 +6,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ByteStream.h"
 #include "CommunicationSettings.h"
+#include "DecodeJournalVer0.h"
 #include "DecodeJournalVer0ToOverview.h"
 #include "ExportFormats.h"
 #include "ReadBytes.h"
@@ -46,6 +50,18 @@ class TJournalWorkspace {
   // An empty name reads the journal from the register (ReadJournalFromEcr).
   void LoadJournal(const std::string& fileName, TLoadFor loadFor = TLoadFor::Window);
   void LoadJournalFromFile(const std::string& fileName, TLoadFor loadFor = TLoadFor::Window);
+  // Several files as one journal, in the order given (a batch job's pattern or folder, also when it
+  // gives one file; the window's selection): each must be an archive, a regular file that is not
+  // empty, and together they are read up to the read limit; an error that does not name its file
+  // already begins with "File \"<name>\": ". A batch job maps each file; the window holds them one
+  // after the other in the archive, which is then the whole journal (shown, saved as one archive). The
+  // exports walk the files each as an archive on its own. `opened` (if given) is shown each file's
+  // identity once it is open, before anything of it is read, and may refuse it by raising.
+  void LoadJournalFiles(const std::vector<std::string>& fileNames, TLoadFor loadFor = TLoadFor::Window,
+                        const std::function<void(const TFileId&)>& opened = nullptr);
+  // The files of a journal that LoadJournalFiles loaded, in their order; empty for a journal of one
+  // file or a download.
+  std::vector<std::string> JournalFileNames() const;
   // Downloads into a stream of its own: only a download that received bytes replaces the journal
   // (and what is known of it: unverified or not, the file it came from). One that could not start,
   // was cancelled before its first byte or brought nothing leaves the journal as it was; its error,
@@ -77,11 +93,12 @@ class TJournalWorkspace {
   // Saves an overview's text as a file, byte for byte, after the checks of every save target.
   void SaveOverview(const std::string& fileName, const std::string& text);
   void NewJournal();
-  // Refuses, before anything is written, a target that is the file the journal was loaded from (unless
-  // the archive itself is saved: the same bytes), the program (or its twin), its settings file or its log.
+  // Refuses, before anything is written, a target that is a file the journal was loaded from (unless
+  // the archive itself is saved over the one file it came from: the same bytes), the program (or its
+  // twin), its settings file or its log.
   void CheckSaveTarget(const std::string& fileName, bool sameArchive) const;
-  // Gives back the archive's memory (a batch job's mapped file is let go); at the start and the end.
-  void Release() { journalStream_ = TByteStream(); }
+  // Gives back the archive's memory (a batch job's mapped files are let go); at the start and the end.
+  void Release();
 
   // What the workspace holds: a journal (verified or not), a text file shown, or nothing. A view that
   // keeps what it showed while the journal behind it is gone (an open that failed) shows a text.
@@ -125,6 +142,11 @@ class TJournalWorkspace {
   // The archive's whole records where it is what arrived of a stopped download (empty otherwise, when
   // the archive itself serves); "No data!" when there are none. The archive is rewound.
   TByteStream WholeRecords();
+  // The files as the exports walk them (none where the journal is the archive alone, or where the
+  // archive no longer holds the files); the window's are views into the archive, kept in partViews_
+  // meanwhile.
+  std::vector<TArchivePart> Parts();
+  bool HasJournal() const { return !journalStream_.Empty() || !files_.empty(); }
   void CheckSourceUnchanged() const;
   // Forgets the journal and what was known of it: where it came from, whether it is verified.
   void ClearJournal();
@@ -138,13 +160,28 @@ class TJournalWorkspace {
   // bytes when they were not verified, Text while a text file is shown; Nothing otherwise (empty, or
   // bytes a check refused).
   TJournalState held_ = TJournalState::Nothing;
-  // The file the journal was loaded from: no save may write over it.
-  std::optional<TFileId> sourceId_;
-  // A batch job's archive file, which the journal maps (or, on Windows, read whole), as it was when it
-  // was opened: an export that another program's change of the file may have mixed, cut or replaced
+  // The files the journal was loaded from: no save may write over them.
+  std::vector<TFileId> sourceIds_;
+  // A batch job's archive files, which the journal maps (or, on Windows, read whole), as they were when
+  // they were opened: an export that another program's change of one may have mixed, cut or replaced
   // fails (CheckSourceUnchanged).
-  std::string sourceName_;
-  std::optional<TFileStamp> sourceStamp_;
+  struct TSourceStamp {
+    std::string Name;
+    TFileStamp Stamp;
+  };
+  std::vector<TSourceStamp> sourceStamps_;
+  // The files of LoadJournalFiles: a batch job's each with its own bytes (the archive stays empty),
+  // the window's with their sizes, their bytes one after the other in the archive.
+  struct TJournalFile {
+    std::string Name;
+    size_t Size = 0;
+    TByteStream Bytes;
+  };
+  // A batch job's files are mapped into one room, given back at once (before files_ goes: declared
+  // before it).
+  std::unique_ptr<TMappingRoom> room_;
+  std::vector<TJournalFile> files_;
+  std::vector<TByteStream> partViews_;
   bool journalIncomplete_ = false;
   bool checkSumMismatch_ = false;
   bool lineLost_ = false;

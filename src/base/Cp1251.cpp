@@ -34,6 +34,21 @@ void AppendUtf8(std::string& out, char32_t ch) {
   }
 }
 
+std::string ValidUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    size_t start = i;
+    bool valid = true;
+    char32_t ch = DecodeUtf8(text, i, &valid);
+    if (valid)
+      out.append(text.substr(start, i - start));
+    else
+      AppendUtf8(out, ch);
+  }
+  return out;
+}
+
 void AppendCp1251AsUtf8(std::string& out, std::string_view cp1251) {
   for (char c : cp1251) {
     auto b = static_cast<uint8_t>(c);

@@ -8,6 +8,24 @@
 #include <typeinfo>
 
 namespace talonex {
+namespace {
+
+// Any of our errors under another message: its class name is kept as text.
+class ERelabeled : public Exception {
+ public:
+  ERelabeled(std::string className, std::string message)
+      : Exception(std::move(message)), className_(std::move(className)) {}
+  const char* ClassName() const noexcept override { return className_.c_str(); }
+
+ private:
+  std::string className_;
+};
+
+}  // namespace
+
+void ThrowWithPrefix(const Exception& error, const std::string& prefix) {
+  throw ERelabeled(error.ClassName(), prefix + error.Message());
+}
 
 std::string ExceptionClassName(const std::exception& e) {
   if (auto* own = dynamic_cast<const Exception*>(&e)) return own->ClassName();

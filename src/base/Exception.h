@@ -33,6 +33,10 @@ TALONEX_DECLARE_EXCEPTION(EWrongBCDSize, Exception);
 TALONEX_DECLARE_EXCEPTION(EFOpenError, Exception);
 TALONEX_DECLARE_EXCEPTION(EFCreateError, Exception);
 
+// The error raised again with `prefix` before its message, told by the same class name: a failure in
+// one of several files names the file ("File \"day2.bin\": Invalid header sign!").
+[[noreturn]] void ThrowWithPrefix(const Exception& error, const std::string& prefix);
+
 // The class name and message of any error that reaches a catch-all: ours carry both; the standard
 // library's get a name in our style.
 std::string ExceptionClassName(const std::exception& e);

@@ -32,6 +32,16 @@ std::string ExtractFileDir(const std::string& fileName);
 // The extension replaced by ext (which includes its dot); a name without extension gets ext appended.
 std::string ChangeFileExt(const std::string& fileName, const std::string& ext);
 
+// How the system's users expect file names to be matched by wildcards and put in order: on Windows
+// without regard to case, and a wildcard matches a leading "." as any other character; on POSIX
+// systems case counts, and a name beginning with "." is matched only by a pattern that begins so (the
+// shell's rule).
+struct TFileNameRules {
+  bool IgnoreCase = false;
+  bool LeadingDotHidden = true;
+};
+TFileNameRules SystemFileNameRules();
+
 // A UTF-8 file name as a path of the system's file calls (std::filesystem would read a std::string
 // in the ANSI code page on Windows).
 std::filesystem::path FilePath(const std::string& fileName);

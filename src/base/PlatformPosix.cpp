@@ -28,6 +28,10 @@ bool IsPathDelimiter(char c) {
   return c == '/';
 }
 
+TFileNameRules SystemFileNameRules() {
+  return {.IgnoreCase = false, .LeadingDotHidden = true};
+}
+
 void ReserveStandardDescriptors() noexcept {
   for (int fd = 0; fd <= 2; ++fd) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;

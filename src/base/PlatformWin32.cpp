@@ -67,6 +67,10 @@ bool IsPathDelimiter(char c) {
   return c == '\\' || c == '/' || c == ':';
 }
 
+TFileNameRules SystemFileNameRules() {
+  return {.IgnoreCase = true, .LeadingDotHidden = false};
+}
+
 std::string ProgramTwinFileName(const std::string& program) {
   std::string ext = UpperCaseAscii(ExtractFileExt(program));
   if (ext == ".EXE") return ChangeFileExt(program, ".com");

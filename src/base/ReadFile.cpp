@@ -30,7 +30,8 @@ TFileBytes::TFileBytes(TFileBytes&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)),
       capacity_(std::exchange(other.capacity_, 0)),
-      mapped_(std::exchange(other.mapped_, false)) {}
+      mapped_(std::exchange(other.mapped_, false)),
+      inRoom_(std::exchange(other.inRoom_, false)) {}
 
 TFileBytes& TFileBytes::operator=(TFileBytes&& other) noexcept {
   if (this != &other) {
@@ -39,19 +40,21 @@ TFileBytes& TFileBytes::operator=(TFileBytes&& other) noexcept {
     size_ = std::exchange(other.size_, 0);
     capacity_ = std::exchange(other.capacity_, 0);
     mapped_ = std::exchange(other.mapped_, false);
+    inRoom_ = std::exchange(other.inRoom_, false);
   }
   return *this;
 }
 
 void TFileBytes::Release() noexcept {
   if (mapped_) {
-    TReadFile::Unmap(data_, size_);
+    TReadFile::Unmap(data_, size_, inRoom_);
   } else {
     std::free(data_);
   }
   data_ = nullptr;
   size_ = capacity_ = 0;
   mapped_ = false;
+  inRoom_ = false;
 }
 
 void TFileBytes::Grow(size_t capacity) {
@@ -89,11 +92,12 @@ TFileBytes ReadFileBytes(TReadFile& file, const TReadOptions& options) {
   if (file.IsRegular()) {
     auto size = static_cast<size_t>(file.Size());
     if (options.Map && size > out.size_) {
-      if (const uint8_t* mapped = file.Map(size)) {
+      if (const uint8_t* mapped = file.Map(size, options.Room)) {
         out.Release();
         out.data_ = const_cast<uint8_t*>(mapped);
         out.size_ = out.capacity_ = size;
         out.mapped_ = true;
+        out.inRoom_ = options.Room && options.Room->Holds(mapped);
         return out;
       }
     }

@@ -39,6 +39,30 @@ struct TFileStamp {
 // examined.
 std::optional<TFileStamp> FileStampOf(const std::string& fileName);
 
+// Room in the address space where the files one job maps lie one after the other (the files of a
+// journal of several): the system gives them back all at once when the room goes, rather than one by
+// one, which costs as much as mapping each. Nothing is taken for the room itself. Where the system
+// does not map files (Windows here), it holds nothing. It must outlive the bytes mapped into it.
+class TMappingRoom {
+ public:
+  // Room for files of `size` bytes in all, each taking whole pages.
+  explicit TMappingRoom(uint64_t size);
+  ~TMappingRoom();
+  TMappingRoom(const TMappingRoom&) = delete;
+  TMappingRoom& operator=(const TMappingRoom&) = delete;
+  // Whether the bytes lie in the room (a file that found no space there was mapped on its own).
+  bool Holds(const void* data) const noexcept {
+    auto* p = static_cast<const uint8_t*>(data);
+    return base_ && p >= base_ && p < base_ + size_;
+  }
+
+ private:
+  friend class TReadFile;
+  uint8_t* base_ = nullptr;
+  size_t size_ = 0;
+  size_t used_ = 0;
+};
+
 // A file opened for reading only. The opening never blocks (a FIFO without writer, a serial line
 // without carrier); reads then wait for data as usual, and a wait for a FIFO or pipe can be stopped
 // (SetStop). Others may read the file meanwhile.
@@ -72,8 +96,10 @@ class TReadFile {
   // The first size bytes of a regular file mapped read-only into memory; nullptr where the system
   // cannot map it (the caller reads it then). Should another program shorten the file meanwhile, what
   // lay past its new end reads as zeros (the program is not ended by SIGBUS). Unmap gives it back.
-  const uint8_t* Map(size_t size);
-  static void Unmap(const uint8_t* data, size_t size) noexcept;
+  // With a room that has space, the file is mapped there; Unmap then only forgets the mapping (the room
+  // gives it back).
+  const uint8_t* Map(size_t size, TMappingRoom* room = nullptr);
+  static void Unmap(const uint8_t* data, size_t size, bool inRoom = false) noexcept;
 
  private:
   [[noreturn]] void ThrowStopped() const;
@@ -113,6 +139,7 @@ class TFileBytes {
   size_t size_ = 0;
   size_t capacity_ = 0;
   bool mapped_ = false;
+  bool inRoom_ = false;  // mapped into a TMappingRoom
 };
 
 // The most the program reads of one file: no register's journal comes near it.
@@ -125,6 +152,8 @@ struct TReadOptions {
   // A regular file mapped rather than read: for readers that are done with it before anybody would
   // change the file (the mapping shows such changes).
   bool Map = false;
+  // Where the mapping goes; none: a mapping of its own.
+  TMappingRoom* Room = nullptr;
   // Given the first HeadSize bytes (fewer if the file is shorter; not called for an empty file) before
   // the rest is read: raising there refuses a file at once, whatever its size.
   size_t HeadSize = 0;

@@ -55,13 +55,10 @@ TReadFile::TReadFile(std::string fileName) : fileName_(std::move(fileName)) {
   }
   handle_ = fd;
   regular_ = S_ISREG(st.st_mode);
-  // A regular file reads as usual; what is no regular file stays non-blocking, and Read waits for its
-  // data in poll, where a signal or the stop check ends the wait.
-  if (regular_) {
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  }
-  terminal_ = ::isatty(fd) == 1;
+  // A regular file reads as usual whatever O_NONBLOCK says; what is no regular file stays
+  // non-blocking, and Read waits for its data in poll, where a signal or the stop check ends the wait.
+  // Only a character device can be a terminal.
+  terminal_ = S_ISCHR(st.st_mode) && ::isatty(fd) == 1;
   stamp_ = StampOf(st);
   // Others may read the file while we do, but not write it (a shared lock that writers respect).
   if (regular_) ::flock(fd, LOCK_SH | LOCK_NB);
@@ -103,7 +100,9 @@ size_t TReadFile::Read(void* buffer, size_t count) {
 
 namespace {
 
-constexpr int kMapSlots = 16;
+// Enough for the files of a batch job that reads a year of daily journals as one (a file past them is
+// read instead).
+constexpr int kMapSlots = 1024;
 struct TMapSlot {
   std::atomic<int> State{0};  // 0 free, 1 being filled, 2 registered
   std::atomic<uintptr_t> Begin{0};
@@ -165,22 +164,46 @@ void UnregisterMapping(const void* data) noexcept {
 
 }  // namespace
 
-const uint8_t* TReadFile::Map(size_t size) {
+TMappingRoom::TMappingRoom(uint64_t size) {
+  if (size == 0 || size > SIZE_MAX / 2) return;
+  // Reserved, not taken: no memory and no swap stand behind it.
+  void* p = ::mmap(nullptr, static_cast<size_t>(size), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) return;
+  base_ = static_cast<uint8_t*>(p);
+  size_ = static_cast<size_t>(size);
+}
+
+TMappingRoom::~TMappingRoom() {
+  if (base_) ::munmap(base_, size_);
+}
+
+const uint8_t* TReadFile::Map(size_t size, TMappingRoom* room) {
   if (!regular_ || size == 0) return nullptr;
-  // Private and read-only; the pages are entered at once rather than one fault at a time.
-  void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, static_cast<int>(handle_), 0);
+  // Private and read-only; the pages are entered at once rather than one fault at a time. In a room,
+  // at its next free page.
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const size_t whole = (size + page - 1) / page * page;
+  const bool inRoom = room && room->base_ && whole <= room->size_ - room->used_;
+  void* at = inRoom ? room->base_ + room->used_ : nullptr;
+  void* p = ::mmap(at, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE | (inRoom ? MAP_FIXED : 0),
+                   static_cast<int>(handle_), 0);
   if (p == MAP_FAILED) return nullptr;
   if (RegisterMapping(p, size) < 0) {
-    ::munmap(p, size);
+    // The room's pages stay reserved: the file is read instead.
+    if (inRoom)
+      ::mmap(p, whole, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
+    else
+      ::munmap(p, size);
     return nullptr;
   }
+  if (inRoom) room->used_ += whole;
   return static_cast<const uint8_t*>(p);
 }
 
-void TReadFile::Unmap(const uint8_t* data, size_t size) noexcept {
+void TReadFile::Unmap(const uint8_t* data, size_t size, bool inRoom) noexcept {
   if (!data) return;
   UnregisterMapping(data);
-  ::munmap(const_cast<uint8_t*>(data), size);
+  if (!inRoom) ::munmap(const_cast<uint8_t*>(data), size);
 }
 
 }  // namespace talonex

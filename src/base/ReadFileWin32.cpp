@@ -104,10 +104,14 @@ size_t TReadFile::Read(void* buffer, size_t count) {
 }
 
 // The file is read into memory that is not cleared first (ReadFileBytes).
-const uint8_t* TReadFile::Map(size_t) {
+const uint8_t* TReadFile::Map(size_t, TMappingRoom*) {
   return nullptr;
 }
 
-void TReadFile::Unmap(const uint8_t*, size_t) noexcept {}
+void TReadFile::Unmap(const uint8_t*, size_t, bool) noexcept {}
+
+TMappingRoom::TMappingRoom(uint64_t) {}
+
+TMappingRoom::~TMappingRoom() = default;
 
 }  // namespace talonex

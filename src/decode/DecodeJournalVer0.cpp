@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "BcdFuncs.h"
+#include "ReadFile.h"
 #include "Exception.h"
 #include "LangTbl.h"
 
@@ -120,7 +121,11 @@ void ParseBonHeader(TRecordBody body, RJBonHeader& rec) {
   rec.OperatorNo = static_cast<uint16_t>(U<2>(body, 6));
   rec.DecPoint = static_cast<uint8_t>(U<1>(body, 8));
   rec.BonNo = static_cast<uint16_t>(U<2>(body, 23));
-  rec.DocNo = U<3>(body, 29);
+  rec.DocNo = ReceiptDocNo(body);
+}
+
+int32_t ReceiptDocNo(TRecordBody body) {
+  return U<3>(body, 29);
 }
 
 void ParseItemSell(TRecordBody body, int32_t langIndex, int32_t scale, RJItemSell& rec) {
@@ -153,13 +158,17 @@ void ParseDiscountSurcharge(TRecordBody body, int32_t scale, RJDiscountSurcharge
   rec.Value = ScaleMoney(rec.ValueStored, scale);
 }
 
+TDateTime PaymentDateTime(TRecordBody body) {
+  // A date or time the calendar does not have gives the zero value.
+  return TDateTime::TryEncode(2000 + U<1>(body, 5), U<1>(body, 4), U<1>(body, 3), U<1>(body, 6), U<1>(body, 7), 0)
+      .value_or(TDateTime{});
+}
+
 void ParsePayment(TRecordBody body, int32_t scale, RJPayment& rec) {
   rec.NotLast = body[1 - 1];
   rec.PayType = body[2 - 1];
-  // A date or time the calendar does not have gives the zero value; the record is still delivered.
-  rec.DateTime = TDateTime::TryEncode(2000 + U<1>(body, 5), U<1>(body, 4), U<1>(body, 3), U<1>(body, 6),
-                                      U<1>(body, 7), 0)
-                     .value_or(TDateTime{});
+  // The record is delivered also with a date the calendar does not have.
+  rec.DateTime = PaymentDateTime(body);
   rec.TotalSum2Stored = S(body, 12);
   rec.EnteredSum2Stored = S(body, 17);
   rec.TotalSumStored = S(body, 22);
@@ -171,10 +180,26 @@ void ParsePayment(TRecordBody body, int32_t scale, RJPayment& rec) {
 }
 
 void TDecodeJournalVer0::Decode() {
-  if (!InStream) throw Exception(std::string(ClassName()) + ": Stream not assigned !");
+  if (!InStream && Parts.empty()) throw Exception(std::string(ClassName()) + ": Stream not assigned !");
   LangId = kLangIdBulgarian;
   LangIndex = FindLanguage(LangId);
+  if (Parts.empty()) return Walk(InEnd);
+  for (PartIndex = 0; PartIndex < Parts.size(); ++PartIndex) {
+    const TArchivePart& part = Parts[PartIndex];
+    InStream = part.Stream;
+    InStream->Seek(0);
+    Decimals = 0;
+    Scale = 0;
+    try {
+      Walk(SIZE_MAX);
+      DoPartEnd();
+    } catch (const Exception& e) {
+      ThrowWithPrefix(e, Format("File \"%s\": ", EscapeControlCharacters(part.Name).c_str()));
+    }
+  }
+}
 
+void TDecodeJournalVer0::Walk(size_t end) {
   // The decoded records; the next record of a kind overwrites the last one.
   RJHeader header;
   RJBonHeader bonHeader;
@@ -185,7 +210,7 @@ void TDecodeJournalVer0::Decode() {
   // The records are read in place from the stream's memory; the position follows each record, as if
   // it had been read.
   const uint8_t* const data = InStream->Data();
-  const size_t size = std::min(InStream->Size(), InEnd);
+  const size_t size = std::min(InStream->Size(), end);
   for (size_t pos = InStream->Position(); pos < size;) {
     size_t got = std::min(kRecordSize, size - pos);
     const uint8_t* record = data + pos;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "DateTime.h"
 #include "DecodeJournalMain.h"
@@ -88,6 +89,10 @@ void ParseBonHeader(TRecordBody body, RJBonHeader& rec);
 void ParseItemSell(TRecordBody body, int32_t langIndex, int32_t scale, RJItemSell& rec);
 void ParseDiscountSurcharge(TRecordBody body, int32_t scale, RJDiscountSurcharge& rec);
 void ParsePayment(TRecordBody body, int32_t scale, RJPayment& rec);
+// The date-time of a payment record alone (the zero value where the calendar has no such date).
+TDateTime PaymentDateTime(TRecordBody body);
+// The document number of a receipt header alone.
+int32_t ReceiptDocNo(TRecordBody body);
 
 // A money field read as the integer s, in units of 1/scale, as ten-thousandths; a result between two
 // ten-thousandths rounds to the nearer one, an exact half to even. Raises Exception for scale <= 0.
@@ -95,6 +100,12 @@ TMoney ScaleMoney(int64_t s, int32_t scale);
 
 // The largest decimal point the decoder accepts: 10^9 is the largest power of ten of a 32-bit Scale.
 constexpr int32_t kMaxDecimals = 9;
+
+// One archive of a journal read from several files: the file's name (as it was given) and its bytes.
+struct TArchivePart {
+  std::string Name;
+  TByteStream* Stream = nullptr;  // borrowed
+};
 
 class TDecodeJournalVer0 : public TDecodeJournalBase {
  public:
@@ -113,7 +124,16 @@ class TDecodeJournalVer0 : public TDecodeJournalBase {
   // its progress.
   size_t InEnd = SIZE_MAX;
 
-  // Walks the archive from InStream's position to its end (InEnd), one handler call per record.
+  // A journal of several files, in the order they are walked; empty: InStream alone. Each part is
+  // walked from its start as an archive on its own (no decimal point carried over from the file
+  // before), InStream being its stream meanwhile and RecordOffset the offset in it; an error names its
+  // file ("File \"<name>\": ..."). InEnd serves InStream alone.
+  std::vector<TArchivePart> Parts;
+  // The part being walked.
+  size_t PartIndex = 0;
+
+  // Walks the archive from InStream's position to its end (InEnd), one handler call per record (or
+  // each of Parts).
   void Decode() override;
   // EcrId of the archive header at the current position; the position is left unchanged.
   int32_t GetEcrId() override;
@@ -125,6 +145,12 @@ class TDecodeJournalVer0 : public TDecodeJournalBase {
   virtual void DoItemSell(const RJItemSell& rec) = 0;
   virtual void DoDiscountSurcharge(const RJDiscountSurcharge& rec) = 0;
   virtual void DoPayment(const RJPayment& rec) = 0;
+  // After the last record of each of Parts, while InStream is still its stream.
+  virtual void DoPartEnd() {}
+
+ private:
+  // The records of InStream from its position to its end or `end`.
+  void Walk(size_t end);
 };
 
 }  // namespace talonex

@@ -63,11 +63,11 @@ int main(int argc, char** argv) {
   using namespace talonex;
   ReserveStandardDescriptors();
   std::vector<std::string> args = SystemProgramArguments(argc, argv);
-  // A file given alone (the file manager's "Open with") is opened in the window.
-  std::string fileToOpen = FileToOpen(args);
+  // Files given alone (the file manager's "Open with") are opened in the window.
+  std::vector<std::string> filesToOpen = FilesToOpen(args);
   // Anything else on the command line is a job, or asks for the help or the version: its messages go
   // to the console it was typed in, where the window's program (Windows) has none of its own.
-  if (!args.empty() && fileToOpen.empty()) UseParentConsole();
+  if (!args.empty() && filesToOpen.empty()) UseParentConsole();
   // The help and the version come before the log is opened: they write no file.
   switch (InfoRequest(args)) {
     case TInfoRequest::Help:
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     case TInfoRequest::None:
       break;
   }
-  if (!fileToOpen.empty()) args.clear();
+  if (!filesToOpen.empty()) args.clear();
   // Status and error texts to a standard error that is gone are dropped; the job goes on.
   IgnoreBrokenPipe();
   TLogModule log;
@@ -96,12 +96,12 @@ int main(int argc, char** argv) {
   try {
 #if defined(TALONEX_WIN32_WINDOW)
     if (ParamList.Count() > 0) return RunWithoutDisplay();
-    return win32::RunWindow(fileToOpen);
+    return win32::RunWindow(filesToOpen);
 #elif defined(TALONEX_NO_GUI)
-    if (!fileToOpen.empty()) {
+    if (!filesToOpen.empty()) {
       std::fprintf(stderr, "talonex: built without windows: \"%s\" cannot be shown. To export it: talonex "
                            "LOADFROM:\"%s\" SAVETO:export.rcp\n",
-                   fileToOpen.c_str(), fileToOpen.c_str());
+                   filesToOpen.front().c_str(), filesToOpen.front().c_str());
       return kExitUsageError;
     }
     if (ParamList.Count() > 0) return RunWithoutDisplay();
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
                    none.c_str());
       return kExitUsageError;
     }
-    return RunWithWindow(argc > 0 ? argv[0] : "talonex", fileToOpen);
+    return RunWithWindow(argc > 0 ? argv[0] : "talonex", filesToOpen);
 #endif
   } catch (const std::exception& e) {
     LogException("main", e);

@@ -60,7 +60,21 @@ void AppendCsvReceiptColumns(std::string& out, const RJHeader& header, const RJB
   }
 }
 
-void AppendCsvSaleColumns(std::string& out, const RJItemSell& rec, int32_t decimals, char decimalSeparator) {
+void AppendCsvTextField(std::string& out, std::string_view utf8, char separator) {
+  if (utf8.find_first_of(std::string{'"', '\r', '\n', separator}) == std::string_view::npos) {
+    out.append(utf8);
+    return;
+  }
+  out.push_back('"');
+  for (char c : utf8) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
+}
+
+void AppendCsvSaleColumns(std::string& out, const RJItemSell& rec, int32_t decimals, char decimalSeparator,
+                          std::string_view tail) {
   // Written in place: at most 21 characters per integer, kMaxFixedLength per decimal and 6 per byte of
   // the name.
   char row[8 * 24 + 6 * 255 + 16];
@@ -80,15 +94,19 @@ void AppendCsvSaleColumns(std::string& out, const RJItemSell& rec, int32_t decim
   p = WriteInt(p, rec.St);
   *p++ = sep;
   p = WriteInt(p, rec.Group);
-  *p++ = '\r';
-  *p++ = '\n';
   out.append(row, static_cast<size_t>(p - row));
+  out.append(tail);
+  out += "\r\n";
 }
 
 void TDecodeJournalVer0ToCsv::BeginOutput() {
   header_ = RJHeader();
   bonHeader_ = RJBonHeader();
   firstSale_ = kNone;
+  several_ = Parts.size() > 1;
+  receipts_ = TReceiptIndex();
+  receiptStart_ = kNone;
+  fileTailPart_ = kNone;
   std::string& out = Out();
   out += "\xEF\xBB\xBF";
   char sep = Separator();
@@ -96,6 +114,10 @@ void TDecodeJournalVer0ToCsv::BeginOutput() {
   for (size_t i = 0; i < std::size(kCsvColumns); ++i) {
     if (i > 0) out.push_back(sep);
     out += kCsvColumns[i];
+  }
+  if (several_) {
+    out.push_back(sep);
+    out += kCsvFileColumn;
   }
   out += "\r\n";
   MakePrefix();
@@ -116,6 +138,11 @@ void TDecodeJournalVer0ToCsv::WriteRows(const TDateTime* dateTime) {
   if (dateTime && !dateTime->IsZero()) AppendIsoDateTime(date, *dateTime, ' ');
   // Between the waiting sales stand only records of their receipt that the walk took (discounts and
   // payments that were not the last): every sale among them is one of them.
+  if (several_ && fileTailPart_ != PartIndex) {
+    fileTail_.assign(1, Separator());
+    AppendCsvTextField(fileTail_, ValidUtf8(Parts[PartIndex].Name), Separator());
+    fileTailPart_ = PartIndex;
+  }
   const uint8_t* data = InStream->Data();
   RJItemSell rec;
   std::string& out = Out();
@@ -124,21 +151,38 @@ void TDecodeJournalVer0ToCsv::WriteRows(const TDateTime* dateTime) {
     ParseItemSell(TRecordBody(data + pos + 1, kRecordSize - 1), LangIndex, salesScale_, rec);
     out += prefix_;
     out += date;
-    AppendCsvSaleColumns(out, rec, salesDecimals_, DecimalSeparator);
+    AppendCsvSaleColumns(out, rec, salesDecimals_, DecimalSeparator, several_ ? fileTail_ : std::string_view());
     Written();
   }
   firstSale_ = kNone;
 }
 
+bool TDecodeJournalVer0ToCsv::Repeated(size_t end) {
+  if (!several_ || receiptStart_ == kNone) return false;
+  return receipts_.Note(header_.EcrId, bonHeader_.DocNo, PartIndex, InStream->Bytes(), receiptStart_,
+                        end - receiptStart_)
+             .Kind == TReceiptIndex::TKind::Repeat;
+}
+
+void TDecodeJournalVer0ToCsv::CloseReceipt(size_t end) {
+  if (firstSale_ == kNone) return;
+  if (Repeated(end))
+    firstSale_ = kNone;
+  else
+    WriteRows(nullptr);
+}
+
 void TDecodeJournalVer0ToCsv::DoHeader(const RJHeader& rec) {
   // Rows of a receipt cut by a new archive keep the archive they were sold in.
-  WriteRows(nullptr);
+  CloseReceipt(RecordOffset);
+  receiptStart_ = kNone;
   header_ = rec;
   MakePrefix();
 }
 
 void TDecodeJournalVer0ToCsv::DoBonHeader(const RJBonHeader& rec) {
-  WriteRows(nullptr);
+  CloseReceipt(RecordOffset);
+  receiptStart_ = RecordOffset;
   bonHeader_ = rec;
   MakePrefix();
 }
@@ -155,7 +199,17 @@ void TDecodeJournalVer0ToCsv::DoItemSell(const RJItemSell&) {
 void TDecodeJournalVer0ToCsv::DoDiscountSurcharge(const RJDiscountSurcharge&) {}
 
 void TDecodeJournalVer0ToCsv::DoPayment(const RJPayment& rec) {
-  if (rec.NotLast == 0) WriteRows(&rec.DateTime);
+  if (rec.NotLast != 0 || firstSale_ == kNone) return;
+  if (Repeated(RecordOffset + kRecordSize))
+    firstSale_ = kNone;
+  else
+    WriteRows(&rec.DateTime);
+}
+
+void TDecodeJournalVer0ToCsv::DoPartEnd() {
+  // The rows are read from the file's bytes: those of a receipt its file ends inside go out now.
+  CloseReceipt(InStream->Size());
+  receiptStart_ = kNone;
 }
 
 }  // namespace talonex

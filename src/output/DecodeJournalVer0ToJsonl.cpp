@@ -67,6 +67,11 @@ void TDecodeJournalVer0ToJsonl::DoHeader(const RJHeader& rec) {
   Int("archive_no", rec.ArchiveNo);
   Int("format_version", rec.Version);
   Int("ecr_id", rec.EcrId);
+  // Of several files, the one this archive came from (its records' offsets are in that file).
+  if (Parts.size() > 1) {
+    Key("file");
+    AppendJsonString(Out(), ValidUtf8(Parts[PartIndex].Name));
+  }
   End();
 }
 

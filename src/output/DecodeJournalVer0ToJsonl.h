@@ -1,6 +1,8 @@
 // Every record as JSON Lines (.jsonl): one JSON object per record in archive order, UTF-8 without a
 // byte-order mark, LF line ends. Every object has "kind" and "offset" (the record's byte offset in the
 // archive); money and quantities are strings holding the exact decimal, other numbers JSON integers.
+// A journal of several files (Parts) is the files' own exports one after the other, each archive
+// header naming its file ("file"); the offsets are those in that file.
 #pragma once
 
 #include <string>

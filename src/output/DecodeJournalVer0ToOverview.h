@@ -8,6 +8,15 @@
 // consecutive receipts, document numbers going backwards or repeated, and receipts without a last
 // payment, each kind listing at most kMaxFindingItems entries and then how many more.
 //
+// A journal of several files (Parts) begins with one entry per file (its name, archive number, ECR id,
+// records, first and last document number and payment date-time) and, under each, what sets it apart
+// from the file before it of the same ECR id: document numbers that no file holds between the last
+// receipt of the one and the first of the other, receipts the file repeats (the same bytes from the
+// receipt header to its last payment as an earlier file's: counted once in the Z reports), document
+// numbers an earlier file holds with other contents, and a first payment before the earlier file's
+// last (out of order); files of several ECR ids are said to be mixed, once. A Z report that runs on
+// from one file into the next of the same ECR id (a download in the middle of a day) is one.
+//
 // The renderer gives these records to a sink as it meets them (a Z report once it has ended), so
 // that it holds no more than one Z report whatever the archive's size; without a sink it writes the
 // overview's text form (UTF-8, LF line ends), the one FORMAT:OVERVIEW writes. The window gathers the
@@ -66,10 +75,46 @@ struct TOverviewZReport {
   TFindingList<int32_t> Unpaid;                         // document numbers
 };
 
+// A file of a journal of several, and what sets it apart from the file before it of its ECR id.
+struct TOverviewFile {
+  std::string Name;  // without its folder
+  int64_t ArchiveNo = 0, EcrId = 0, Records = 0;
+  bool HasReceipts = false;
+  int32_t FirstDoc = 0, LastDoc = 0;
+  std::optional<TDateTime> FirstPayment, LastPayment;
+  // The first payment of a receipt that no earlier file holds: the one its order is told by (a download
+  // that repeats the end of the one before is not out of order).
+  std::optional<TDateTime> FirstOwnPayment;
+  // The file before it of the same ECR id; empty: it is the first of its ECR id.
+  std::string Previous;
+  bool OutOfOrder = false;  // its first own payment before the last of Previous, which was that
+  std::optional<TDateTime> PreviousLastPayment;
+  TFindingList<std::pair<int32_t, int32_t>> Missing;  // number ranges between Previous and it that no file holds
+  // Receipts an earlier file holds with the same bytes (the ranges of their numbers, each with that
+  // file's name), and numbers an earlier file holds with other contents.
+  struct TRange {
+    int32_t First = 0, Last = 0;
+    std::string Of;
+  };
+  TFindingList<TRange> Repeats;
+  struct TNumber {
+    int32_t DocNo = 0;
+    std::string Of;
+  };
+  TFindingList<TNumber> Differs;
+};
+
+struct TOverviewFiles {
+  std::vector<TOverviewFile> Files;
+  std::vector<int64_t> EcrIds;  // in the order first met; more than one: mixed
+};
+
 // Where the renderer's records go, in the order of the text form.
 class TOverviewSink {
  public:
   virtual ~TOverviewSink() = default;
+  // First of all, for a journal of several files.
+  virtual void Files(const TOverviewFiles& files) = 0;
   virtual void Archive(const TOverviewArchive& archive) = 0;
   virtual void ZReport(const TOverviewZReport& report) = 0;
   // After the last record: whether any document numbers were missing (the text form then ends with
@@ -80,6 +125,7 @@ class TOverviewSink {
 // ---- The text form ----
 
 // The lines of each record, each with its "\n".
+void AppendOverviewFiles(std::string& out, const TOverviewFiles& files, const TOverviewTranslate& tr = {});
 void AppendOverviewArchive(std::string& out, const TOverviewArchive& archive, const TOverviewTranslate& tr = {});
 void AppendOverviewZReport(std::string& out, const TOverviewZReport& report, const TOverviewTranslate& tr = {});
 void AppendOverviewEnd(std::string& out, bool anyMissing, const TOverviewTranslate& tr = {});
@@ -92,6 +138,7 @@ struct TJournalOverview {
     std::optional<TOverviewArchive> Archive;  // empty: a Z report
     TOverviewZReport ZReport;
   };
+  TOverviewFiles Files;  // of a journal of several files
   std::vector<TEntry> Entries;
   bool AnyMissing = false;
   // The text form, as FORMAT:OVERVIEW writes it.
@@ -101,6 +148,7 @@ struct TJournalOverview {
 class TOverviewCollector : public TOverviewSink {
  public:
   explicit TOverviewCollector(TJournalOverview& overview) : overview_(overview) {}
+  void Files(const TOverviewFiles& files) override;
   void Archive(const TOverviewArchive& archive) override;
   void ZReport(const TOverviewZReport& report) override;
   void End(bool anyMissing) override;
@@ -109,10 +157,11 @@ class TOverviewCollector : public TOverviewSink {
   TJournalOverview& overview_;
 };
 
-// A row of the overview's table, the same in every face: an archive's line, a Z report's cells, a
-// finding's line under its Z report, the closing note.
+// A row of the overview's table, the same in every face: a file's line and the findings under it, the
+// line of files of several ECR ids, an archive's line, a Z report's cells, a finding's line under its
+// Z report, the closing note.
 struct TOverviewRow {
-  enum class TKind { Archive, ZReport, Finding, Note };
+  enum class TKind { Archive, ZReport, Finding, Note, File };
   TKind Kind = TKind::ZReport;
   std::string Text;                // the line of an archive, a finding, the note (translated)
   std::vector<std::string> Cells;  // a Z report's, one per column
@@ -143,6 +192,7 @@ class TDecodeJournalVer0ToOverview : public TDecodeJournalVer0ToFile {
   static const char* const kTexts[];
 
  protected:
+  void BeginOutput() override;
   void EndOutput() override;
   void DoHeader(const RJHeader& rec) override;
   void DoBonHeader(const RJBonHeader& rec) override;
@@ -155,8 +205,21 @@ class TDecodeJournalVer0ToOverview : public TDecodeJournalVer0ToFile {
   // The Z report being gathered goes to the sink, or into the text.
   void CloseGroup();
   void EmitArchive(const TOverviewArchive& archive);
+  // Of several files: their entries, and the receipts they repeat (by file, their offsets in order).
+  TOverviewFiles ReadFiles();
+  // At a file's first header: whether its first receipt (of those counted) is of that Z report.
+  bool RunsOn(uint16_t zReportNo) const;
 
   std::optional<TOverviewZReport> group_;
+  int64_t groupEcrId_ = 0;
+  int64_t ecrId_ = 0;  // of the latest archive header
+  bool several_ = false;
+  // The Z report open when a file's first header came: it runs on if the file's first receipt is of it.
+  bool spanning_ = false;
+  // The receipt being walked is one an earlier file held: it is counted there.
+  bool repeated_ = false;
+  std::vector<std::vector<size_t>> repeats_;
+  size_t nextRepeat_ = 0;
   bool receiptOpen_ = false;
   bool firstPaymentSeen_ = false;
   bool anyMissing_ = false;

@@ -83,6 +83,7 @@ TDecodeJournalMainExport::TDecodeJournalMainExport(TExportFormat format) {
 void TDecodeJournalMainExport::SetupDecoder(TDecodeJournalBase& decoder) {
   decoder.InStream = InStream;
   decoder.OutStream = OutStream;
+  if (auto* walk = dynamic_cast<TDecodeJournalVer0*>(&decoder)) walk->Parts = Parts;
   if (auto* rcp = dynamic_cast<TDecodeJouralVer0ToRCP*>(&decoder)) rcp->OutFile = OutFile;
   if (auto* file = dynamic_cast<TDecodeJournalVer0ToFile*>(&decoder)) file->OutFile = OutFile;
   if (auto* csv = dynamic_cast<TDecodeJournalVer0ToCsv*>(&decoder)) csv->DecimalSeparator = DecimalSeparator;

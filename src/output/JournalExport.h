@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "DecodeJournalMain.h"
 #include "DecodeJournalVer0.h"
@@ -54,13 +55,15 @@ void AppendIsoDateTime(std::string& out, const TDateTime& dt, char between);
 
 // The export's front end for one format: checks the archive header, creates the format's renderer for
 // the archive's version, hands it the streams and runs it. InStream, and OutStream or OutFile, are
-// borrowed.
+// borrowed. A journal of several files gives them in Parts (each checked as an archive beforehand),
+// InStream being the first one's.
 class TDecodeJournalMainExport : public TDecoderStartBase {
  public:
   explicit TDecodeJournalMainExport(TExportFormat format);
 
   TByteStream* OutStream = nullptr;
   TSaveFile* OutFile = nullptr;
+  std::vector<TArchivePart> Parts;
   // The sales table's decimal separator (the user's); its field separator follows from it.
   char DecimalSeparator = '.';
   // The overview's labels in the user's language; empty: English.

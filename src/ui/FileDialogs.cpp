@@ -75,7 +75,8 @@ void FollowFilter(QFileDialog& dialog, const TFileDialogRequest& request, const 
 void PrepareFileDialog(QFileDialog& dialog, const TFileDialogRequest& request) {
   dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // A name that does not exist may be typed into the open dialog too; loading it then reports why.
-  dialog.setFileMode(QFileDialog::AnyFile);
+  // Several files picked together are files that are there.
+  dialog.setFileMode(request.Multiple ? QFileDialog::ExistingFiles : QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.ConfirmOverwrite);
   // A desktop's own save dialog asks about replacing the name as typed, before the default extension
   // is added: "a" would then replace an existing a.bin without a question. Qt's dialog adds the
@@ -131,6 +132,16 @@ std::optional<std::string> RunFileDialog(QFileDialog& dialog, const TFileDialogR
   QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return std::nullopt;
   return QDir::toNativeSeparators(files.first()).toStdString();
+}
+
+std::optional<std::vector<std::string>> RunFilesDialog(QFileDialog& dialog, const TFileDialogRequest& request) {
+  PrepareFileDialog(dialog, request);
+  FitToScreen(dialog);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  std::vector<std::string> files;
+  for (const QString& file : dialog.selectedFiles()) files.push_back(QDir::toNativeSeparators(file).toStdString());
+  if (files.empty()) return std::nullopt;
+  return files;
 }
 
 }  // namespace talonex

@@ -29,5 +29,7 @@ void FitToScreen(QDialog& dialog);
 // Prepares, fits to the screen and shows the dialog modally; the chosen name, or nothing when the user
 // cancelled.
 std::optional<std::string> RunFileDialog(QFileDialog& dialog, const TFileDialogRequest& request);
+// The same for an open dialog in which several existing files may be picked (request.Multiple).
+std::optional<std::vector<std::string>> RunFilesDialog(QFileDialog& dialog, const TFileDialogRequest& request);
 
 }  // namespace talonex

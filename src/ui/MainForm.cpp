@@ -98,6 +98,7 @@ TfmMain::TfmMain(const TParamList& params, TPortListProvider* ports, QWidget* pa
   CreateControls();
   CreateMenu();
   executeDialog_ = &RunFileDialog;
+  executeFilesDialog_ = &RunFilesDialog;
   speedList_ = std::make_unique<TComboSettingList>(*cbSpeed);
   portList_ = std::make_unique<TComboSettingList>(*cbPort);
   ports_ = ports ? ports : &systemPorts_;
@@ -365,28 +366,31 @@ void TfmMain::closeEvent(QCloseEvent* e) {
 namespace {
 
 // The local file of a drag that carries exactly one, or nothing.
-QString DroppedFile(const QMimeData* data) {
-  if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
-  const QUrl& url = data->urls().first();
-  if (!url.isLocalFile()) return {};
-  QString name = url.toLocalFile();
-  return QFileInfo(name).isFile() ? name : QString();
+// The files of a drop: local files only, every one of them there (several are one journal).
+std::vector<std::string> DroppedFiles(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  std::vector<std::string> files;
+  for (const QUrl& url : data->urls()) {
+    QString name = url.isLocalFile() ? url.toLocalFile() : QString();
+    if (name.isEmpty() || !QFileInfo(name).isFile()) return {};
+    files.push_back(QDir::toNativeSeparators(name).toStdString());
+  }
+  return files;
 }
 
 }  // namespace
 
 void TfmMain::dragEnterEvent(QDragEnterEvent* e) {
-  if (!window_->Rendering() && !DroppedFile(e->mimeData()).isEmpty()) e->acceptProposedAction();
+  if (!window_->Rendering() && !DroppedFiles(e->mimeData()).empty()) e->acceptProposedAction();
 }
 
 void TfmMain::dropEvent(QDropEvent* e) {
-  QString name = DroppedFile(e->mimeData());
-  if (window_->Rendering() || name.isEmpty()) return;
+  std::vector<std::string> files = DroppedFiles(e->mimeData());
+  if (window_->Rendering() || files.empty()) return;
   e->acceptProposedAction();
   // The drag's source waits until the drop returns: the command runs once it has.
   QMetaObject::invokeMethod(
-      this, [this, file = QDir::toNativeSeparators(name).toStdString()] { OpenAfterAsking(file); },
-      Qt::QueuedConnection);
+      this, [this, files] { OpenAfterAsking(files); }, Qt::QueuedConnection);
 }
 
 void TfmMain::cbPortChange() {
@@ -408,6 +412,10 @@ void TfmMain::Open1Click() {
 
 void TfmMain::OpenAfterAsking(const std::string& fileName) {
   window_->OpenFile(fileName);
+}
+
+void TfmMain::OpenAfterAsking(const std::vector<std::string>& fileNames) {
+  window_->OpenFiles(fileNames);
 }
 
 void TfmMain::Save1Click() {
@@ -471,7 +479,8 @@ TAnswer TfmMain::Ask(const TQuestion& question) {
   for (TAnswer answer : question.Buttons) buttons |= buttonOf(answer);
   QMessageBox box(QMessageBox::Question, QString::fromStdString(title_), TranslateUserText(question.Text),
                   buttons, this);
-  static const char* const kNames[] = {"SaveQuestion", "IncompleteExportBox", "ReplaceQuestion"};
+  static const char* const kNames[] = {"SaveQuestion", "IncompleteExportBox", "ReplaceQuestion",
+                                       "SaveSeveralQuestion"};
   box.setObjectName(QString::fromLatin1(kNames[static_cast<int>(question.Kind)]));
   if (!question.Detail.Empty()) box.setInformativeText(TranslateUserText(question.Detail));
   // Named for what they do, each with its access key (Alt+S, Alt+D) in the window's language; where the
@@ -517,6 +526,15 @@ std::optional<std::string> TfmMain::AskText(const TTextQuestion& question) {
 
 std::string TfmMain::Translate(const TUserText& text) {
   return TranslateUserText(text).toStdString();
+}
+
+std::optional<std::vector<std::string>> TfmMain::PickFiles(const TFileDialogRequest& request) {
+  if (!executeFilesDialog_) return TWindowFace::PickFiles(request);
+  pickedFilter_ = request.Filter;
+  std::optional<std::vector<std::string>> chosen = executeFilesDialog_(*dlgOpen, request);
+  if (!chosen || chosen->empty()) return std::nullopt;
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  return chosen;
 }
 
 std::optional<std::string> TfmMain::PickFile(const TFileDialogRequest& request) {
@@ -613,7 +631,8 @@ void TfmMain::SetRecentFiles(const std::vector<std::string>& files) {
   OpenRecent1->insertAction(first, separator);
   for (size_t i = 0; i < files.size(); ++i) {
     // The number is the access key of the first nine.
-    QString caption = QDir::toNativeSeparators(QString::fromStdString(files[i]));
+    // A journal of several files: the first and how many more.
+    QString caption = QDir::toNativeSeparators(QString::fromStdString(RecentEntryCaption(files[i])));
     caption.replace(u'&', QStringLiteral("&&"));
     auto* item = new QAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(caption) : caption, OpenRecent1);
     item->setData(QString::fromStdString(files[i]));

@@ -120,7 +120,15 @@ class TfmMain : public QMainWindow, public TMainHost, public TWindowFace {
   // The program shows the real dialog (RunFileDialog); a test answers in its place.
   using TFileDialogExecutor =
       std::function<std::optional<std::string>(QFileDialog& dialog, const TFileDialogRequest& request)>;
-  void SetFileDialogExecutor(TFileDialogExecutor executor) { executeDialog_ = std::move(executor); }
+  // A test that answers one name at a time answers the Open dialog's several files too, one name.
+  void SetFileDialogExecutor(TFileDialogExecutor executor) {
+    executeDialog_ = std::move(executor);
+    executeFilesDialog_ = nullptr;
+  }
+  // The same for a dialog in which several files may be picked (RunFilesDialog).
+  using TFilesDialogExecutor = std::function<std::optional<std::vector<std::string>>(
+      QFileDialog& dialog, const TFileDialogRequest& request)>;
+  void SetFilesDialogExecutor(TFilesDialogExecutor executor) { executeFilesDialog_ = std::move(executor); }
 
   // Whether the journal shown would be lost without a question: after a download, until it is
   // saved as a .bin file.
@@ -128,6 +136,8 @@ class TfmMain : public QMainWindow, public TMainHost, public TWindowFace {
   // Opens the file after the question about an unsaved journal (a dropped file, a recent file, the
   // file named on the command line), its error shown in a box.
   void OpenAfterAsking(const std::string& fileName);
+  // Several files as one journal (a dropped group, the names on the command line).
+  void OpenAfterAsking(const std::vector<std::string>& fileNames);
 
   // "Saved to <file>" in the status bar for a while.
   void ShowSavedMessage(const std::string& fileName);
@@ -142,6 +152,7 @@ class TfmMain : public QMainWindow, public TMainHost, public TWindowFace {
   std::optional<std::string> AskText(const TTextQuestion& question) override;
   std::string Translate(const TUserText& text) override;
   std::optional<std::string> PickFile(const TFileDialogRequest& request) override;
+  std::optional<std::vector<std::string>> PickFiles(const TFileDialogRequest& request) override;
   int PickedFilter() const override;
   void ShowError(const std::string& message, const TUserText& hint) override;
   void SetCaption(const std::string& caption, bool unsaved) override;
@@ -191,6 +202,7 @@ class TfmMain : public QMainWindow, public TMainHost, public TWindowFace {
   std::unique_ptr<TMainLogic> logic_;
   std::unique_ptr<TWindowLogic> window_;
   TFileDialogExecutor executeDialog_;
+  TFilesDialogExecutor executeFilesDialog_;
   std::string title_;
   std::vector<std::string> recentFiles_;
   std::string pickedFilter_;  // the filter of the last dialog's request

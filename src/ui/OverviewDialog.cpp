@@ -66,15 +66,23 @@ TOverviewDialog::TOverviewDialog(TJournalOverview overview, std::function<void(c
     Table->headerItem()->setTextAlignment(static_cast<int>(c), (columns[c].Number ? Qt::AlignRight : Qt::AlignLeft) |
                                                                   Qt::AlignVCenter);
 
-  // Archives at the top, their Z reports under them, the findings under their Z report.
+  // The files of a journal of several with their findings, then archives at the top, their Z reports
+  // under them, the findings under their Z report.
   QTreeWidgetItem* archive = nullptr;
   QTreeWidgetItem* zReport = nullptr;
+  QTreeWidgetItem* file = nullptr;
   QList<QTreeWidgetItem*> spanned;
   for (const TOverviewRow& row : OverviewRows(overview_, &TOverviewDialog::Translate)) {
     switch (row.Kind) {
+      case TOverviewRow::TKind::File:
+        file = LineItem(row.Text, true, false);
+        Table->addTopLevelItem(file);
+        spanned << file;
+        break;
       case TOverviewRow::TKind::Archive:
         archive = LineItem(row.Text, true, false);
         zReport = nullptr;
+        file = nullptr;
         Table->addTopLevelItem(archive);
         spanned << archive;
         break;
@@ -94,7 +102,7 @@ TOverviewDialog::TOverviewDialog(TJournalOverview overview, std::function<void(c
       case TOverviewRow::TKind::Finding: {
         QTreeWidgetItem* finding = LineItem(row.Text, false, false);
         finding->setForeground(0, QColor(0x80, 0, 0));
-        if (zReport) zReport->addChild(finding);
+        if (QTreeWidgetItem* under = zReport ? zReport : file) under->addChild(finding);
         spanned << finding;
         break;
       }
@@ -134,8 +142,19 @@ TOverviewDialog::TOverviewDialog(TJournalOverview overview, std::function<void(c
 
 void TOverviewDialog::FitToContent() {
   // Every column and row where the screen has room for them, never more than its free area.
-  int width = 2 * Table->frameWidth() + Table->verticalScrollBar()->sizeHint().width();
-  for (int c = 0; c < Table->columnCount(); ++c) width += Table->columnWidth(c);
+  int columns = 0;
+  for (int c = 0; c < Table->columnCount(); ++c) columns += Table->columnWidth(c);
+  // A line across the table (a file's, an archive's, a finding's) as wide as its text, where it is
+  // wider than the columns.
+  for (QTreeWidgetItemIterator it(Table); *it; ++it) {
+    QTreeWidgetItem* item = *it;
+    if (!item->isFirstColumnSpanned()) continue;
+    int depth = 1;
+    for (QTreeWidgetItem* up = item->parent(); up; up = up->parent()) ++depth;
+    columns = std::max(columns, depth * Table->indentation() + QFontMetrics(item->font(0)).horizontalAdvance(item->text(0)) +
+                                    Table->fontMetrics().averageCharWidth() * 2);
+  }
+  int width = 2 * Table->frameWidth() + Table->verticalScrollBar()->sizeHint().width() + columns;
   int rows = 0;
   for (QTreeWidgetItemIterator it(Table); *it; ++it) ++rows;
   const int rowHeight = std::max(Table->fontMetrics().height() + 4,

@@ -64,7 +64,7 @@ std::string TranslateUsage(const char* sourceText) {
   return text.isEmpty() ? std::string(sourceText) : text.toStdString();
 }
 
-int RunWithWindow(const char* programPath, const std::string& fileToOpen) {
+int RunWithWindow(const char* programPath, const std::vector<std::string>& filesToOpen) {
   // Qt sees no arguments: the command line is the batch job's alone.
   static int qtArgc = 1;
   static char* qtArgv[] = {const_cast<char*>(programPath), nullptr};
@@ -79,8 +79,8 @@ int RunWithWindow(const char* programPath, const std::string& fileToOpen) {
     TfmMain form;
     if (!form.Terminated()) {
       form.show();
-      if (!fileToOpen.empty())
-        QMetaObject::invokeMethod(&form, [&form, fileToOpen] { form.OpenAfterAsking(fileToOpen); },
+      if (!filesToOpen.empty())
+        QMetaObject::invokeMethod(&form, [&form, filesToOpen] { form.OpenAfterAsking(filesToOpen); },
                                   Qt::QueuedConnection);
       TApplication::exec();
     }

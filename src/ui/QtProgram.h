@@ -4,14 +4,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class QLocale;
 
 namespace talonex {
 
 // Creates the application and the main window (whose creation runs a batch job of the command line)
-// and runs the message loop unless the batch job ended the program. Gives the exit status.
-int RunWithWindow(const char* programPath, const std::string& fileToOpen = "");
+// and runs the message loop unless the batch job ended the program, opening the files given (one
+// journal, as the file manager's "Open with" gives them). Gives the exit status.
+int RunWithWindow(const char* programPath, const std::vector<std::string>& filesToOpen = {});
 
 // Installs the window's translation for `locale` where there is one (Bulgarian) and Qt's own for its
 // dialogs where the system has it. The journal's messages stay as they are.

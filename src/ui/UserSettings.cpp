@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "WindowLogic.h"
+
 namespace talonex {
 
 namespace {
@@ -30,7 +32,11 @@ QString Canonical(const QString& fileName) {
 QStringList TUserSettings::RecentFiles() {
   QStringList kept;
   for (const QString& name : Store().value(QLatin1String(kRecentKey)).toStringList()) {
-    if (!name.isEmpty() && QFileInfo(name).isFile() && !kept.contains(name)) kept << name;
+    // An entry of several files (a journal of several) is kept while they are all there.
+    bool there = !name.isEmpty();
+    for (const std::string& file : RecentEntryFiles(name.toStdString()))
+      there = there && QFileInfo(QString::fromStdString(file)).isFile();
+    if (there && !kept.contains(name)) kept << name;
     if (kept.size() == kMaxRecentFiles) break;
   }
   return kept;

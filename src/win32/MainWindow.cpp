@@ -546,7 +546,7 @@ void TMainWindow::LayoutStatusParts() {
   SendMessageW(status_, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(zoomText_.c_str()));
 }
 
-void TMainWindow::Show(int showCommand, const std::string& fileToOpen) {
+void TMainWindow::Show(int showCommand, const std::vector<std::string>& filesToOpen) {
   // Where the user left it last time, grown or shrunk with the screen's scale since and pulled back
   // onto a screen that is there now; else the size it asks for at this screen's scale, at most the
   // free area, centred.
@@ -576,8 +576,8 @@ void TMainWindow::Show(int showCommand, const std::string& fileToOpen) {
   Layout();
   UpdateWindow(hwnd_);
   SetFocus(button_);
-  if (!fileToOpen.empty()) {
-    pendingOpen_ = fileToOpen;
+  if (!filesToOpen.empty()) {
+    pendingOpen_ = filesToOpen;
     PostMessageW(hwnd_, kOpenPending, 0, 0);
   }
 }
@@ -877,26 +877,28 @@ LRESULT TMainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DROPFILES: {
       auto drop = reinterpret_cast<HDROP>(wp);
       UINT n = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-      std::wstring name;
-      if (n == 1) {
-        UINT length = DragQueryFileW(drop, 0, nullptr, 0);
-        name.assign(length + 1, L'\0');
-        DragQueryFileW(drop, 0, name.data(), length + 1);
+      // Several files dropped together are one journal.
+      std::vector<std::string> files;
+      for (UINT i = 0; i < n; ++i) {
+        UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        std::wstring name(length + 1, L'\0');
+        DragQueryFileW(drop, i, name.data(), length + 1);
         name.resize(length);
+        if (!name.empty()) files.push_back(Utf8FromWide(name));
       }
       DragFinish(drop);
-      // The drag's source waits until the drop returns: the file is opened once it has.
-      if (!name.empty() && !(window_ && window_->Rendering())) {
-        pendingOpen_ = Utf8FromWide(name);
+      // The drag's source waits until the drop returns: the files are opened once it has.
+      if (!files.empty() && !(window_ && window_->Rendering())) {
+        pendingOpen_ = std::move(files);
         PostMessageW(hwnd_, kOpenPending, 0, 0);
       }
       return 0;
     }
     case kOpenPending:
       if (!pendingOpen_.empty()) {
-        std::string file = std::move(pendingOpen_);
+        std::vector<std::string> files = std::move(pendingOpen_);
         pendingOpen_.clear();
-        window_->OpenFile(file);
+        window_->OpenFiles(files);
       }
       return 0;
     case WM_SETFOCUS:
@@ -1007,6 +1009,16 @@ TAnswer TMainWindow::Ask(const TQuestion& question) {
 }
 
 std::optional<std::string> TMainWindow::PickFile(const TFileDialogRequest& request) {
+  std::optional<std::vector<std::string>> picked = RunFileDialog(request);
+  if (!picked) return std::nullopt;
+  return picked->front();
+}
+
+std::optional<std::vector<std::string>> TMainWindow::PickFiles(const TFileDialogRequest& request) {
+  return RunFileDialog(request);
+}
+
+std::optional<std::vector<std::string>> TMainWindow::RunFileDialog(const TFileDialogRequest& request) {
   std::wstring filter = DialogFilter(request.Filter);
   std::wstring title = request.Title.empty() ? std::wstring() : TrW("TfmMain", request.Title);
   std::wstring folder = WideFromUtf8(request.InitialDir);
@@ -1033,6 +1045,7 @@ std::optional<std::string> TMainWindow::PickFile(const TFileDialogRequest& reque
     ok = GetSaveFileNameW(&ofn);
   } else {
     ofn.Flags |= OFN_FILEMUSTEXIST;
+    if (request.Multiple) ofn.Flags |= OFN_ALLOWMULTISELECT;
     ok = GetOpenFileNameW(&ofn);
   }
   pickedFilter_ = ok ? static_cast<int>(ofn.nFilterIndex) - 1 : -1;
@@ -1041,11 +1054,22 @@ std::optional<std::string> TMainWindow::PickFile(const TFileDialogRequest& reque
     if (error != 0) throw std::runtime_error("The file dialog failed (error " + std::to_string(error) + ")");
     return std::nullopt;
   }
-  name.resize(wcsnlen(name.c_str(), name.size()));
-  if (name.empty()) return std::nullopt;
+  // One file: its whole name. Several: the folder, then each file's name, each ended by a NUL, and
+  // a NUL after the last.
+  std::vector<std::string> files;
+  size_t first = wcsnlen(name.c_str(), name.size());
+  if (first == 0) return std::nullopt;
+  std::wstring head(name.data(), first);
+  for (size_t at = first + 1; request.Multiple && at < name.size() && name[at] != L'\0';) {
+    size_t length = wcsnlen(name.c_str() + at, name.size() - at);
+    std::wstring file(name.data() + at, length);
+    files.push_back(Utf8FromWide(head + (head.back() == L'\\' ? L"" : L"\\") + file));
+    at += length + 1;
+  }
+  if (files.empty()) files.push_back(Utf8FromWide(head));
   // The dialog is gone and the window repainted before the file is read or written.
   UpdateWindow(hwnd_);
-  return Utf8FromWide(name);
+  return files;
 }
 
 void TMainWindow::ShowError(const std::string& message, const TUserText& hint) {
@@ -1085,7 +1109,8 @@ void TMainWindow::SetRecentFiles(const std::vector<std::string>& files) {
   recent_ = files;
   while (GetMenuItemCount(recentMenu_) > 0) DeleteMenu(recentMenu_, 0, MF_BYPOSITION);
   for (size_t i = 0; i < files.size() && kIdRecentFirst + i <= kIdRecentLast; ++i) {
-    std::wstring caption = WideFromUtf8(files[i]);
+    // A journal of several files: the first and how many more.
+    std::wstring caption = WideFromUtf8(RecentEntryCaption(files[i]));
     // An & in a name is shown, not taken for an access key; the number is the access key.
     for (size_t at = caption.find(L'&'); at != std::wstring::npos; at = caption.find(L'&', at + 2))
       caption.insert(at, 1, L'&');

@@ -58,7 +58,7 @@ class TMainWindow : public TMainHost, public TWindowFace {
   TJournalView& View() { return *view_; }
   bool Terminated() const { return terminated_; }
   // Shows the window at its remembered place, then opens the file when one is given.
-  void Show(int showCommand, const std::string& fileToOpen);
+  void Show(int showCommand, const std::vector<std::string>& filesToOpen);
   // Whether the message belongs to one of the window's modeless dialogs or accelerators (the loop
   // then does not dispatch it again).
   bool PreTranslate(MSG& msg);
@@ -73,6 +73,7 @@ class TMainWindow : public TMainHost, public TWindowFace {
   std::optional<std::string> AskText(const TTextQuestion& question) override;
   std::string Translate(const TUserText& text) override;
   std::optional<std::string> PickFile(const TFileDialogRequest& request) override;
+  std::optional<std::vector<std::string>> PickFiles(const TFileDialogRequest& request) override;
   int PickedFilter() const override { return pickedFilter_; }
   void ShowError(const std::string& message, const TUserText& hint) override;
   void SetCaption(const std::string& caption, bool unsaved) override;
@@ -127,7 +128,10 @@ class TMainWindow : public TMainHost, public TWindowFace {
   std::map<HMENU, std::string> menuEnglish_;
   std::vector<std::pair<HWND, std::string>> panelEnglish_;
   HWND lastFocus_ = nullptr;
-  std::string pendingOpen_;
+  // The system's Open or Save dialog for the request; the names picked (one, unless it let the user
+  // pick several), nothing when cancelled.
+  std::optional<std::vector<std::string>> RunFileDialog(const TFileDialogRequest& request);
+  std::vector<std::string> pendingOpen_;
   UINT findMessage_ = 0;
   std::wstring findBuffer_;
   FINDREPLACEW findReplace_{};

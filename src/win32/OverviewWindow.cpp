@@ -108,7 +108,7 @@ LRESULT PaintRow(TOverviewState& s, NMLVCUSTOMDRAW& draw) {
       HDC dc = draw.nmcd.hdc;
       FillRect(dc, &r, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
       const TFontCell cell = MeasureFont(s.UiFont);
-      HFONT font = row.Kind == TOverviewRow::TKind::Archive ? s.BoldFont
+      HFONT font = row.Kind == TOverviewRow::TKind::Archive || row.Kind == TOverviewRow::TKind::File ? s.BoldFont
                    : row.Kind == TOverviewRow::TKind::Note  ? s.ItalicFont
                                                             : s.UiFont;
       HGDIOBJ old = SelectObject(dc, font);
@@ -229,6 +229,26 @@ void FillList(TOverviewState& s) {
     SendMessageW(s.List, LVM_SETCOLUMNWIDTH, c + kFirstColumn, width + 2 * padding);
   }
   SendMessageW(s.List, LVM_SETCOLUMNWIDTH, 0, 0);
+  // The lines painted across a row (a file's, an archive's, a finding's) fit in it: the last column
+  // takes what the widest of them needs beyond the columns.
+  const TFontCell cell = MeasureFont(s.UiFont);
+  int columnsWidth = 0;
+  for (size_t c = 0; c < columns.size() + kFirstColumn; ++c)
+    columnsWidth += static_cast<int>(SendMessageW(s.List, LVM_GETCOLUMNWIDTH, c, 0));
+  int widest = 0;
+  for (const TOverviewRow& row : s.Rows) {
+    if (row.Kind == TOverviewRow::TKind::ZReport) continue;
+    HFONT font = row.Kind == TOverviewRow::TKind::Archive || row.Kind == TOverviewRow::TKind::File ? s.BoldFont
+                 : row.Kind == TOverviewRow::TKind::Note                                           ? s.ItalicFont
+                                                                                                    : s.UiFont;
+    const int indent = row.Kind == TOverviewRow::TKind::Finding ? cell.X(16) : cell.X(2);
+    widest = std::max(widest, indent + TextWidth(font, WideFromUtf8(row.Text)) + cell.X(4));
+  }
+  if (widest > columnsWidth) {
+    const auto last = static_cast<WPARAM>(columns.size() - 1 + kFirstColumn);
+    const int lastWidth = static_cast<int>(SendMessageW(s.List, LVM_GETCOLUMNWIDTH, last, 0));
+    SendMessageW(s.List, LVM_SETCOLUMNWIDTH, last, lastWidth + widest - columnsWidth);
+  }
 }
 
 // The window's size for its content: every column and row, within the work area of the monitor.

@@ -15,7 +15,7 @@
 
 namespace talonex::win32 {
 
-int RunWindow(const std::string& fileToOpen) {
+int RunWindow(const std::vector<std::string>& filesToOpen) {
   // The system's dialogs (file, print) need COM on the window's thread.
   HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
@@ -26,7 +26,7 @@ int RunWindow(const std::string& fileToOpen) {
   try {
     TMainWindow window;
     if (window.Terminated()) return kExitSucceeded;
-    window.Show(SW_SHOWNORMAL, fileToOpen);
+    window.Show(SW_SHOWNORMAL, filesToOpen);
     MSG msg;
     BOOL got;
     while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) {

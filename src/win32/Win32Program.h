@@ -3,11 +3,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace talonex::win32 {
 
-// Shows the main window (opening fileToOpen when one is given, as the file manager's "Open with"
+// Shows the main window (opening the files given as one journal, as the file manager's "Open with"
 // does) and returns the program's exit status when it has closed.
-int RunWindow(const std::string& fileToOpen);
+int RunWindow(const std::vector<std::string>& filesToOpen);
 
 }  // namespace talonex::win32

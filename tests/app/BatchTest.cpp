@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "BatchFixture.h"
+#include "Platform.h"
 #include "SystemTexts.h"
 
 namespace talonex {
@@ -156,6 +160,113 @@ TEST_F(BatchTest, FormatPicksTheExportWhateverTheExtension) {
     logic_.reset();
   }
   EXPECT_EQ(Log(), "");
+}
+
+// ---- Several archives as one journal ----
+
+class BatchGroupTest : public BatchTest {
+ protected:
+  void SetUp() override {
+    BatchTest::SetUp();
+    std::filesystem::create_directory(PathFromUtf8(dir_ / "june"));
+    WriteFile(dir_ / "june/40117723-2024-06-02.bin", Archive(kDay2));
+    WriteFile(dir_ / "june/40117723-2024-06-01.bin", Archive(kDay1));
+    WriteFile(dir_ / "june/notes.txt", "not a journal");
+  }
+  static constexpr char kDay1[] =
+      "header ArchiveNo=7 EcrId=123\n"
+      "receipt ZReportNo=15 DecPoint=2 BonNo=1 DocNo=56\n"
+      "sale Code=1 Name=BREAD Price=1.20 Quantity=2\n"
+      "payment NotLast=0 Date=01.06.2024 Time=10:15 TotalSum=2.40 EnteredSum=5.00\n";
+  static constexpr char kDay2[] =
+      "header ArchiveNo=8 EcrId=123\n"
+      "receipt ZReportNo=15 DecPoint=2 BonNo=1 DocNo=56\n"
+      "sale Code=1 Name=BREAD Price=1.20 Quantity=2\n"
+      "payment NotLast=0 Date=01.06.2024 Time=10:15 TotalSum=2.40 EnteredSum=5.00\n"
+      "receipt ZReportNo=16 DecPoint=2 BonNo=1 DocNo=57\n"
+      "sale Code=2 Name=MILK Price=2.00 Quantity=1\n"
+      "payment NotLast=0 Date=02.06.2024 Time=09:00 TotalSum=2.00 EnteredSum=2.00\n";
+};
+
+// A pattern or a folder: the archives in name order as one journal, each row naming its file; the
+// receipt that the second download repeats is counted once.
+TEST_F(BatchGroupTest, PatternOrFolderIsReadAsOneJournal) {
+  const std::string day1 = dir_ / "june/40117723-2024-06-01.bin", day2 = dir_ / "june/40117723-2024-06-02.bin";
+  const std::string rows = "7,123,15,1,56,0,0,2024-06-01 10:15,1,BREAD,2.000,1.20,0,0,0," + day1 +
+                           "\r\n8,123,16,1,57,0,0,2024-06-02 09:00,2,MILK,1.000,2.00,0,0,0," + day2 + "\r\n";
+  const std::string folderRows = rows;
+  struct Case {
+    const char* title;
+    std::string loadFrom;
+  } cases[] = {
+      {"Pattern", dir_ / "june/40117723-2024-06-??.bin"},
+      {"Folder", dir_ / "june"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    host_ = TFakeHost();
+    const std::string sep(1, static_cast<char>(std::filesystem::path::preferred_separator));
+    std::string expected = rows;
+    // A folder's files are named by the folder as given and the system's separator.
+    if (std::string(c.title) == "Folder")
+      for (const std::string& day : {day1, day2})
+        expected.replace(expected.find(day), day.size(), dir_ / "june" + sep + ExtractFileName(day));
+    TMainLogic& logic = Create({"LOADFROM:" + c.loadFrom, "SAVETO:" + (dir_ / "june.csv"), "FORMAT:CSV"});
+    EXPECT_EQ(logic.ExitCode(), 0);
+    std::string csv = ReadFile(dir_ / "june.csv");
+    EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), expected);
+    EXPECT_NE(csv.find(",group,file\r\n"), std::string::npos);
+    logic_.reset();
+  }
+  EXPECT_EQ(Log(), "");
+}
+
+// What refuses a group fails the whole job: nothing is written, and the log names the pattern or the
+// file and its problem.
+TEST_F(BatchGroupTest, RefusalsWriteNothingAndNameTheFile) {
+  const std::string june = dir_ / "june";
+  const std::string sep(1, static_cast<char>(std::filesystem::path::preferred_separator));
+  struct Case {
+    const char* title;
+    std::function<void()> prepare;
+    std::string loadFrom, saveTo, entry;
+    uint64_t readLimit = kStreamReadLimit;
+  } cases[] = {
+      {"NoMatch", [] {}, june + "/40117723-2024-07-*.bin", dir_ / "x.rcp",
+       "EFOpenError:\r\nNo file matches \"" + june + "/40117723-2024-07-*.bin\"."},
+      {"EmptyFolder", [&] { std::filesystem::create_directory(PathFromUtf8(dir_ / "july")); }, dir_ / "july",
+       dir_ / "x.rcp", "EFOpenError:\r\nNo file matches \"" + (dir_ / "july") + sep + "*.bin\"."},
+      {"BadFileAmongGoodOnes", [&] { WriteFile(june + "/40117723-2024-06-15.bin", "\x11" + Archive(kDay1).substr(1)); },
+       june, dir_ / "x.rcp",
+       "Exception:\r\nFile \"" + june + sep + "40117723-2024-06-15.bin\": Invalid header sign!"},
+      {"EmptyFileAmongGoodOnes", [&] { WriteFile(june + "/40117723-2024-06-15.bin", ""); }, june + "/*.bin",
+       dir_ / "x.rcp", "Exception:\r\nFile \"" + june + "/40117723-2024-06-15.bin\": No data!"},
+      {"PatternMatchesTheOutput", [&] { WriteFile(june + "/all.rcp", "previous export"); }, june + "/*",
+       june + "/all.rcp",
+       "EFCreateError:\r\nCannot create file \"" + june + "/all.rcp\". It is one of the files the journal is "
+       "loaded from (LOADFROM:" + june + "/*); choose another name."},
+      {"BoundHoldsForTheWhole", [] {}, june, dir_ / "x.rcp",
+       "EFOpenError:\r\nCannot read file \"" + june + sep + "40117723-2024-06-02.bin\". With the files before it the "
+       "journal holds more than 300 bytes; no register's journal is that large.",
+       300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    size_t before = Log().size();
+    host_ = TFakeHost();
+    c.prepare();
+    params_.ParseCommandLine({"LOADFROM:" + c.loadFrom, "SAVETO:" + c.saveTo});
+    logic_ = std::make_unique<TMainLogic>(view_, speeds_, portList_, ports_, host_, params_);
+    logic_->Workspace().SetReadLimit(c.readLimit);
+    logic_->FormCreate();
+    EXPECT_EQ(logic_->ExitCode(), 1);
+    EXPECT_EQ(StripStamps(Log().substr(before)), "@EXCEPTION in ProcessParams - " + c.entry + "\r\n\r\n");
+    EXPECT_FALSE(FileExists(dir_ / "x.rcp"));
+    EXPECT_EQ(ReadFile(june + "/all.rcp"), FileExists(june + "/all.rcp") ? "previous export" : "");
+    logic_.reset();
+    std::filesystem::remove(PathFromUtf8(june + "/40117723-2024-06-15.bin"));
+    std::filesystem::remove(PathFromUtf8(june + "/all.rcp"));
+  }
 }
 
 }  // namespace

@@ -13,11 +13,14 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include "EcrSim.h"
 #include "MainFixture.h"
+#include "MonthOfJournals.h"
 #include "Platform.h"
 #include "PortList.h"
 #include "RunProgram.h"
@@ -347,6 +350,89 @@ TEST_F(EndToEndTest, AFileAloneIsForTheWindowAndNearMissesOfHelpPointToIt) {
   TRun help = Talonex({"-help"}, kNoDisplay);
   EXPECT_EQ(help.status, 2);
   EXPECT_EQ(help.err, "talonex: unknown option \"-help\"; \"talonex --help\" shows how to use the program.\n");
+}
+
+// A month of daily downloads (tests/common/month, made with mkarchive) exported as one journal: the
+// sales table has each receipt once, the two that the download of the 21st repeats with the file of
+// the 20th, and both receipts numbered 1600; the receipt text is each file's own export one after the
+// other; what refuses the month fails the job with nothing written.
+TEST_F(EndToEndTest, AMonthOfDownloadsIsOneJournal) {
+  std::filesystem::create_directory(dir_ / "june");
+  std::vector<std::string> names = MonthFileNames();
+  ASSERT_EQ(names.size(), 30u);
+  for (const std::string& name : names) {
+    std::string description = TALONEX_SOURCE_DIR "/tests/common/month/" + ChangeFileExt(name, ".txt");
+    ASSERT_EQ(RunChild({TALONEX_BINARY_DIR "/mkarchive", description, dir_ / ("june/" + name)}).status, 0);
+  }
+  TRun csv = Talonex({"LOADFROM:june", "SAVETO:june.csv", "FORMAT:CSV"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(csv.err, "");
+  // document number (ECR id and number) -> rows, and the files they name
+  std::map<std::string, int> rows;
+  std::map<std::string, std::set<std::string>> files;
+  std::string table = ReadFile(dir_ / "june.csv");
+  size_t at = table.find("\r\n") + 2;
+  EXPECT_EQ(table.substr(0, at), "\xEF\xBB\xBF" "archive_no,ecr_id,z_report,receipt_no,document_no,operator,ecr_logical_no,"
+                                 "date_time,article_code,name,quantity,unit_price,vat_group,st,group,file\r\n");
+  for (size_t end; (end = table.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    std::vector<std::string> fields;
+    for (size_t from = at, comma; from <= end; from = comma + 1) {
+      comma = std::min(table.find(',', from), end);
+      fields.push_back(table.substr(from, comma - from));
+    }
+    ASSERT_EQ(fields.size(), 16u);
+    std::string doc = fields[1] + "/" + fields[4];
+    ++rows[doc];
+    files[doc].insert(fields[15]);
+  }
+  const std::string sep(1, static_cast<char>(std::filesystem::path::preferred_separator));
+  EXPECT_EQ(rows.size(), 116u + 3u);  // 29 days of four receipts, three of the other register
+  for (int doc = 1553; doc <= 1556; ++doc) EXPECT_EQ(rows.count("40117723/" + std::to_string(doc)), 0u);
+  for (const char* doc : {"40117723/1579", "40117723/1580"}) {
+    EXPECT_EQ(rows[doc], 2) << doc;
+    EXPECT_EQ(files[doc], std::set<std::string>{"june" + sep + "40117723-2024-06-20.bin"}) << doc;
+  }
+  EXPECT_EQ(rows["40117723/1600"], 4);  // two receipts of two sales
+  EXPECT_EQ(files["40117723/1600"], (std::set<std::string>{"june" + sep + "40117723-2024-06-25.bin",
+                                                            "june" + sep + "40117723-2024-06-26.bin"}));
+  EXPECT_EQ(rows["50200011/801"], 1);
+
+  // The receipt text of a pattern: the files' own exports one after the other.
+  TRun rcp = Talonex({"LOADFROM:june/40117723-2024-06-2?.bin", "SAVETO:twenties.rcp"});
+  ASSERT_EQ(rcp.status, 0) << rcp.err;
+  std::string own;
+  for (int day = 20; day <= 29; ++day) {
+    ASSERT_EQ(Talonex({"LOADFROM:june/40117723-2024-06-" + std::to_string(day) + ".bin", "SAVETO:day.rcp"}).status, 0);
+    own += ReadFile(dir_ / "day.rcp");
+  }
+  EXPECT_EQ(ReadFile(dir_ / "twenties.rcp"), own);
+
+  WriteFile(dir_ / "june/all.rcp", "last month's export");
+  std::filesystem::create_directory(dir_ / "bad");
+  WriteFile(dir_ / "bad/40117723-2024-06-01.bin", MonthArchive(names[0]));
+  WriteFile(dir_ / "bad/40117723-2024-06-02.bin", MonthArchive(names[1]).substr(0, 100));
+  struct Case {
+    const char* title;
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {"NoMatch", {"LOADFROM:june/40117723-2024-08-*.bin", "SAVETO:out.rcp"},
+       "talonex: EFOpenError: No file matches \"june/40117723-2024-08-*.bin\".\n"},
+      {"ABadFileAmongGoodOnes", {"LOADFROM:bad", "SAVETO:out.rcp"},
+       "talonex: Exception: File \"bad" + sep + "40117723-2024-06-02.bin\": Incomplete record at the end of the "
+       "archive ! Bytes: 4\n"},
+      {"APatternMatchingTheOutput", {"LOADFROM:june/*", "SAVETO:june/all.rcp"},
+       "talonex: EFCreateError: Cannot create file \"june/all.rcp\". It is one of the files the journal is loaded "
+       "from (LOADFROM:june/*); choose another name.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    TRun run = Talonex(c.args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_FALSE(FileExists(dir_ / "out.rcp"));
+    EXPECT_EQ(ReadFile(dir_ / "june/all.rcp"), "last month's export");
+  }
 }
 
 TEST_F(EndToEndTest, HelpAndVersion) {

@@ -37,6 +37,8 @@ class TScriptedFace : public TWindowFace {
   // Scripted: the answers to the next questions and file dialogs (nothing: the user cancels).
   std::deque<TScriptedAnswer> Answers;
   std::deque<std::optional<std::string>> Files;
+  // The files picked together in the next dialogs that let the user pick several (else Files serves).
+  std::deque<std::optional<std::vector<std::string>>> FileLists;
   std::deque<std::optional<std::string>> Texts;
   // The filter the user leaves picked in each dialog (-1: the face cannot tell).
   int Picked = -1;
@@ -94,6 +96,13 @@ class TScriptedFace : public TWindowFace {
     }
     std::optional<std::string> answer = Files.front();
     Files.pop_front();
+    return answer;
+  }
+  std::optional<std::vector<std::string>> PickFiles(const TFileDialogRequest& request) override {
+    if (!request.Multiple || FileLists.empty()) return TWindowFace::PickFiles(request);
+    Requests.push_back(request);
+    std::optional<std::vector<std::string>> answer = FileLists.front();
+    FileLists.pop_front();
     return answer;
   }
   int PickedFilter() const override { return Picked; }

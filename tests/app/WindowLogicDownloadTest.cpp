@@ -462,6 +462,16 @@ TEST_P(QuestionKeys, GiveTheAnswerTheQuestionNamesAndTheWindowDoesIt) {
       Window().SaveAs();
       EXPECT_EQ(ReadFile(dir_ / "old.bin"), c.Gives == TAnswer::Yes ? day : "old");
       break;
+    case TQuestionKind::SaveSeveral:
+      // Two files opened together saved as june.bin: Cancel writes nothing.
+      WriteFile(dir_ / "day1.bin", day);
+      WriteFile(dir_ / "day2.bin", day);
+      Window().OpenFiles({dir_ / "day1.bin", dir_ / "day2.bin"});
+      face_.Answers.push_back(TScriptedAnswer::Key(c.Key));
+      face_.Files.push_back(dir_ / "june.bin");
+      Window().SaveAs();
+      EXPECT_EQ(FileExists(dir_ / "june.bin"), c.Gives == TAnswer::Save);
+      break;
   }
   ASSERT_EQ(face_.Questions.size(), 1u);
   const TQuestion& asked = face_.Questions[0];
@@ -479,7 +489,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TKeyCase{TQuestionKind::ExportUnverified, TScriptedAnswer::Enter, TAnswer::Cancel},
                       TKeyCase{TQuestionKind::ExportUnverified, TScriptedAnswer::Escape, TAnswer::Cancel},
                       TKeyCase{TQuestionKind::Replace, TScriptedAnswer::Enter, TAnswer::No},
-                      TKeyCase{TQuestionKind::Replace, TScriptedAnswer::Escape, TAnswer::No}),
+                      TKeyCase{TQuestionKind::Replace, TScriptedAnswer::Escape, TAnswer::No},
+                      TKeyCase{TQuestionKind::SaveSeveral, TScriptedAnswer::Enter, TAnswer::Save},
+                      TKeyCase{TQuestionKind::SaveSeveral, TScriptedAnswer::Escape, TAnswer::Cancel}),
     [](const auto& p) { return CaseName(p.param); });
 
 // Commands that lose nothing never ask.

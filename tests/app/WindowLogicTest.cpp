@@ -624,16 +624,21 @@ TEST(ErrorHintTest, EveryMessageAUserCanMeetGetsItsHint) {
   EXPECT_EQ(UserMessage(plain), plain.Message());
 }
 
-// Opening from the file manager: one argument naming an existing file opens it in the window; tries
-// at the help point to --help; anything else stays a batch job.
-TEST(CommandLineTest, AFileGivenAloneIsOpenedAndNearMissesOfHelpPointToIt) {
+// Opening from the file manager: arguments that each name an existing file open them in the window
+// (several as one journal); tries at the help point to --help; anything else stays a batch job.
+TEST(CommandLineTest, FilesGivenAloneAreOpenedAndNearMissesOfHelpPointToIt) {
   TTempDir dir;
   WriteFile(dir / "day1.bin", "x");
-  EXPECT_EQ(FileToOpen({dir / "day1.bin"}), dir / "day1.bin");
-  EXPECT_EQ(FileToOpen({dir / "missing.bin"}), "");
-  EXPECT_EQ(FileToOpen({dir.Path()}), "");
-  EXPECT_EQ(FileToOpen({dir / "day1.bin", "SAVETO:x.rcp"}), "");
-  EXPECT_EQ(FileToOpen({"SAVETO:x.rcp"}), "");
+  WriteFile(dir / "day2.bin", "x");
+  using TNames = std::vector<std::string>;
+  EXPECT_EQ(FilesToOpen({dir / "day1.bin"}), TNames{dir / "day1.bin"});
+  EXPECT_EQ(FilesToOpen({dir / "day2.bin", dir / "day1.bin"}), (TNames{dir / "day2.bin", dir / "day1.bin"}));
+  EXPECT_EQ(FilesToOpen({dir / "missing.bin"}), TNames{});
+  EXPECT_EQ(FilesToOpen({dir / "day1.bin", dir / "missing.bin"}), TNames{});
+  EXPECT_EQ(FilesToOpen({dir.Path()}), TNames{});
+  EXPECT_EQ(FilesToOpen({dir / "day1.bin", "SAVETO:x.rcp"}), TNames{});
+  EXPECT_EQ(FilesToOpen({"SAVETO:x.rcp"}), TNames{});
+  EXPECT_EQ(FilesToOpen({}), TNames{});
   for (const char* arg : {"--help", "-h", "-?"}) EXPECT_EQ(InfoRequest({arg}), TInfoRequest::Help) << arg;
   for (const char* arg : {"-help", "/help", "help", "--Help", "/?", "-usage", "-version", "--v"})
     EXPECT_EQ(InfoRequest({arg}), TInfoRequest::NearMiss) << arg;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <thread>
 
+#include "DecodeJournalVer0ToJsonl.h"
 #include "SystemTexts.h"
 #include "WorkspaceFixture.h"
 
@@ -270,6 +271,56 @@ TEST_F(WorkspaceTest, SavingOverTheSettingsOrTheLogInTheUsersFoldersIsRefused) {
   }
   EXPECT_EQ(ReadFile(ini), "[CONFIG]\r\n");
   EXPECT_EQ(ReadFile(log), "");
+}
+
+// Several files as one journal in the window: held one after the other (shown and saved as one
+// archive of several headers), exported file by file; no save writes over one of them, not even the
+// whole archive; and once the window let the journal go, nothing of the files is exported.
+TEST_F(WorkspaceTest, SeveralFilesInTheWindowAreOneJournal) {
+  TJournalWorkspace& w = logic_->Workspace();
+  const std::string day2 = Archive("header ArchiveNo=8 EcrId=123\nreceipt DocNo=57\nsale Code=5 Name=SALT\n"
+                                   "payment NotLast=0 Date=02.06.2024 Time=09:00\n");
+  WriteFile(dir_ / "day2.bin", day2);
+  w.LoadJournalFiles({dir_ / "day1.bin", dir_ / "day2.bin"});
+  EXPECT_EQ(std::string(w.JournalStream().Bytes().begin(), w.JournalStream().Bytes().end()), Archive(kIllustration) + day2);
+  EXPECT_EQ(w.JournalFileNames(), (std::vector<std::string>{dir_ / "day1.bin", dir_ / "day2.bin"}));
+  w.ShowJournal();
+  EXPECT_NE(view_.PlainText().find("SALT"), std::string::npos);
+  ExpectSavesRefused({{dir_ / "day1.bin", Save, "one of the files the journal was loaded from"},
+                      {dir_ / "day2.bin", Export, "one of the files the journal was loaded from"}});
+  w.SaveJournal(dir_ / "june.bin");
+  EXPECT_EQ(ReadFile(dir_ / "june.bin"), Archive(kIllustration) + day2);
+  w.ExportJournal(dir_ / "june.jsonl", TExportFormat::Jsonl);
+  std::string jsonl = ReadFile(dir_ / "june.jsonl");
+  std::string day2Name;
+  AppendJsonString(day2Name, dir_ / "day2.bin");
+  EXPECT_NE(jsonl.find("\"ecr_id\":123,\"file\":" + day2Name + "}\n{\"kind\":\"receipt_header\",\"offset\":32,"),
+            std::string::npos)
+      << jsonl;
+
+  // A text file opened after it empties the journal.
+  WriteFile(dir_ / "notes.txt", "notes");
+  ASSERT_TRUE(w.LoadText(dir_ / "notes.txt"));
+  EXPECT_EQ(ErrorOf([&] { w.ExportJournal(dir_ / "none.rcp"); }), "No data!");
+  EXPECT_FALSE(FileExists(dir_ / "none.rcp"));
+  w.LoadJournal(dir_ / "day1.bin");
+  EXPECT_TRUE(w.JournalFileNames().empty());
+  w.SaveJournal(dir_ / "day1.bin");  // one file's own archive may go back where it came from
+}
+
+// Of a batch job's several files, each is checked for a change when the export is done.
+TEST_F(WorkspaceTest, EveryFileOfABatchJobIsCheckedForAChange) {
+  TJournalWorkspace& w = logic_->Workspace();
+  WriteFile(dir_ / "day2.bin", Archive(kIllustration));
+  w.LoadJournalFiles({dir_ / "day1.bin", dir_ / "day2.bin"}, TJournalWorkspace::TLoadFor::Batch);
+  EXPECT_TRUE(w.JournalStream().Empty());  // mapped file by file, not copied
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  WriteFile(dir_ / "day2.bin", Archive(kIllustration).substr(0, 64));
+  EXPECT_EQ(ErrorOf([&] { w.ExportJournal(dir_ / "out.rcp"); }),
+            "Cannot read file \"" + (dir_ / "day2.bin") +
+                "\". It changed while it was read (another program wrote to it, cut it short or replaced it): "
+                "nothing was exported.");
+  EXPECT_FALSE(FileExists(dir_ / "out.rcp"));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ set(app_tests
   ${CMAKE_CURRENT_LIST_DIR}/ExportFormatsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WorkspaceTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowLogicTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowLogicSeveralTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ViewModelTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DownloadWordsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UserGuidePageTest.cpp

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -196,23 +197,42 @@ TEST(ReadingFiles, SilentWriterWaitEndsWhenStopped) {
 }
 
 // Another program shortens a file while it is mapped: what lay past the new end reads as zeros (which
-// no decoder takes for records) instead of ending the program with SIGBUS.
+// no decoder takes for records) instead of ending the program with SIGBUS. So also for files mapped
+// one after the other into a room (a journal of several files), where a file the room has no space
+// for is mapped on its own.
 TEST(ReadingFiles, MappedFileCutShortReadsZerosPastItsEnd) {
   TTempDir dir;
-  std::string name = dir / "f";
   const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-  WriteFile(name, std::string(3 * page + 100, 'x'));
-  std::string result = InChild([&]() -> std::string {
-    TReadFile file(name);
-    TReadOptions options;
-    options.Map = true;
-    TFileBytes bytes = ReadFileBytes(file, options);
-    if (::truncate(name.c_str(), static_cast<off_t>(page)) != 0) return "truncate failed";
-    size_t kept = 0, zeros = 0;
-    for (uint8_t b : bytes.Bytes()) (b == 'x' ? kept : zeros) += 1;
-    return std::to_string(kept) + " kept, " + std::to_string(zeros) + " zeros";
-  });
-  EXPECT_EQ(result, std::to_string(page) + " kept, " + std::to_string(2 * page + 100) + " zeros");
+  struct Case {
+    const char* title;
+    uint64_t room;  // 0: no room
+    bool inRoom;
+  } cases[] = {{"OwnMapping", 0, false}, {"InARoom", 16 * page, true}, {"RoomWithoutSpace", 4 * page, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::string before = dir / "before", name = dir / "f";
+    WriteFile(before, std::string(page + 1, 'b'));
+    WriteFile(name, std::string(3 * page + 100, 'x'));
+    std::string result = InChild([&]() -> std::string {
+      std::optional<TMappingRoom> room;
+      if (c.room) room.emplace(c.room);
+      TReadOptions options;
+      options.Map = true;
+      options.Room = room ? &*room : nullptr;
+      TReadFile first(before);
+      TFileBytes earlier = ReadFileBytes(first, options);  // two pages of the room
+      TReadFile file(name);
+      TFileBytes bytes = ReadFileBytes(file, options);
+      if (room && room->Holds(bytes.Data()) != c.inRoom) return "in the room: " + std::to_string(!c.inRoom);
+      if (::truncate(name.c_str(), static_cast<off_t>(page)) != 0) return "truncate failed";
+      size_t kept = 0, zeros = 0;
+      for (uint8_t b : bytes.Bytes()) (b == 'x' ? kept : zeros) += 1;
+      if (std::string(earlier.Bytes().begin(), earlier.Bytes().end()) != std::string(page + 1, 'b'))
+        return "the file before it changed";
+      return std::to_string(kept) + " kept, " + std::to_string(zeros) + " zeros";
+    });
+    EXPECT_EQ(result, std::to_string(page) + " kept, " + std::to_string(2 * page + 100) + " zeros");
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "DecodeJournalVer0ToCsv.h"
 #include "DecodeJournalVer0ToJsonl.h"
 #include "DecodeJournalVer0ToOverview.h"
+#include "ExportRun.h"
 #include "JournalExport.h"
 #include "LangTbl.h"
 #include "Money.h"
@@ -42,29 +43,15 @@ sale Code=7 Name=C Price=-0.000000001 Quantity=1
 payment NotLast=0 PayType=1 Date=02.03.2007 Time=00:00 TotalSum=0.123456789 EnteredSum=0.123456789
 )";
 
-struct TExported {
-  std::string Text;
-  std::string Error;
-};
-
 // The export of one format as the workspace runs it: through the front end, into a memory stream.
 TExported Export(TExportFormat format, std::string_view description, char decimalSeparator = '.',
                  std::function<std::string(const char*)> translate = nullptr) {
   TByteStream in(BuildArchive(description));
-  TByteStream out;
   TDecodeJournalMainExport converter(format);
   converter.InStream = &in;
-  converter.OutStream = &out;
   converter.DecimalSeparator = decimalSeparator;
   converter.Translate = std::move(translate);
-  TExported result;
-  try {
-    converter.Convert();
-  } catch (const Exception& e) {
-    result.Error = e.Message();
-  }
-  result.Text.assign(reinterpret_cast<const char*>(out.Data()), out.Size());
-  return result;
+  return RunExport(converter);
 }
 
 std::string Lines(std::initializer_list<std::string> lines, const char* end) {

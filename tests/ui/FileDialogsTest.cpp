@@ -253,5 +253,19 @@ TEST_F(RealFileDialogTest, OpenDialogTakesANameThatDoesNotExist) {
   EXPECT_EQ(asked_, "");
 }
 
+// Open's dialog lets several files be picked at once (here typed as the dialog writes a selection).
+TEST_F(RealFileDialogTest, OpenDialogTakesSeveralFiles) {
+  dialog_.setOption(QFileDialog::DontUseNativeDialog);
+  WriteFile(dir_ / "day1.bin", "x");
+  WriteFile(dir_ / "day2.bin", "x");
+  TFileDialogRequest request{false, "", kOpenFilter, "", dir_.Path(), "", false};
+  request.Multiple = true;
+  TypeAndAccept(QStringLiteral("\"day2.bin\" \"day1.bin\""));
+  std::optional<std::vector<std::string>> chosen = RunFilesDialog(dialog_, request);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, (std::vector<std::string>{dir_ / "day2.bin", dir_ / "day1.bin"}));
+  EXPECT_EQ(dialog_.fileMode(), QFileDialog::ExistingFiles);
+}
+
 }  // namespace
 }  // namespace talonex::testing

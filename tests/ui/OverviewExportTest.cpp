@@ -183,6 +183,27 @@ TEST_F(OverviewExportTest, OverviewFitsTheScreen) {
   dialog->close();
 }
 
+// Two files dropped together: a row for each file, what lies between them under the later one.
+TEST_F(OverviewExportTest, OverviewOfSeveralFilesShowsEachFileAndWhatLiesBetweenThem) {
+  WriteFile(dir_ / "day1.bin", Archive(kTwoReceipts));
+  WriteFile(dir_ / "day2.bin", Archive("header ArchiveNo=8 EcrId=123\n"
+                                       "receipt ZReportNo=16 DecPoint=2 DocNo=61\n"
+                                       "payment NotLast=0 Date=15.12.2005 Time=09:00 TotalSum=1 EnteredSum=1\n"));
+  Form().OpenAfterAsking(std::vector<std::string>{dir_ / "day2.bin", dir_ / "day1.bin"});
+  ASSERT_TRUE(TakeErrors().empty());
+  Form().JournalOverview1->trigger();
+  TOverviewDialog* dialog = Dialog();
+  ASSERT_NE(dialog, nullptr);
+  std::vector<std::string> rows = Rows(*dialog->Table);
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4),
+            (std::vector<std::string>{
+                "File day1.bin: archive 7, ECR id 123, records 6, documents 56-58; 2005-12-14 10:15 - 2005-12-14 10:15",
+                "File day2.bin: archive 8, ECR id 123, records 3, documents 61-61; 2005-12-15 09:00 - 2005-12-15 09:00",
+                "  missing between day1.bin and day2.bin: documents 59-60", "Archive 7: ECR id 123, records 6"}));
+  dialog->close();
+}
+
 TEST_F(OverviewExportTest, OverviewLabelsAreBulgarianAndNumbersStay) {
   Open(kTwoReceipts);
   QTranslator bulgarian;

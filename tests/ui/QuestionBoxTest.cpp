@@ -79,7 +79,8 @@ struct TQuestionCase {
 std::vector<TQuestionCase> Questions() {
   return {{"SaveJournal", SaveJournalQuestion()},
           {"ExportUnverified", ExportUnverifiedQuestion(81, TUnverifiedCause::Cancelled)},
-          {"Replace", ReplaceQuestion("/x/old.bin")}};
+          {"Replace", ReplaceQuestion("/x/old.bin")},
+          {"SaveSeveral", SaveSeveralQuestion({"/x/day1.bin", "/x/day2.bin"}, "/x/june.bin")}};
 }
 
 TEST_F(QuestionBoxTest, EnterGivesTheDefaultEscAndTheCloseButtonTheEscapeAndEachAccessKeyItsButton) {

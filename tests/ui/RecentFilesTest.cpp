@@ -92,11 +92,11 @@ TEST_F(WindowMemoryTest, TheRecentFilesGoToQtsUserSettingsNotToTheProgramsIni) {
   EXPECT_EQ(Ini().find("day1"), std::string::npos);
 }
 
-TEST_F(WindowMemoryTest, AFileDroppedOnTheWindowOpensAndOnlyOneLocalFileIsTaken) {
+TEST_F(WindowMemoryTest, AFileDroppedOnTheWindowOpensAndOnlyLocalFilesAreTaken) {
   std::string day = Archive1("day1.bin");
   WriteFile(dir_ / "day.rcp", kIllustrationRcp);
   EXPECT_FALSE(Drop({QUrl::fromLocalFile(QString::fromStdString(day)),
-                     QUrl::fromLocalFile(QString::fromStdString(dir_ / "day.rcp"))}));
+                     QUrl(QStringLiteral("https://example.org/day2.bin"))}));
   EXPECT_FALSE(Drop({QUrl(QStringLiteral("https://example.org/day1.bin"))}));
   EXPECT_FALSE(Drop({QUrl::fromLocalFile(QString::fromStdString(dir_ / "missing.bin"))}));
   EXPECT_FALSE(Drop({QUrl::fromLocalFile(QString::fromStdString(dir_.Path()))}));
@@ -117,6 +117,30 @@ TEST_F(WindowMemoryTest, AFileDroppedOnTheWindowOpensAndOnlyOneLocalFileIsTaken)
   EXPECT_TRUE(Drop({QUrl::fromLocalFile(QString::fromStdString(day))}));
   EXPECT_EQ(TakeQuestions(), 0);
   EXPECT_EQ(Caption(), Title() + " - day1.bin");
+}
+
+// Several files dropped together are one journal in name order, remembered as one entry of Open
+// Recent, which opens them again; a text file goes only alone.
+TEST_F(WindowMemoryTest, FilesDroppedTogetherAreOneJournalAndOneRecentEntry) {
+  std::string day1 = Archive1("day1.bin"), day2 = Archive1("day2.bin");
+  WriteFile(dir_ / "day.rcp", kIllustrationRcp);
+  EXPECT_TRUE(Drop({QUrl::fromLocalFile(QString::fromStdString(day2)), QUrl::fromLocalFile(QString::fromStdString(day1))}));
+  EXPECT_EQ(Caption(), Title() + " - day1.bin (+1)");
+  std::string text = ViewText();
+  EXPECT_NE(text.find("BREAD", text.find("BREAD") + 1), std::string::npos);  // both journals shown
+  EXPECT_EQ(RecentMenu(), std::vector<std::string>{"&1 " + day1 + " (+1)"});
+  EXPECT_TRUE(TakeErrors().empty());
+
+  EXPECT_TRUE(Drop({QUrl::fromLocalFile(QString::fromStdString(day1)),
+                    QUrl::fromLocalFile(QString::fromStdString(dir_ / "day.rcp"))}));
+  EXPECT_EQ(TakeErrors().size(), 1u);
+  EXPECT_EQ(Caption(), Title() + " - day1.bin (+1)");
+
+  Form().New1->trigger();
+  Form().OpenRecent1->actions()[0]->trigger();
+  EXPECT_EQ(Caption(), Title() + " - day1.bin (+1)");
+  form_.reset();
+  EXPECT_EQ(RecentMenu(), std::vector<std::string>{"&1 " + day1 + " (+1)"});
 }
 
 TEST_F(WindowMemoryTest, TheWindowComesBackWithItsSizePlaceAndMaximizedState) {

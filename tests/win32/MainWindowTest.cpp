@@ -58,7 +58,7 @@ class MainWindowTest : public ::testing::Test {
     if (!probe) return;
     DestroyWindow(probe);
     window_ = new TMainWindow();
-    window_->Show(SW_SHOWNORMAL, "");
+    window_->Show(SW_SHOWNORMAL, {});
     hwnd_ = window_->Handle();
   }
   static void TearDownTestSuite() {

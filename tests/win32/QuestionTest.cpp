@@ -46,6 +46,7 @@ const TQuestionCase kCases[] = {
     {"SaveJournal", SaveJournalQuestion()},
     {"Replace", ReplaceQuestion("day.rcp")},
     {"ExportUnverified", ExportUnverifiedQuestion(81, TUnverifiedCause::WrongCheckSum)},
+    {"SaveSeveral", SaveSeveralQuestion({"day1.bin", "day2.bin"}, "june.bin")},
     {"YesByDefault", YesByDefault()},
 };
 

@@ -2,8 +2,10 @@
 // the About window, and, given a port, the status window while a download runs (start ecr-sim on a
 // pseudo-terminal first and give its /dev/pts/N). Run it on a display, e.g. under xvfb-run.
 //
-//   talonex-screenshot OUTDIR [FILE] [--port PATH [--waiting]] [--dark]
+//   talonex-screenshot OUTDIR [FILE] [--port PATH [--waiting]] [--dark] [--group FOLDER]
 //
+// --group: also the journal of every .bin file in FOLDER opened together (as several files dropped
+// on the window), as OUTDIR/main-window-group.png, and its overview as OUTDIR/overview-group.png.
 // --dark: the windows under a dark palette, as a dark desktop theme gives it.
 // --waiting: the status window while it waits for the register (a port where nothing arrives), then
 // Cancel; written as OUTDIR/status-window-waiting.png.
@@ -32,6 +34,7 @@
 #include "About.h"
 #include "Application.h"
 #include "FileDialogs.h"
+#include "FilePattern.h"
 #include "MainForm.h"
 #include "Platform.h"
 #include "PortList.h"
@@ -80,12 +83,14 @@ void WhenModal(std::function<void(W&)> step, std::function<bool(W&)> ready = nul
 }
 
 int Run(int argc, char** argv) {
-  std::string outDir, file, port;
+  std::string outDir, file, port, group;
   bool dark = false, waiting = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--port" && i + 1 < argc) {
       port = argv[++i];
+    } else if (arg == "--group" && i + 1 < argc) {
+      group = argv[++i];
     } else if (arg == "--dark") {
       dark = true;
     } else if (arg == "--waiting") {
@@ -100,7 +105,8 @@ int Run(int argc, char** argv) {
     }
   }
   if (outDir.empty()) {
-    std::fprintf(stderr, "Usage: talonex-screenshot OUTDIR [FILE] [--port PATH [--waiting]] [--dark]\n");
+    std::fprintf(stderr,
+                 "Usage: talonex-screenshot OUTDIR [FILE] [--port PATH [--waiting]] [--dark] [--group FOLDER]\n");
     return 2;
   }
   QDir().mkpath(QString::fromStdString(outDir));
@@ -177,6 +183,18 @@ int Run(int argc, char** argv) {
   });
   form.SetFileDialogExecutor(&RunFileDialog);
   form.Open1->trigger();
+
+  if (!group.empty()) {
+    form.OpenAfterAsking(ExpandFileNames(group, ".bin"));
+    Settle(300);
+    ok = Save(form, dir + "/main-window-group.png") && ok;
+    form.JournalOverview1->trigger();
+    Settle(300);
+    if (auto* overview = form.findChild<QDialog*>(QStringLiteral("OverviewDialog"))) {
+      ok = Save(*overview, dir + "/overview-group.png") && ok;
+      overview->close();
+    }
+  }
 
   if (!port.empty()) {
     form.cbPort->setCurrentText(QString::fromStdString(port));

@@ -42,6 +42,11 @@
 //   screenshot PROGRAM ARCHIVE PNG [ABOUT_PNG]
 //                                  the window with ARCHIVE opened, as a PNG picture; and its About window
 //   overview PROGRAM ARCHIVE PNG   the overview window of ARCHIVE, as a PNG picture
+//   several PROGRAM CAPTION EXPORT PNG ARCHIVE...
+//                                  PROGRAM started with the ARCHIVEs on its command line shows them as one
+//                                  journal, its caption ending in CAPTION; then File > Open picks them
+//                                  together (in the order given) in the dialog, the same caption; Export
+//                                  to EXPORT; the overview window as the picture PNG
 //   desktop                        (no program) holds on to Wine's desktop until ended; says "ready"
 //                                  on standard output once it does
 //   link LNK                       (no program) reads the shortcut LNK as the shell does and prints its
@@ -261,12 +266,15 @@ class TWindowMemory {
 // while it runs.
 class TProgram {
  public:
-  explicit TProgram(const std::wstring& exe, const std::string& windowMemory = "")
+  // `args`: the program's command line after its name, each argument quoted.
+  explicit TProgram(const std::wstring& exe, const std::string& windowMemory = "",
+                    const std::vector<std::wstring>& args = {})
       : memory_(windowMemory), exe_(FullPath(exe)), folder_(FolderOf(exe_)) {
     std::wstring user = folder_ + L"\\user";
     CreateDirectoryW(user.c_str(), nullptr);
     std::vector<wchar_t> environment = Environment({{L"APPDATA", user}, {L"LOCALAPPDATA", user}});
     std::wstring commandLine = L"\"" + exe_ + L"\"";
+    for (const std::wstring& arg : args) commandLine += L" \"" + arg + L"\"";
     STARTUPINFOW si{};
     si.cb = sizeof si;
     if (!CreateProcessW(exe_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
@@ -473,6 +481,45 @@ class TMainWindowDriver {
       return false;
     });
     Step(L"\"" + (title.empty() ? TextOf(dialog) : title) + L"\": " + name);
+  }
+
+  // File > Open of several files picked together: the dialog is taken to their folder, then given
+  // their names as it writes a selection ("a.bin" "b.bin"); the caption ends in `caption` once they
+  // are shown.
+  void OpenTogether(const std::vector<std::wstring>& files, const std::wstring& caption) {
+    Command(kIdOpen, L"File > Open");
+    HWND dialog = WaitDialog(L"");
+    HWND field = GetDlgItem(dialog, kFileNameCombo);
+    if (!field) field = GetDlgItem(dialog, kFileNameEdit);
+    if (!field) Fail(L"the Open dialog has no file name field");
+    if (ClassOf(field) != L"Edit") {
+      auto edits = Children(field, L"Edit");
+      if (!edits.empty()) field = edits.front();
+    }
+    std::wstring folder = FolderOf(FullPath(files.front()));
+    SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+    Click(Button(dialog, IDOK, {}));
+    Settle();
+    std::wstring selection;
+    for (const std::wstring& file : files) selection += (selection.empty() ? L"\"" : L" \"") + FileNameOf(file) + L"\"";
+    WaitFor(L"the Open dialog to show " + folder, kStepTimeout, [&] {
+      SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(selection.c_str()));
+      return IsWindow(dialog);
+    });
+    Click(Button(dialog, IDOK, {}));
+    Step(L"the Open dialog: " + selection + L" in " + folder);
+    WaitCaption(caption);
+  }
+
+  // The caption ends in `caption` once the window shows what it opened.
+  void WaitCaption(const std::wstring& caption) {
+    WaitFor(L"the caption to end in " + caption, kDownloadTimeout, [&] {
+      NoMessageBox(program_, L"opening " + caption);
+      std::wstring text = TextOf(hwnd_);
+      return text.size() >= caption.size() && text.compare(text.size() - caption.size(), caption.size(), caption) == 0;
+    });
+    Step(L"the caption is \"" + TextOf(hwnd_) + L"\"");
+    Settle();
   }
 
   // File > Open of the file; the caption names it once it is shown.
@@ -1225,11 +1272,8 @@ void NoticeScenario(const std::vector<std::wstring>& args) {
 
 // View > Journal overview... of the archive: the overview window, as the screen shows it, as a PNG
 // picture; then Close.
-void OverviewScenario(const std::vector<std::wstring>& args) {
-  if (args.size() != 3) throw std::invalid_argument("overview PROGRAM ARCHIVE PNG");
-  TProgram program(args[0]);
-  TMainWindowDriver window(program);
-  window.Open(args[1]);
+// View > Journal overview... of the journal shown: its window as a PNG picture, checked to be painted.
+void OverviewPicture(TProgram& program, TMainWindowDriver& window, const std::wstring& png) {
   window.Command(kIdOverview, L"View > Journal overview...");
   HWND overview = WaitFor(L"the overview window", kStepTimeout, [&]() -> HWND {
     auto found = TopWindows(program.Id(), kOverviewWindowClass);
@@ -1237,7 +1281,7 @@ void OverviewScenario(const std::vector<std::wstring>& args) {
   });
   SetWindowPos(overview, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
   window.Settle();
-  SaveWindowPicture(overview, args[2]);
+  SaveWindowPicture(overview, png);
   // Painted: the window is not one colour (a window the screen never got is black).
   TPicture picture = CaptureWindow(overview);
   size_t differing = 0;
@@ -1247,6 +1291,31 @@ void OverviewScenario(const std::vector<std::wstring>& args) {
   Step(L"the overview window is painted");
   PostMessageW(overview, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
   WaitGone(overview, L"the overview window");
+}
+
+void OverviewScenario(const std::vector<std::wstring>& args) {
+  if (args.size() != 3) throw std::invalid_argument("overview PROGRAM ARCHIVE PNG");
+  TProgram program(args[0]);
+  TMainWindowDriver window(program);
+  window.Open(args[1]);
+  OverviewPicture(program, window, args[2]);
+  window.Close();
+}
+
+void SeveralScenario(const std::vector<std::wstring>& args) {
+  if (args.size() < 6) throw std::invalid_argument("several PROGRAM CAPTION EXPORT PNG ARCHIVE...");
+  std::vector<std::wstring> files(args.begin() + 4, args.end());
+  {
+    TProgram program(args[0], "", files);
+    TMainWindowDriver window(program);
+    window.WaitCaption(args[1]);
+    window.Close();
+  }
+  TProgram program(args[0]);
+  TMainWindowDriver window(program);
+  window.OpenTogether(files, args[1]);
+  window.SaveThrough(kIdExport, L"File > Export", kExportTitle, args[2]);
+  OverviewPicture(program, window, args[3]);
   window.Close();
 }
 
@@ -1334,7 +1403,7 @@ int wmain(int argc, wchar_t** argv) {
       {L"window", WindowScenario}, {L"files", FilesScenario}, {L"download", DownloadScenario},
       {L"cancel", CancelScenario}, {L"error", ErrorScenario}, {L"network", NetworkScenario},
       {L"notice", NoticeScenario}, {L"keys", KeysScenario}, {L"placement", PlacementScenario},
-      {L"screenshot", ScreenshotScenario}, {L"overview", OverviewScenario}};
+      {L"screenshot", ScreenshotScenario}, {L"overview", OverviewScenario}, {L"several", SeveralScenario}};
   std::vector<std::wstring> args = argc > 2 ? Expand(argc - 2, argv + 2) : std::vector<std::wstring>{};
   std::wstring name = argc > 1 ? argv[1] : L"";
   if (name == L"desktop") return HoldDesktop();
