@@ -92,19 +92,18 @@ std::vector<std::pair<size_t, size_t>> WrapLine(std::string_view utf8, size_t co
   return rows;
 }
 
-TPageLayout::TPageLayout(const TLineSource& lines, const TPageGeometry& g) : lines_(lines) {
+TLineWidths::TLineWidths(const TLineSource& lines) {
   const size_t count = lines.LineCount();
   // The columns of every line (the long ones kept as "at least"), and how many lines take each
   // number of columns, so that the width of all lines but the rare long ones is found in one walk.
   constexpr size_t kKeptColumns = UINT16_MAX;
   constexpr size_t kCountedColumns = 4096;
-  std::vector<uint16_t>& columns = columns_;
-  columns.resize(count);
+  columns_.resize(count);
   std::vector<size_t> byColumns(kCountedColumns + 1);
   size_t nonEmpty = 0;
   for (size_t i = 0; i < count; ++i) {
     const size_t c = LineColumns(lines.Line(i));
-    columns[i] = static_cast<uint16_t>(std::min(c, kKeptColumns));
+    columns_[i] = static_cast<uint16_t>(std::min(c, kKeptColumns));
     longest_ = std::max(longest_, c);
     if (c == 0) continue;
     ++nonEmpty;
@@ -120,6 +119,16 @@ TPageLayout::TPageLayout(const TLineSource& lines, const TPageGeometry& g) : lin
       break;
     }
   }
+}
+
+TPageLayout::TPageLayout(const TLineSource& lines, const TPageGeometry& g)
+    : TPageLayout(lines, std::make_shared<TLineWidths>(lines), g) {}
+
+TPageLayout::TPageLayout(const TLineSource& lines, std::shared_ptr<const TLineWidths> widths, const TPageGeometry& g)
+    : lines_(lines), widths_(std::move(widths)) {
+  const size_t count = widths_->LineCount();
+  longest_ = widths_->Longest();
+  common_ = widths_->Common();
 
   const double advance = std::max(g.AdvancePerPoint, 1e-9);
   const double preferred = std::max(g.PreferredPoints, kMinPrintPoints);
@@ -165,7 +174,8 @@ TPageLayout::TPageLayout(const TLineSource& lines, const TPageGeometry& g) : lin
   } else {
     size_t rowOnPage = 0;
     for (size_t line = 0; line < count; ++line) {
-      const size_t rows = columns[line] <= wrapColumns_ ? 1 : WrapLine(lines.Line(line), wrapColumns_).size();
+      const size_t rows =
+          widths_->Columns(line) <= wrapColumns_ ? 1 : WrapLine(lines.Line(line), wrapColumns_).size();
       for (size_t r = 0; r < rows; ++r) {
         if (rowOnPage == 0) pageStarts_.emplace_back(line, r);
         if (++rowOnPage == rowsPerPage_) rowOnPage = 0;
@@ -179,10 +189,10 @@ std::vector<TPrintRow> TPageLayout::PageRows(size_t page) const {
   std::vector<TPrintRow> rows;
   if (page >= pageStarts_.size()) return rows;
   auto [line, firstRow] = pageStarts_[page];
-  const size_t count = lines_.LineCount();
+  const size_t count = widths_->LineCount();
   for (; line < count && rows.size() < rowsPerPage_; ++line, firstRow = 0) {
     std::string_view text = lines_.Line(line);
-    if (wrapColumns_ == 0 || columns_[line] <= wrapColumns_) {
+    if (wrapColumns_ == 0 || widths_->Columns(line) <= wrapColumns_) {
       rows.push_back({line, 0, text.size(), false});
       continue;
     }
@@ -195,13 +205,14 @@ std::vector<TPrintRow> TPageLayout::PageRows(size_t page) const {
 
 std::unique_ptr<TPageLayout> PlanPages(const TLineSource& lines, TPrintDevice& device) {
   TPageGeometry g = device.Measure();
-  auto layout = std::make_unique<TPageLayout>(lines, g);
+  const auto widths = std::make_shared<const TLineWidths>(lines);
+  auto layout = std::make_unique<TPageLayout>(lines, widths, g);
   if (layout->Turn()) {
     // Planned again as turned: the device's strips need not be the same on every side. Where it
     // cannot turn, the plan is made for the page as it is.
     if (device.TurnToLandscape()) g = device.Measure();
     g.MayTurn = false;
-    layout = std::make_unique<TPageLayout>(lines, g);
+    layout = std::make_unique<TPageLayout>(lines, widths, g);
   }
   g.MayTurn = false;
   for (int attempt = 0; attempt < 4; ++attempt) {
@@ -211,7 +222,7 @@ std::unique_ptr<TPageLayout> PlanPages(const TLineSource& lines, TPrintDevice& d
     if (advance <= g.AdvancePerPoint && spacing <= g.LineSpacingPerPoint) break;
     g.AdvancePerPoint = std::max(g.AdvancePerPoint, advance);
     g.LineSpacingPerPoint = std::max(g.LineSpacingPerPoint, spacing);
-    layout = std::make_unique<TPageLayout>(lines, g);
+    layout = std::make_unique<TPageLayout>(lines, widths, g);
   }
   return layout;
 }

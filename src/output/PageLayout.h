@@ -93,10 +93,30 @@ struct TPrintRow {
   bool operator==(const TPrintRow&) const = default;
 };
 
+// The widths of all the lines, measured in one walk over them: the same for every plan of the same
+// lines (upright, turned, at another size).
+class TLineWidths {
+ public:
+  explicit TLineWidths(const TLineSource& lines);
+  // The columns of a line (UINT16_MAX: at least so many).
+  size_t Columns(size_t line) const noexcept { return columns_[line]; }
+  size_t LineCount() const noexcept { return columns_.size(); }
+  size_t Longest() const noexcept { return longest_; }
+  // The width all the non-empty lines but the rare long ones (kRareLinesPerCent) fit.
+  size_t Common() const noexcept { return common_; }
+
+ private:
+  std::vector<uint16_t> columns_;
+  size_t longest_ = 0;
+  size_t common_ = 0;
+};
+
 class TPageLayout {
  public:
   // Plans the pages of all the lines: one walk over them, and the long lines' text once more.
   TPageLayout(const TLineSource& lines, const TPageGeometry& geometry);
+  // The same with the lines' widths measured before (the lines' own).
+  TPageLayout(const TLineSource& lines, std::shared_ptr<const TLineWidths> widths, const TPageGeometry& geometry);
 
   // Whether the page is to be turned to landscape before it is printed; the plan is then for the
   // turned page (planned again on the turned device, it says false).
@@ -138,8 +158,7 @@ class TPageLayout {
   size_t rowsPerPage_ = 1;
   // Where each page begins: a line and the row of that line.
   std::vector<std::pair<size_t, size_t>> pageStarts_;
-  // The columns of each line (UINT16_MAX: at least so many).
-  std::vector<uint16_t> columns_;
+  std::shared_ptr<const TLineWidths> widths_;
 };
 
 // The cell of the fixed font at one size on a device: the advance of a character and the line
@@ -163,7 +182,8 @@ class TPrintDevice {
 
 // The plan of the pages on the device: planned, turned where the plan says so and planned again on
 // the turned page; then measured at the size chosen and planned again while the device rounds the
-// font's cell larger than assumed, so that no row runs over the page's edge.
+// font's cell larger than assumed, so that no row runs over the page's edge. The lines are walked
+// once for all these plans.
 std::unique_ptr<TPageLayout> PlanPages(const TLineSource& lines, TPrintDevice& device);
 
 // The header of each page, in three parts: left, middle and right.

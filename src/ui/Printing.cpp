@@ -192,14 +192,40 @@ struct TPagePainter::TImpl {
   };
   static constexpr quint32 kUnknown = 0xFFFFFFFF;
 
+  // The glyphs of one font and colour gathered from the rows of a page, painted as one run: the PDF
+  // writer then writes one text object for them instead of one per piece of a row.
+  struct TBatch {
+    size_t Font = 0;
+    TColor Color;
+    QList<quint32> Indexes;
+    QList<QPointF> Positions;  // on the page
+  };
+  // A character of a piece: its glyph (0: the font lacks it) at its offset from the row's start.
+  struct TPlaced {
+    qreal X;
+    quint32 Glyph;
+    char32_t Char;
+  };
+  // Where the last character painted (or gathered) stands: a character in the next column of the
+  // same row goes out right after it, so that a reader of the PDF keeps the two in one word.
+  struct TLast {
+    size_t Row = SIZE_MAX;
+    size_t Column = 0;
+    size_t Batch = SIZE_MAX;  // SIZE_MAX: painted already
+  };
+
   TImpl(QPagedPaintDevice& device, const TPrintJob& job, const TPageLayout& layout)
       : Device(device), Job(job), Layout(layout), Cell(TQtPrintDevice(device, 0, false).MeasureFont(layout.PointSize())) {
     QFontMetricsF metrics(TextFont(layout.PointSize()), &device);
     Ascent = metrics.ascent();
   }
 
+  static size_t FontIndex(const TCharStyle& style) {
+    return (style.Bold ? 1 : 0) | (style.Italic ? 2 : 0) | (style.Underline ? 4 : 0);
+  }
+
   TStyleFont& FontOf(const TCharStyle& style) {
-    TStyleFont& f = Fonts[(style.Bold ? 1 : 0) | (style.Italic ? 2 : 0) | (style.Underline ? 4 : 0)];
+    TStyleFont& f = Fonts[FontIndex(style)];
     if (!f.Made) {
       f.Made = true;
       f.Font = TextFont(Layout.PointSize());
@@ -232,14 +258,45 @@ struct TPagePainter::TImpl {
     return glyphs[0];
   }
 
+  // Paints the batches gathered (the one of the last character gathered last) and empties them.
+  void Flush(QPainter& painter) {
+    auto paint = [&](TBatch& b) {
+      if (b.Indexes.isEmpty()) return;
+      painter.setPen(QColor(b.Color.R, b.Color.G, b.Color.B));
+      QGlyphRun run;
+      run.setRawFont(Fonts[b.Font].Raw);
+      run.setGlyphIndexes(b.Indexes);
+      run.setPositions(b.Positions);
+      painter.drawGlyphRun(QPointF(0, 0), run);
+    };
+    for (size_t i = 0; i < Open; ++i)
+      if (i != Last.Batch) paint(Batches[i]);
+    if (Last.Batch < Open) paint(Batches[Last.Batch]);
+    for (size_t i = 0; i < Open; ++i) {
+      Batches[i].Indexes.clear();
+      Batches[i].Positions.clear();
+    }
+    Open = 0;
+    Last.Batch = SIZE_MAX;
+  }
+
+  size_t BatchOf(size_t font, TColor color) {
+    for (size_t i = 0; i < Open; ++i)
+      if (Batches[i].Font == font && Batches[i].Color == color) return i;
+    if (Open == Batches.size()) Batches.emplace_back();
+    Batches[Open].Font = font;
+    Batches[Open].Color = color;
+    return Open++;
+  }
+
   // One piece of a row in one style from the column `column` of its line; the row's first column
   // stands at x0. Gives the column after it.
   size_t PaintPiece(QPainter& painter, std::string_view piece, const TTextStyle& style, size_t column,
-                    size_t rowColumn, qreal x0, qreal baseline) {
+                    size_t rowColumn, size_t row, qreal x0, qreal baseline) {
     TStyleFont& f = FontOf(style.Style);
-    Indexes.clear();
-    Positions.clear();
-    Missing.clear();
+    Cells.clear();
+    bool missing = false;
+    size_t first = SIZE_MAX, last = 0;  // the columns of the first and the last character
     for (size_t pos = 0; pos < piece.size();) {
       const char32_t c = NextCodePoint(piece, pos);
       if (c == U'\t') {
@@ -250,12 +307,44 @@ struct TPagePainter::TImpl {
       ++column;
       if (c == U' ') continue;
       const quint32 glyph = GlyphOf(f, c);
-      if (glyph == 0) {
-        Missing.emplace_back(x, c);
-        continue;
-      }
-      Indexes.push_back(glyph);
-      Positions.emplace_back(x, 0);
+      missing = missing || glyph == 0;
+      Cells.push_back({x, glyph, c});
+      first = std::min(first, column - 1);
+      last = column - 1;
+    }
+    if (Cells.empty()) return column;
+    const size_t font = FontIndex(style.Style);
+    // A piece whose first character stands right after the last one painted, in another font or
+    // colour: both belong to one word, so it goes out right after it. An underlined piece has its
+    // rule under its own characters, and a character the font lacks is found by the toolkit in
+    // another font. These are painted as they come, after what was gathered.
+    const bool follows = Last.Row == row && Last.Column + 1 == first;
+    const bool sameBatch = Last.Batch != SIZE_MAX && Batches[Last.Batch].Font == font &&
+                           Batches[Last.Batch].Color == style.Color;
+    if (style.Style.Underline || missing || (follows && !sameBatch)) {
+      Flush(painter);
+      PaintAlone(painter, f, style, x0, baseline);
+      Last = {row, last, SIZE_MAX};
+      return column;
+    }
+    const size_t batch = BatchOf(font, style.Color);
+    const qreal left = std::round(x0), y = std::round(baseline);
+    TBatch& b = Batches[batch];
+    for (const TPlaced& cell : Cells) {
+      b.Indexes.push_back(cell.Glyph);
+      b.Positions.emplace_back(left + cell.X, y);
+    }
+    Last = {row, last, batch};
+    return column;
+  }
+
+  void PaintAlone(QPainter& painter, TStyleFont& f, const TTextStyle& style, qreal x0, qreal baseline) {
+    Indexes.clear();
+    Positions.clear();
+    for (const TPlaced& cell : Cells) {
+      if (cell.Glyph == 0) continue;
+      Indexes.push_back(cell.Glyph);
+      Positions.emplace_back(cell.X, 0);
     }
     painter.setPen(QColor(style.Color.R, style.Color.G, style.Color.B));
     if (!Indexes.isEmpty()) {
@@ -266,12 +355,13 @@ struct TPagePainter::TImpl {
       run.setUnderline(style.Style.Underline);
       painter.drawGlyphRun(QPointF(std::round(x0), std::round(baseline)), run);
     }
-    // A character the font lacks: the toolkit finds it in another font, in its column all the same.
-    if (!Missing.empty()) {
-      painter.setFont(f.Font);
-      for (auto [x, c] : Missing) painter.drawText(QPointF(x0 + x, baseline), QString::fromUcs4(&c, 1));
+    bool fontSet = false;
+    for (const TPlaced& cell : Cells) {
+      if (cell.Glyph != 0) continue;
+      if (!fontSet) painter.setFont(f.Font);
+      fontSet = true;
+      painter.drawText(QPointF(x0 + cell.X, baseline), QString::fromUcs4(&cell.Char, 1));
     }
-    return column;
   }
 
   void PaintHeader(QPainter& painter, size_t page) {
@@ -305,7 +395,9 @@ struct TPagePainter::TImpl {
     PaintHeader(painter, page);
     const qreal left = Layout.Margins().Left;
     qreal top = Layout.RowsTop();
+    size_t rowOnPage = 0;
     for (const TPrintRow& row : Layout.PageRows(page)) {
+      const size_t rowIndex = rowOnPage++;
       const qreal baseline = top + Ascent;
       top += Layout.LineHeight();
       if (row.End == row.Begin) continue;
@@ -319,9 +411,12 @@ struct TPagePainter::TImpl {
         const size_t at = offset;
         offset += piece.size();
         if (from >= to) return;
-        column = PaintPiece(painter, piece.substr(from - at, to - from), style, column, rowColumn, x0, baseline);
+        column = PaintPiece(painter, piece.substr(from - at, to - from), style, column, rowColumn, rowIndex, x0,
+                            baseline);
       });
     }
+    Flush(painter);
+    Last = {};
     painter.restore();
   }
 
@@ -331,9 +426,13 @@ struct TPagePainter::TImpl {
   TFontCell Cell;
   qreal Ascent = 0;
   std::array<TStyleFont, 8> Fonts;
+  // The batches of the page being painted: the first Open of them are in use.
+  std::vector<TBatch> Batches;
+  size_t Open = 0;
+  TLast Last;
+  std::vector<TPlaced> Cells;
   QList<quint32> Indexes;
   QList<QPointF> Positions;
-  std::vector<std::pair<qreal, char32_t>> Missing;
 };
 
 TPagePainter::TPagePainter(QPagedPaintDevice& device, const TPrintJob& job, const TPageLayout& layout)

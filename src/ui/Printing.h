@@ -2,7 +2,8 @@
 // of PageLayout.h. The three go onto the same pages: the page size and resolution of the default
 // printer, the orientation, margins, size and rows of one plan. The rows are painted from glyphs
 // looked up once per character and style for the whole job, each character in its column (nothing
-// is shaped or laid out anew per line). The PDF goes page by page through the save routine's
+// is shaped or laid out anew per line); the glyphs of one font and colour on a page go out as one
+// run, in an order that keeps each word's characters together for a reader of the PDF. The PDF goes page by page through the save routine's
 // temporary file (never whole in memory), behind a progress dialog whose Cancel leaves the target
 // as it was.
 #pragma once

@@ -7,7 +7,12 @@
 #include <QBuffer>
 #include <QPdfWriter>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "JournalLineSource.h"
 #include "PdfPages.h"
@@ -175,6 +180,121 @@ TEST_F(PrintToPdfTest, PagesStreamThroughTheSaveRoutineAndCancelWritesNothing) {
   EXPECT_EQ(FilesInDir(), 1u);
   // The save routine's error reaches the caller.
   EXPECT_THROW(PrintToPdf(nullptr, job, dir_ / "no folder/x.pdf"), EFCreateError);
+}
+
+// A row whose pieces change colour or style inside a word: the reader of the PDF finds each word whole
+// (no blank between its characters), each character in its column of the grid, whatever the style
+// (bold, italic, underlined), the colour, a tab or a character the font lacks.
+TEST_F(PrintToPdfTest, StyledPiecesKeepEachWordWholeAndEachCharacterInItsColumn) {
+  if (!HavePdfTools()) GTEST_SKIP() << "poppler-utils is not installed";
+  struct TPiece {
+    const char* Text;
+    TColor Color;
+    TCharStyle Style;
+  };
+  constexpr TCharStyle kPlain{}, kBold{true, false, false}, kItalic{false, true, false},
+      kBoldItalic{true, true, false}, kUnderline{false, false, true};
+  const std::vector<std::vector<TPiece>> patterns = {
+      {{"[Sell]", kColorBlack, kBold}, {"   12  ХЛЯБ    1.000 x   2.40", kColorBlack, kPlain}},
+      {{"ab", kColorBlack, kPlain},
+       {"cd", kColorBlue, kPlain},
+       {"ef", kColorBlack, kBold},
+       {" gh", kColorBlue, kPlain},
+       {" ij", kColorBlack, kPlain},
+       {"kl", kColorBlue, kPlain},
+       {"mn", kColorGreen, kBold}},
+      {{"ab", kColorBlack, kPlain},
+       {"cd", kColorBlue, kPlain},
+       {" ef", kColorBlack, kPlain},
+       {" gh", kColorBlue, kPlain},
+       {"ij", kColorBlack, kPlain}},
+      {{"x\ty", kColorBlack, kPlain},
+       {"€uro", kColorGreen, kPlain},
+       {" ЖЗИЙ", kColorBlack, kItalic},
+       {"ЖЗ", kColorBlack, kBoldItalic},
+       {"\tend", kColorBlack, kPlain}},
+      {{"under", kColorBlack, kUnderline},
+       {"line", kColorBlack, kPlain},
+       {" mixed", kColorBlack, kPlain},
+       {" ul", kColorPurple, kUnderline},
+       {"ine", kColorPurple, kPlain}},
+      {{"a 中 b", kColorBlack, kPlain}, {"  end", kColorMaroon, kPlain}},
+  };
+  // The words of each line, at their columns: the first line gives the grid's step.
+  struct TWord {
+    std::string Text;
+    size_t Column;
+  };
+  std::vector<std::vector<TWord>> lines;
+  auto add = [&](const std::vector<TPiece>& pieces) {
+    std::string text;
+    for (const TPiece& piece : pieces) {
+      view_.SetColor(piece.Color);
+      view_.SetStyle(piece.Style);
+      view_.AppendText(piece.Text);
+      text += piece.Text;
+    }
+    view_.AppendText("\n");
+    std::vector<TWord>& words = lines.emplace_back();
+    size_t column = 0;
+    bool inWord = false;
+    for (size_t pos = 0; pos < text.size();) {
+      const size_t at = pos;
+      const char32_t c = NextCodePoint(text, pos);
+      const bool blank = c == U' ' || c == U'\t';
+      if (!blank && !inWord) words.push_back({"", column});
+      if (!blank) words.back().Text += text.substr(at, pos - at);
+      inWord = !blank;
+      column = c == U'\t' ? (column / kTabColumns + 1) * kTabColumns : column + 1;
+    }
+  };
+  add({{"a b c d e f g h i j k l m n o p q r s t u v w x y z", kColorBlack, kPlain}});
+  for (size_t i = 0; i < 200; ++i) add(patterns[i % patterns.size()]);
+
+  const TPrintJob job{view_.Source(), 9.75, {"styled.txt", "", "16.12.2026"}};
+  QBuffer sink;
+  sink.open(QIODevice::WriteOnly);
+  QPdfWriter probe(&sink);
+  SetUpPage(probe);
+  std::unique_ptr<TPageLayout> plan = PlanPages(probe, job, true);
+  ASSERT_EQ(plan->WrapColumns(), 0u);
+  const std::string name = dir_ / "styled.pdf";
+  ASSERT_TRUE(PrintToPdf(nullptr, job, name));
+  const TPdf pdf = ReadPdf(name);
+  ASSERT_EQ(pdf.Pages.size(), plan->PageCount());
+  ASSERT_GE(pdf.Pages.size(), 3u);
+  const double rowsTop = plan->RowsTop() * 72.0 / probe.resolution();
+
+  std::vector<std::vector<TPdfWord>> body(pdf.Pages.size());
+  for (size_t p = 0; p < pdf.Pages.size(); ++p)
+    for (const TPdfWord& w : pdf.Pages[p].Words)
+      if (w.YMax > rowsTop) body[p].push_back(w);
+  // The grid from the first line: "a" in column 0, "z" in column 50.
+  ASSERT_GE(body[0].size(), 26u);
+  const double left = body[0][0].XMin, step = (body[0][25].XMin - left) / 50;
+  ASSERT_EQ(body[0][25].Text, "z");
+  ASSERT_GT(step, 1.0);
+  // Each page's words, whole and in their columns, as the lines hold them (compared as sets: a
+  // reader may take the columns of a page in its own order).
+  for (size_t p = 0; p < pdf.Pages.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    std::vector<std::pair<std::string, long>> want, got;
+    const size_t first = p * plan->RowsPerPage();
+    for (size_t line = first; line < std::min(lines.size(), first + plan->RowsPerPage()); ++line)
+      for (const TWord& w : lines[line]) want.emplace_back(w.Text, static_cast<long>(w.Column));
+    for (const TPdfWord& w : body[p]) got.emplace_back(w.Text, std::lround((w.XMin - left) / step));
+    for (const TPdfWord& w : body[p]) {
+      const double column = (w.XMin - left) / step;
+      EXPECT_NEAR(column, std::round(column), 0.01) << w.Text << " stands between two columns";
+    }
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    std::vector<std::pair<std::string, long>> missing, extra;
+    std::set_difference(want.begin(), want.end(), got.begin(), got.end(), std::back_inserter(missing));
+    std::set_difference(got.begin(), got.end(), want.begin(), want.end(), std::back_inserter(extra));
+    EXPECT_TRUE(missing.empty() && extra.empty()) << "not found: " << ::testing::PrintToString(missing)
+                                                  << "\nfound instead: " << ::testing::PrintToString(extra);
+  }
 }
 
 // A journal opened in the window is shown from its archive, its lines made a block at a time as they
