@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "ArchiveBuilder.h"
-#include "BatchJob.h"
+#include "BenchProcess.h"
 #include "DecodeJournalMainToRCP.h"
 #include "DecodeJournalVer0.h"
 #include "JournalExport.h"

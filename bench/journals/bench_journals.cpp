@@ -17,7 +17,7 @@
 
 #include "ArchiveBuilder.h"
 #include "SaveFile.h"
-#include "BatchJob.h"
+#include "BenchProcess.h"
 
 namespace talonex {
 namespace {
