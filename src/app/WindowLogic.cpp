@@ -20,14 +20,11 @@
 #include "ProgramFiles.h"
 #include "ReadFile.h"
 #include "RegionalSettings.h"
+#include "ViewModel.h"
 
 namespace talonex {
 
 namespace {
-
-// The view's zoom in steps from its normal size (13 pixels): 6 to 72 pixels.
-constexpr int kMinZoom = -7;
-constexpr int kMaxZoom = 59;
 
 bool Exists(const std::string& fileName) {
   std::error_code ec;
@@ -341,7 +338,7 @@ void TWindowLogic::Start() {
   communication_.FillPortList();
   communication_.ShowSettings();
   memory_ = face_.LoadMemory();
-  memory_.Zoom = std::clamp(memory_.Zoom, kMinZoom, kMaxZoom);
+  memory_.Zoom = ClampZoom(memory_.Zoom);
   workspace_.SetExportFileName(memory_.LastExport);
   face_.SetZoom(memory_.Zoom);
   RefreshRecent();
@@ -916,7 +913,7 @@ void TWindowLogic::ZoomReset() {
 }
 
 void TWindowLogic::ZoomChanged(int steps) {
-  steps = std::clamp(steps, kMinZoom, kMaxZoom);
+  steps = ClampZoom(steps);
   if (steps == memory_.Zoom) return;
   memory_.Zoom = steps;
   face_.SaveMemory(memory_);
