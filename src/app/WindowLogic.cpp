@@ -58,6 +58,17 @@ std::string TodayIso() {
   return text;
 }
 
+// A file the window shows as text, with no journal behind it.
+bool IsTextFile(const std::string& fileName) {
+  std::string ext = UpperCaseAscii(ExtractFileExt(fileName));
+  return ext == ".RTF" || ext == ".TXT" || ext == ".RCP";
+}
+
+// A name a save keeps the journal itself in (its archive), not the view's text.
+bool IsArchiveName(const std::string& fileName) {
+  return UpperCaseAscii(ExtractFileExt(fileName)) == ".BIN";
+}
+
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
@@ -603,8 +614,7 @@ void TWindowLogic::OpenNow(const std::vector<std::string>& fileNames) {
   if (fileNames.size() == 1) return OpenFileNow(fileNames.front());
   // Text files hold no journal: together they would be none either.
   for (const std::string& fileName : fileNames) {
-    std::string ext = UpperCaseAscii(ExtractFileExt(fileName));
-    if (ext == ".RTF" || ext == ".TXT" || ext == ".RCP")
+    if (IsTextFile(fileName))
       throw Exception(Format("\"%s\" is no journal: several files are opened together only as one journal "
                              "(.bin files); open a text file alone.",
                              EscapeControlCharacters(fileName).c_str()));
@@ -639,8 +649,7 @@ void TWindowLogic::OpenFileNow(const std::string& fileName) {
     shownFile_ = fileName;
     Remember(fileName);
   };
-  std::string ext = UpperCaseAscii(ExtractFileExt(fileName));
-  if (ext == ".RTF" || ext == ".TXT" || ext == ".RCP") {
+  if (IsTextFile(fileName)) {
     shownFile_.clear();
     // A long load shows its progress with Cancel; the window is not closed meanwhile.
     struct TLoading {
@@ -675,8 +684,7 @@ void TWindowLogic::SaveAs() {
 bool TWindowLogic::SaveCommand(bool journal) {
   // Only the file this journal was last saved to is written again without asking; asked by the
   // question, only a .bin keeps the journal.
-  bool bin = UpperCaseAscii(ExtractFileExt(saveTarget_)) == ".BIN";
-  if (saveTarget_.empty() || (journal && !bin)) return SaveAsCommand(journal);
+  if (saveTarget_.empty() || (journal && !IsArchiveName(saveTarget_))) return SaveAsCommand(journal);
   if (!ConfirmSave(saveTarget_)) return false;
   TBusy busy(face_);
   SaveTo(saveTarget_);
@@ -705,7 +713,7 @@ bool TWindowLogic::SaveAsCommand(bool journal) {
     // Saved before: that name, in its folder, its extension the default (the .bin when the journal
     // itself is to be kept).
     std::string ext = ExtractFileExt(saveTarget_);
-    if (journal && UpperCaseAscii(ext) != ".BIN") {
+    if (journal && !IsArchiveName(saveTarget_)) {
       request.FileName = ChangeFileExt(saveTarget_, ".bin");
       request.DefaultExt = "bin";
     } else {
@@ -755,12 +763,12 @@ bool TWindowLogic::AskReplace(const std::string& fileName) {
 
 bool TWindowLogic::ConfirmSave(const std::string& fileName) {
   // The journals of several files into one: said before it is done.
-  bool bin = UpperCaseAscii(ExtractFileExt(fileName)) == ".BIN";
-  return !bin || shownFiles_.size() < 2 || face_.Ask(SaveSeveralQuestion(shownFiles_, fileName)) == TAnswer::Save;
+  return !IsArchiveName(fileName) || shownFiles_.size() < 2 ||
+         face_.Ask(SaveSeveralQuestion(shownFiles_, fileName)) == TAnswer::Save;
 }
 
 void TWindowLogic::SaveTo(const std::string& fileName) {
-  bool bin = UpperCaseAscii(ExtractFileExt(fileName)) == ".BIN";
+  bool bin = IsArchiveName(fileName);
   workspace_.SaveJournal(fileName);
   saveTarget_ = fileName;
   shownFile_ = fileName;
