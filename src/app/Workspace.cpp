@@ -299,15 +299,21 @@ TByteStream TJournalWorkspace::WholeRecords() {
   return whole;
 }
 
-TJournalOverview TJournalWorkspace::JournalOverview() {
+void TJournalWorkspace::SetExportInput(TDecodeJournalMainExport& converter, TByteStream& whole) {
   std::vector<TArchivePart> parts = Parts();
-  TByteStream whole = parts.empty() ? WholeRecords() : TByteStream();
+  // Of a stopped download, the whole records only.
+  if (parts.empty()) whole = WholeRecords();
+  converter.InStream = !parts.empty() ? parts.front().Stream : journalIncomplete_ ? &whole : &journalStream_;
+  converter.Parts = std::move(parts);
+}
+
+TJournalOverview TJournalWorkspace::JournalOverview() {
+  TByteStream whole;
+  TDecodeJournalMainExport converter(TExportFormat::Overview);
+  SetExportInput(converter, whole);
   TByteStream out;
   TJournalOverview overview;
   TOverviewCollector collector(overview);
-  TDecodeJournalMainExport converter(TExportFormat::Overview);
-  converter.InStream = !parts.empty() ? parts.front().Stream : journalIncomplete_ ? &whole : &journalStream_;
-  converter.Parts = std::move(parts);
   converter.OutStream = &out;
   converter.OverviewSink = &collector;
   converter.Convert();
@@ -322,16 +328,13 @@ void TJournalWorkspace::SaveOverview(const std::string& fileName, const std::str
 void TJournalWorkspace::ExportJournal(const std::string& fileName, TExportFormat format) {
   if (!HasJournal()) throw Exception("No data!");
   CheckSaveTarget(fileName, false);
-  std::vector<TArchivePart> parts = Parts();
-  // Of a stopped download, the whole records only.
-  TByteStream whole = parts.empty() ? WholeRecords() : TByteStream();
+  TByteStream whole;
+  TDecodeJournalMainExport converter(format);
+  SetExportInput(converter, whole);
   // The export streams straight into the save routine's temporary file: a large export is never held
   // in memory. The target is replaced only by the Commit after the whole conversion succeeded; a
   // failing conversion leaves it as it was and no file behind.
   TSaveFile file(fileName);
-  TDecodeJournalMainExport converter(format);
-  converter.InStream = !parts.empty() ? parts.front().Stream : journalIncomplete_ ? &whole : &journalStream_;
-  converter.Parts = std::move(parts);
   converter.OutFile = &file;
   converter.DecimalSeparator = TRegionalSettings::User().DecimalSeparator;
   try {

@@ -142,6 +142,9 @@ class TJournalWorkspace {
   // The archive's whole records where it is what arrived of a stopped download (empty otherwise, when
   // the archive itself serves); "No data!" when there are none. The archive is rewound.
   TByteStream WholeRecords();
+  // Gives the export what it reads: the journal's files (Parts), else the archive, or of a stopped
+  // download its whole records, put into `whole`, which must live as long as the converter reads.
+  void SetExportInput(TDecodeJournalMainExport& converter, TByteStream& whole);
   // The files as the exports walk them (none where the journal is the archive alone, or where the
   // archive no longer holds the files); the window's are views into the archive, kept in partViews_
   // meanwhile.
