@@ -64,9 +64,11 @@ int TCommunicationSettings::SpeedIndex(int32_t speed) {
 }
 
 void TCommunicationSettings::LoadSettings() {
-  loadedSpeed_ = iniFile_ ? iniFile_->ReadValue(kSection, kSpeedKey) : std::nullopt;
-  loadedPort_ = iniFile_ ? iniFile_->ReadValue(kSection, kPortKey) : std::nullopt;
-  loadedNetworkPorts_ = iniFile_ ? iniFile_->ReadValue(kSection, kNetworkPortsKey) : std::nullopt;
+  std::vector<std::optional<std::string>> loaded(3);
+  if (iniFile_) loaded = iniFile_->ReadValues(kSection, {kSpeedKey, kPortKey, kNetworkPortsKey});
+  loadedSpeed_ = loaded[0];
+  loadedPort_ = loaded[1];
+  loadedNetworkPorts_ = loaded[2];
   int32_t speed = 0;
   settings_.Speed = loadedSpeed_ && TryStrToInt(*loadedSpeed_, speed) ? speed : kDefaultSpeed;
   settings_.PortName = loadedPort_.value_or(kDefaultPortName);

@@ -179,19 +179,26 @@ bool TryStrToInt(const std::string& text, int32_t& value) {
   return true;
 }
 
-std::optional<std::string> TIniFile::ReadValue(const std::string& section, const std::string& key) const {
+std::vector<std::optional<std::string>> TIniFile::ReadValues(const std::string& section,
+                                                            const std::vector<std::string>& keys) const {
+  std::vector<std::optional<std::string>> values(keys.size());
+  // One read of the file, while no other program rewrites it: the values of one version of it.
   TFileUpdateLock lock(fileName_);
   TIniText text;
   size_t header, end, index;
-  std::string value;
-  if (LoadText(fileName_, text) != TLoad::Loaded || !FindSection(text, section, header, end) ||
-      !FindKey(text, header, end, key, index, value)) {
-    return std::nullopt;
+  if (LoadText(fileName_, text) != TLoad::Loaded || !FindSection(text, section, header, end)) return values;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    std::string value;
+    if (!FindKey(text, header, end, keys[i], index, value)) continue;
+    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'');
+    if (quoted && value.back() == value.front()) value = value.substr(1, value.size() - 2);
+    values[i] = std::move(value);
   }
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
-    value = value.substr(1, value.size() - 2);
-  }
-  return value;
+  return values;
+}
+
+std::optional<std::string> TIniFile::ReadValue(const std::string& section, const std::string& key) const {
+  return ReadValues(section, {key}).front();
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,

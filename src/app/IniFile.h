@@ -24,6 +24,9 @@ class TIniFile {
   // blanks and one pair of enclosing quotes are dropped.
   std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
   std::optional<std::string> ReadValue(const std::string& section, const std::string& key) const;
+  // The values of the keys (each nullopt where missing), from one read of the file.
+  std::vector<std::optional<std::string>> ReadValues(const std::string& section,
+                                                     const std::vector<std::string>& keys) const;
   // The value read as a decimal 32-bit integer; def when the key is missing or its value is no integer.
   int32_t ReadInteger(const std::string& section, const std::string& key, int32_t def) const;
 
