@@ -615,14 +615,8 @@ TTextLineSource& TViewModel::Filling() {
 }
 
 void TViewModel::Clear() {
-  source_ = std::make_shared<TTextLineSource>();
-  filling_.reset();
-  modified_ = false;
-  caret_ = anchor_ = TViewPos{};
-  top_ = 0;
-  left_ = 0;
-  widest_ = 0;
-  Changed(kText | kScroll | kRepaint | kSelection);
+  // An empty text in place of what was shown.
+  TViewModel::ShowLines(nullptr);
 }
 
 void TViewModel::SuspendPainting() {
