@@ -113,7 +113,7 @@ void TComPortSession::Command(uint8_t verb, uint8_t option, std::vector<uint8_t>
   }
 }
 
-void TComPortSession::SubNegotiation(std::vector<uint8_t>&) {
+void TComPortSession::SubNegotiation() {
   if (subOverflow_ || sub_.size() < 2 || sub_[0] != kComPortOption) return;
   // Only the answers to the settings matter; notifications of the line's and the modem's state,
   // flow-control requests (nothing is sent anyway) and signatures are taken and let be.
@@ -167,7 +167,7 @@ void TComPortSession::Receive(std::span<const uint8_t> bytes, std::vector<uint8_
           break;
         }
         // IAC SE ends it; any other command after IAC ends it too (a server's mistake), and counts.
-        SubNegotiation(reply);
+        SubNegotiation();
         parse_ = TParse::Data;
         if (b == kSe) break;
         [[fallthrough]];

@@ -57,7 +57,7 @@ class TComPortSession {
   enum class TParse : uint8_t { Data, Iac, Verb, Sub, SubIac };
 
   void Command(uint8_t verb, uint8_t option, std::vector<uint8_t>& reply);
-  void SubNegotiation(std::vector<uint8_t>& reply);
+  void SubNegotiation();
   void SendLineSettings(std::vector<uint8_t>& reply);
   void Fail(std::string why);
   static bool WantLocal(uint8_t option);
