@@ -200,10 +200,9 @@ void TfmMain::CreateControls() {
   connect(RichEdit, &TQtRichView::textChanged, this, [this] { ShowCounts(); });
   RichEdit->SetHint(TranslateUserText(EmptyViewHint()));
   // A long search shows its progress with Cancel in the panel.
-  RichEdit->SetFindProgress([this]() -> std::unique_ptr<TLineSource::TStepFn> {
+  RichEdit->SetFindProgress([this]() -> TLineSource::TStepFn {
     auto progress = std::make_shared<TPanelProgress>(pbRender, loading_);
-    return std::make_unique<TLineSource::TStepFn>(
-        [progress](size_t done, size_t lines) { return (*progress)(done, lines); });
+    return [progress](size_t done, size_t lines) { return (*progress)(done, lines); };
   });
   setCentralWidget(client);
 
