@@ -117,6 +117,14 @@ TFontCell MeasureFont(HFONT font) {
   return cell;
 }
 
+std::wstring WindowText(HWND window) {
+  int n = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+  n = GetWindowTextW(window, text.data(), n + 1);
+  text.resize(static_cast<size_t>(std::max(n, 0)));
+  return text;
+}
+
 int TextWidth(HFONT font, const std::wstring& text) {
   TMeasureDc dc(font);
   SIZE size{};

@@ -33,6 +33,8 @@ struct TFontCell {
   int Y(int dialogUnits) const { return MulDiv(dialogUnits, Height, 8); }
 };
 TFontCell MeasureFont(HFONT font);
+// The text of a window or control, whatever its length.
+std::wstring WindowText(HWND window);
 // The width of the text on one line, and the height of the text wrapped at `width`, in the font.
 int TextWidth(HFONT font, const std::wstring& text);
 int WrappedTextHeight(HFONT font, const std::wstring& text, int width);

@@ -74,9 +74,7 @@ void LayoutOverview(TOverviewState& s) {
   const int buttonHeight = cell.Y(14);
   const int y = client.bottom - margin - buttonHeight;
   auto widthOf = [&](HWND button) {
-    wchar_t text[128] = {};
-    GetWindowTextW(button, text, 128);
-    return std::max(TextWidth(s.UiFont, text) + cell.X(16), cell.X(50));
+    return std::max(TextWidth(s.UiFont, WindowText(button)) + cell.X(16), cell.X(50));
   };
   // Copy and Save as... at the left, Close at the right.
   int x = margin;
