@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CommandIds.h"
+#include "ModalWindow.h"
 #include "Translate.h"
 
 namespace talonex::win32 {
@@ -190,18 +191,7 @@ void TJournalView::SetHint(std::wstring hint) {
 // ---- Font and zoom ----
 
 int TJournalView::Dpi() const {
-  // Per window where the system knows it (Windows 10 and later), else the screen's.
-  using TGetDpiForWindow = UINT(WINAPI*)(HWND);
-  static const auto getDpiForWindow = reinterpret_cast<TGetDpiForWindow>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-  if (getDpiForWindow && hwnd_) {
-    UINT dpi = getDpiForWindow(hwnd_);
-    if (dpi > 0) return static_cast<int>(dpi);
-  }
-  HDC dc = GetDC(nullptr);
-  int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-  ReleaseDC(nullptr, dc);
-  return dpi > 0 ? dpi : 96;
+  return static_cast<int>(WindowDpi(hwnd_));
 }
 
 void TJournalView::DeleteFonts() {
