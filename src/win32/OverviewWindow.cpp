@@ -88,6 +88,24 @@ void LayoutOverview(TOverviewState& s) {
   MoveWindow(s.List, margin, margin, client.right - 2 * margin, client.bottom - 3 * margin - buttonHeight, TRUE);
 }
 
+// A line across the table: a file's and an archive's in bold, the note in italics; a finding's
+// indented under its Z report.
+HFONT RowFont(const TOverviewState& s, const TOverviewRow& row) {
+  switch (row.Kind) {
+    case TOverviewRow::TKind::Archive:
+    case TOverviewRow::TKind::File:
+      return s.BoldFont;
+    case TOverviewRow::TKind::Note:
+      return s.ItalicFont;
+    default:
+      return s.UiFont;
+  }
+}
+
+int RowIndent(const TFontCell& cell, const TOverviewRow& row) {
+  return row.Kind == TOverviewRow::TKind::Finding ? cell.X(16) : cell.X(2);
+}
+
 // The rows that carry one line across the table are painted here: the list view would cut their
 // text at the first column.
 LRESULT PaintRow(TOverviewState& s, NMLVCUSTOMDRAW& draw) {
@@ -106,15 +124,12 @@ LRESULT PaintRow(TOverviewState& s, NMLVCUSTOMDRAW& draw) {
       HDC dc = draw.nmcd.hdc;
       FillRect(dc, &r, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
       const TFontCell cell = MeasureFont(s.UiFont);
-      HFONT font = row.Kind == TOverviewRow::TKind::Archive || row.Kind == TOverviewRow::TKind::File ? s.BoldFont
-                   : row.Kind == TOverviewRow::TKind::Note  ? s.ItalicFont
-                                                            : s.UiFont;
-      HGDIOBJ old = SelectObject(dc, font);
+      HGDIOBJ old = SelectObject(dc, RowFont(s, row));
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
                    : row.Kind == TOverviewRow::TKind::Finding ? RGB(0x80, 0, 0)
                                                                : GetSysColor(COLOR_WINDOWTEXT));
-      r.left += row.Kind == TOverviewRow::TKind::Finding ? cell.X(16) : cell.X(2);
+      r.left += RowIndent(cell, row);
       const std::wstring text = WideFromUtf8(row.Text);
       DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
                 DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
@@ -236,11 +251,8 @@ void FillList(TOverviewState& s) {
   int widest = 0;
   for (const TOverviewRow& row : s.Rows) {
     if (row.Kind == TOverviewRow::TKind::ZReport) continue;
-    HFONT font = row.Kind == TOverviewRow::TKind::Archive || row.Kind == TOverviewRow::TKind::File ? s.BoldFont
-                 : row.Kind == TOverviewRow::TKind::Note                                           ? s.ItalicFont
-                                                                                                    : s.UiFont;
-    const int indent = row.Kind == TOverviewRow::TKind::Finding ? cell.X(16) : cell.X(2);
-    widest = std::max(widest, indent + TextWidth(font, WideFromUtf8(row.Text)) + cell.X(4));
+    const int width = RowIndent(cell, row) + TextWidth(RowFont(s, row), WideFromUtf8(row.Text)) + cell.X(4);
+    widest = std::max(widest, width);
   }
   if (widest > columnsWidth) {
     const auto last = static_cast<WPARAM>(columns.size() - 1 + kFirstColumn);
