@@ -481,27 +481,8 @@ void TJournalView::OnContextMenu(int x, int y) {
 
 bool TJournalView::CopyToClipboard() {
   if (!HasSelection() || !hwnd_) return false;
-  std::u16string text = SelectedUtf16(u"\r\n");
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-  if (!memory) return false;
-  auto* data = static_cast<wchar_t*>(GlobalLock(memory));
-  if (!data) {
-    GlobalFree(memory);
-    return false;
-  }
-  std::copy(text.begin(), text.end(), data);
-  data[text.size()] = L'\0';
-  GlobalUnlock(memory);
-  if (!OpenClipboard(hwnd_)) {
-    GlobalFree(memory);
-    return false;
-  }
-  EmptyClipboard();
-  bool ok = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-  CloseClipboard();
-  // The clipboard owns the memory once it took it.
-  if (!ok) GlobalFree(memory);
-  return ok;
+  const std::u16string text = SelectedUtf16(u"\r\n");
+  return SetClipboardText(hwnd_, reinterpret_cast<const wchar_t*>(text.data()), text.size());
 }
 
 bool TJournalView::Find(const std::string& textUtf8, bool backward) {

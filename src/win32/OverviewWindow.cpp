@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "ModalWindow.h"
@@ -48,22 +47,6 @@ std::wstring WindowsLines(const std::string& text) {
     out.push_back(c);
   }
   return out;
-}
-
-void CopyText(HWND owner, const std::wstring& text) {
-  if (!OpenClipboard(owner)) return;
-  EmptyClipboard();
-  size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-    if (void* p = GlobalLock(memory)) {
-      std::memcpy(p, text.c_str(), bytes);
-      GlobalUnlock(memory);
-      if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
-    } else {
-      GlobalFree(memory);
-    }
-  }
-  CloseClipboard();
 }
 
 void LayoutOverview(TOverviewState& s) {
@@ -164,9 +147,11 @@ LRESULT CALLBACK OverviewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_COMMAND:
       switch (LOWORD(wp)) {
-        case kIdCopyButton:
-          CopyText(hwnd, WindowsLines(s->Overview->Text()));
+        case kIdCopyButton: {
+          const std::wstring text = WindowsLines(s->Overview->Text());
+          SetClipboardText(hwnd, text.c_str(), text.size());
           return 0;
+        }
         case kIdSaveButton:
           (*s->Save)();
           return 0;
