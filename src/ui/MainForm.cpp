@@ -27,6 +27,7 @@
 #include <QWindow>
 
 #include "About.h"
+#include "AccessKeys.h"
 #include "Application.h"
 #include "DecodeJournalVer0.h"
 #include "Exception.h"
@@ -484,16 +485,21 @@ TAnswer TfmMain::Ask(const TQuestion& question) {
   if (!question.Detail.Empty()) box.setInformativeText(TranslateUserText(question.Detail));
   // Named for what they do, each with its access key (Alt+S, Alt+D) in the window's language; where the
   // translation's key is another letter, the English one presses it too (a Latin keyboard layout).
+  std::vector<QAbstractButton*> named;
+  std::vector<TAccessText> texts;
   for (TAnswer answer : question.Buttons) {
     QAbstractButton* button = box.button(buttonOf(answer));
     if (!button) continue;
     TUserText text = AnswerText(answer);
     button->setText(TranslateUserText(text));
-    QKeySequence english = QKeySequence::mnemonic(QString::fromStdString(text.Source));
-    if (!english.isEmpty() && english != QKeySequence::mnemonic(button->text())) {
-      auto* latin = new QShortcut(english, &box);
-      connect(latin, &QShortcut::activated, button, &QAbstractButton::animateClick);
-    }
+    named.push_back(button);
+    texts.push_back({button->text().toStdString(), text.Source});
+  }
+  const std::vector<char> latin = LatinAccessKeys(texts);
+  for (size_t i = 0; i < latin.size(); ++i) {
+    if (!latin[i]) continue;
+    auto* key = new QShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(latin[i])), &box);
+    connect(key, &QShortcut::activated, named[i], &QAbstractButton::animateClick);
   }
   box.setDefaultButton(buttonOf(question.Default));
   box.setEscapeButton(buttonOf(question.Escape));
