@@ -643,9 +643,8 @@ void TMainWindow::Command(int id, int notifyCode) {
     case kIdPortList:
       if (notifyCode == CBN_SELCHANGE) {
         window_->PortPicked();
-        // An address taken makes the list wider.
+        // An address taken makes the list wider (Layout repaints the window).
         Layout();
-        InvalidateRect(hwnd_, nullptr, TRUE);
       }
       if (notifyCode == CBN_DROPDOWN) {
         logic_->Communication().FillPortList();
