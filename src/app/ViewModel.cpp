@@ -90,19 +90,6 @@ void AppendUtf16(std::u16string& out, std::string_view utf8) {
   out.resize(static_cast<size_t>(w - out.data()));
 }
 
-// The text as it is shown: a byte of no valid sequence as U+FFFD.
-void AppendValidUtf8(std::string& out, std::string_view utf8) {
-  size_t pos = 0;
-  while (pos < utf8.size()) {
-    // Runs of ASCII whole.
-    size_t ascii = pos;
-    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
-    out.append(utf8.substr(pos, ascii - pos));
-    pos = ascii;
-    if (pos < utf8.size()) AppendUtf8(out, DecodeUtf8(utf8, pos));
-  }
-}
-
 // The byte of the UTF-8 text where the UTF-16 column starts (the text's end past it).
 size_t ByteOfColumn(std::string_view utf8, size_t column) {
   size_t units = 0, pos = 0;

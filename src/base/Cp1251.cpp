@@ -34,11 +34,14 @@ void AppendUtf8(std::string& out, char32_t ch) {
   }
 }
 
-std::string ValidUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+void AppendValidUtf8(std::string& out, std::string_view text) {
   for (size_t i = 0; i < text.size();) {
+    // Runs of ASCII whole.
     size_t start = i;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+    out.append(text.substr(start, i - start));
+    if (i == text.size()) break;
+    start = i;
     bool valid = true;
     char32_t ch = DecodeUtf8(text, i, &valid);
     if (valid)
@@ -46,6 +49,12 @@ std::string ValidUtf8(std::string_view text) {
     else
       AppendUtf8(out, ch);
   }
+}
+
+std::string ValidUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendValidUtf8(out, text);
   return out;
 }
 

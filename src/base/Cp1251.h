@@ -30,6 +30,7 @@ void AppendUtf8(std::string& out, char32_t ch);
 // The text with every byte that is no valid UTF-8 replaced by U+FFFD (a file name of a POSIX system
 // may hold such bytes; a .csv or .jsonl file may not).
 std::string ValidUtf8(std::string_view text);
+void AppendValidUtf8(std::string& out, std::string_view text);
 
 // The UTF-16 units of UTF-8 text, read character by character as DecodeUtf8 reads it (and as Qt
 // converts it): one per character, two beyond U+FFFF, and one (a U+FFFD) per byte of an invalid
