@@ -150,11 +150,7 @@ void TJournalLineSource::Render(size_t first, size_t end, int8_t decimals, TText
   renderer.InEnd = std::min(size_, end * kRecordSize);
   renderer.OutEdit = &into;
   renderer.Regional = regional_;
-  if (decimals >= 0) {
-    renderer.Decimals = decimals;
-    renderer.Scale = 1;
-    for (int i = 0; i < decimals; ++i) renderer.Scale *= 10;
-  }
+  if (decimals >= 0) renderer.SetDecimals(decimals);
   renderer.Decode();
 }
 
