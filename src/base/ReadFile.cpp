@@ -16,6 +16,12 @@ void ThrowStreamTooLong(const std::string& fileName, uint64_t limit) {
                            EscapeControlCharacters(fileName).c_str(), static_cast<unsigned long long>(limit)));
 }
 
+std::optional<TFileId> FileIdOf(const std::string& fileName) {
+  std::optional<TFileStamp> stamp = FileStampOf(fileName);
+  if (!stamp) return std::nullopt;
+  return stamp->Id;
+}
+
 void TReadFile::ThrowStopped() const {
   ThrowOpenError(fileName_, "Stopped while waiting for its data.");
 }

@@ -16,13 +16,6 @@
 
 namespace talonex {
 
-
-std::optional<TFileId> FileIdOf(const std::string& fileName) {
-  struct stat st {};
-  if (fileName.empty() || ::stat(fileName.c_str(), &st) != 0) return std::nullopt;
-  return TFileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-}
-
 namespace {
 
 int64_t Nanoseconds(const timespec& t) {

@@ -47,12 +47,6 @@ std::optional<TFileStamp> FileStampOf(const std::string& fileName) {
   return stamp;
 }
 
-std::optional<TFileId> FileIdOf(const std::string& fileName) {
-  std::optional<TFileStamp> stamp = FileStampOf(fileName);
-  if (!stamp) return std::nullopt;
-  return stamp->Id;
-}
-
 TReadFile::TReadFile(std::string fileName) : fileName_(std::move(fileName)) {
   // Others may read the file while we do, but not write it.
   HANDLE h = CreateFileW(WideFromUtf8(fileName_).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,

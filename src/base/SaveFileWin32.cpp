@@ -61,10 +61,9 @@ std::wstring FullPathName(const std::wstring& name) {
   return full;
 }
 
-// Whether the name denotes a device (NUL, CON, also C:\data\NUL) or a pipe: the system turns those into
-// a name under \\.\ when it makes the full path.
-bool IsDeviceName(const std::wstring& name) {
-  const std::wstring full = FullPathName(name);
+// Whether the full path (FullPathName) denotes a device (NUL, CON, also C:\data\NUL) or a pipe: the
+// system turns the names of those into a name under \\.\ when it makes the full path.
+bool IsDevicePath(const std::wstring& full) {
   return full.size() > 4 && full.compare(0, 4, L"\\\\.\\") == 0;
 }
 
@@ -82,10 +81,10 @@ TSaveFile::TImplPtr OpenSaveFile(const std::string& fileName) {
   if (fileName.empty()) ThrowCreateWin32Error(fileName, ERROR_PATH_NOT_FOUND);
   TSaveFile::TImplPtr impl(new TSaveFile::TImpl);
   impl->Target = WideFromUtf8(fileName);
+  const std::wstring full = FullPathName(impl->Target);
   // A port, before anything is opened: nothing is ever sent down a line.
-  if (IsReservedPortName(fileName) || IsReservedPortName(Utf8FromWide(FullPathName(impl->Target))))
-    ThrowDeviceError(fileName);
-  if (IsDeviceName(impl->Target)) {
+  if (IsReservedPortName(fileName) || IsReservedPortName(Utf8FromWide(full))) ThrowDeviceError(fileName);
+  if (IsDevicePath(full)) {
     // Written in place, as it is, never replaced (CON needs a console). A name under \\.\ that leads to
     // a file on a disk, or to none yet, is saved as any file.
     HANDLE h = CreateFileW(impl->Target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

@@ -113,7 +113,14 @@ void TComPortSession::Command(uint8_t verb, uint8_t option, std::vector<uint8_t>
   }
 }
 
-void TComPortSession::SubNegotiation(std::vector<uint8_t>&) {
+void TComPortSession::TakeSubNegotiationByte(uint8_t b) {
+  if (sub_.size() < kMaxSubNegotiation)
+    sub_.push_back(b);
+  else
+    subOverflow_ = true;
+}
+
+void TComPortSession::SubNegotiation() {
   if (subOverflow_ || sub_.size() < 2 || sub_[0] != kComPortOption) return;
   // Only the answers to the settings matter; notifications of the line's and the modem's state,
   // flow-control requests (nothing is sent anyway) and signatures are taken and let be.
@@ -159,15 +166,12 @@ void TComPortSession::Receive(std::span<const uint8_t> bytes, std::vector<uint8_
         break;
       case TParse::SubIac:
         if (b == kIac) {
-          if (sub_.size() < kMaxSubNegotiation)
-            sub_.push_back(b);
-          else
-            subOverflow_ = true;
+          TakeSubNegotiationByte(b);
           parse_ = TParse::Sub;
           break;
         }
         // IAC SE ends it; any other command after IAC ends it too (a server's mistake), and counts.
-        SubNegotiation(reply);
+        SubNegotiation();
         parse_ = TParse::Data;
         if (b == kSe) break;
         [[fallthrough]];
@@ -192,13 +196,10 @@ void TComPortSession::Receive(std::span<const uint8_t> bytes, std::vector<uint8_
         parse_ = TParse::Data;
         break;
       case TParse::Sub:
-        if (b == kIac) {
+        if (b == kIac)
           parse_ = TParse::SubIac;
-        } else if (sub_.size() < kMaxSubNegotiation) {
-          sub_.push_back(b);
-        } else {
-          subOverflow_ = true;
-        }
+        else
+          TakeSubNegotiationByte(b);
         break;
     }
   }

@@ -57,7 +57,9 @@ class TComPortSession {
   enum class TParse : uint8_t { Data, Iac, Verb, Sub, SubIac };
 
   void Command(uint8_t verb, uint8_t option, std::vector<uint8_t>& reply);
-  void SubNegotiation(std::vector<uint8_t>& reply);
+  // A byte of the subnegotiation under way; one past the longest the client reads marks it overlong.
+  void TakeSubNegotiationByte(uint8_t b);
+  void SubNegotiation();
   void SendLineSettings(std::vector<uint8_t>& reply);
   void Fail(std::string why);
   static bool WantLocal(uint8_t option);

@@ -121,16 +121,9 @@ bool TNetworkPort::Connect(const TResolveResult& resolved, Clock::time_point dea
 }
 
 bool TNetworkPort::Open(const std::string& name) {
-  if (IsOpen()) {
-    failure_.clear();
-    return false;
-  }
   failure_.clear();
-  lost_ = false;
-  pending_.clear();
-  pendingStart_ = 0;
-  replies_.clear();
-  session_.reset();
+  if (IsOpen()) return false;
+  Close();  // nothing of an earlier connection stays
   address_ = ParseNetworkAddress(name);
   if (!address_) return Fail("it is no network address (rfc2217://host:port or socket://host:port)");
   const Clock::time_point deadline = Clock::now() + connectTimeout_;
@@ -249,6 +242,7 @@ void TNetworkPort::Close() noexcept {
   pending_.clear();
   pendingStart_ = 0;
   replies_.clear();
+  lost_ = false;
 }
 
 }  // namespace talonex

@@ -28,6 +28,10 @@ void TReadBytes::CheckNotStarted() const {
   if (Started()) throw ECommError("Thread is running !");
 }
 
+void TReadBytes::ThrowIfCancelled() const {
+  if (Terminated()) throw ECommError("Operation was interupted by user !");
+}
+
 void TReadBytes::SetStream(TByteStream& stream) {
   CheckNotStarted();
   stream_ = &stream;
@@ -53,11 +57,8 @@ void TReadBytes::OpenPort() {
   port_ = MakePort(portName_);
   port_->SetStopRequest([this] { return Terminated(); });
   // A stop during a long wait (a connection being made) is the user's Cancel, not the port's failure.
-  auto cancelled = [this] {
-    if (Terminated()) throw ECommError("Operation was interupted by user !");
-  };
   if (!port_->Open(portName_)) {
-    cancelled();
+    ThrowIfCancelled();
     std::string why = port_->FailureText();
     if (why.empty()) throw ECommError(Format("Unable to open port %s!", portName_.c_str()));
     throw ECommError(Format("Unable to connect to %s: %s!", portName_.c_str(), why.c_str()));
@@ -66,7 +67,7 @@ void TReadBytes::OpenPort() {
       !port_->SetQueueSizes(kInputQueueSize, kOutputQueueSize)) {
     std::string why = port_->FailureText();
     ClosePort();
-    cancelled();
+    ThrowIfCancelled();
     if (why.empty()) throw ECommError(Format("Unable to configure port %s!", portName_.c_str()));
     throw ECommError(Format("Unable to configure port %s: %s!", portName_.c_str(), why.c_str()));
   }
@@ -103,7 +104,7 @@ void TReadBytes::DoWork() {
   } ended{state_};
   if (!stream_) throw std::logic_error("download without a target stream");
   // Cancelled before it began: the port is never opened and the stream keeps what it held.
-  if (Terminated()) throw ECommError("Operation was interupted by user !");
+  ThrowIfCancelled();
   // A network port may take a few seconds to reach: the status window says where it is going.
   if (HasNetworkScheme(portName_)) {
     state_.store(static_cast<int>(TDownloadProgress::TState::Connecting));
@@ -186,7 +187,7 @@ void TReadBytes::Download() {
     if (Clock::now() > deadline || Terminated()) break;
   }
 
-  if (Terminated()) throw ECommError("Operation was interupted by user !");
+  ThrowIfCancelled();
   // Whole but wrong: every byte stays for whoever keeps it.
   checkSumMismatch_ = stream.Size() >= static_cast<size_t>(std::max(checkSumSize_, 0)) &&
                       (checkSumSize_ == 2 || checkSumSize_ == 4);

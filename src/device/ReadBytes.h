@@ -113,6 +113,8 @@ class TReadBytes : public TSmProgressThread {
 
  private:
   void CheckNotStarted() const;
+  // The user's Cancel ends the work: "Operation was interupted by user !".
+  void ThrowIfCancelled() const;
   void Download();
 
   std::unique_ptr<TPort> port_;

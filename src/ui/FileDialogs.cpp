@@ -126,12 +126,9 @@ void FitToScreen(QDialog& dialog) {
 }
 
 std::optional<std::string> RunFileDialog(QFileDialog& dialog, const TFileDialogRequest& request) {
-  PrepareFileDialog(dialog, request);
-  FitToScreen(dialog);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  QStringList files = dialog.selectedFiles();
-  if (files.isEmpty()) return std::nullopt;
-  return QDir::toNativeSeparators(files.first()).toStdString();
+  std::optional<std::vector<std::string>> files = RunFilesDialog(dialog, request);
+  if (!files) return std::nullopt;
+  return files->front();
 }
 
 std::optional<std::vector<std::string>> RunFilesDialog(QFileDialog& dialog, const TFileDialogRequest& request) {

@@ -27,6 +27,7 @@
 #include <QWindow>
 
 #include "About.h"
+#include "AccessKeys.h"
 #include "Application.h"
 #include "DecodeJournalVer0.h"
 #include "Exception.h"
@@ -200,10 +201,9 @@ void TfmMain::CreateControls() {
   connect(RichEdit, &TQtRichView::textChanged, this, [this] { ShowCounts(); });
   RichEdit->SetHint(TranslateUserText(EmptyViewHint()));
   // A long search shows its progress with Cancel in the panel.
-  RichEdit->SetFindProgress([this]() -> std::unique_ptr<TLineSource::TStepFn> {
+  RichEdit->SetFindProgress([this]() -> TLineSource::TStepFn {
     auto progress = std::make_shared<TPanelProgress>(pbRender, loading_);
-    return std::make_unique<TLineSource::TStepFn>(
-        [progress](size_t done, size_t lines) { return (*progress)(done, lines); });
+    return [progress](size_t done, size_t lines) { return (*progress)(done, lines); };
   });
   setCentralWidget(client);
 
@@ -485,16 +485,21 @@ TAnswer TfmMain::Ask(const TQuestion& question) {
   if (!question.Detail.Empty()) box.setInformativeText(TranslateUserText(question.Detail));
   // Named for what they do, each with its access key (Alt+S, Alt+D) in the window's language; where the
   // translation's key is another letter, the English one presses it too (a Latin keyboard layout).
+  std::vector<QAbstractButton*> named;
+  std::vector<TAccessText> texts;
   for (TAnswer answer : question.Buttons) {
     QAbstractButton* button = box.button(buttonOf(answer));
     if (!button) continue;
     TUserText text = AnswerText(answer);
     button->setText(TranslateUserText(text));
-    QKeySequence english = QKeySequence::mnemonic(QString::fromStdString(text.Source));
-    if (!english.isEmpty() && english != QKeySequence::mnemonic(button->text())) {
-      auto* latin = new QShortcut(english, &box);
-      connect(latin, &QShortcut::activated, button, &QAbstractButton::animateClick);
-    }
+    named.push_back(button);
+    texts.push_back({button->text().toStdString(), text.Source});
+  }
+  const std::vector<char> latin = LatinAccessKeys(texts);
+  for (size_t i = 0; i < latin.size(); ++i) {
+    if (!latin[i]) continue;
+    auto* key = new QShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(latin[i])), &box);
+    connect(key, &QShortcut::activated, named[i], &QAbstractButton::animateClick);
   }
   box.setDefaultButton(buttonOf(question.Default));
   box.setEscapeButton(buttonOf(question.Escape));

@@ -284,9 +284,9 @@ void TQtRichView::contextMenuEvent(QContextMenuEvent* e) {
 bool TQtRichView::Find(const QString& text, bool backward) {
   if (text.isEmpty()) return false;
   QByteArray needle = text.toUtf8();
-  std::unique_ptr<TLineSource::TStepFn> progress = findProgress_ ? findProgress_() : nullptr;
+  const TLineSource::TStepFn progress = findProgress_ ? findProgress_() : TLineSource::TStepFn{};
   return TViewModel::Find(std::string_view(needle.constData(), static_cast<size_t>(needle.size())), backward,
-                          progress ? *progress : TLineSource::TStepFn{}) == TFindResult::Found;
+                          progress) == TFindResult::Found;
 }
 
 }  // namespace talonex

@@ -41,7 +41,7 @@ class TQtRichView : public QAbstractScrollArea, public TViewModel {
 
   // The model's find with the window's progress (SetFindProgress) for a long search; true on a hit.
   bool Find(const QString& text, bool backward = false);
-  using TProgressMaker = std::function<std::unique_ptr<TLineSource::TStepFn>()>;
+  using TProgressMaker = std::function<TLineSource::TStepFn()>;
   void SetFindProgress(TProgressMaker maker) { findProgress_ = std::move(maker); }
 
   // Zoom: the font's pixel size, 13 at the start; zoomChanged tells a change the user made in the view.

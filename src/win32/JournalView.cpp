@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CommandIds.h"
+#include "ModalWindow.h"
 #include "Translate.h"
 
 namespace talonex::win32 {
@@ -190,18 +191,7 @@ void TJournalView::SetHint(std::wstring hint) {
 // ---- Font and zoom ----
 
 int TJournalView::Dpi() const {
-  // Per window where the system knows it (Windows 10 and later), else the screen's.
-  using TGetDpiForWindow = UINT(WINAPI*)(HWND);
-  static const auto getDpiForWindow = reinterpret_cast<TGetDpiForWindow>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-  if (getDpiForWindow && hwnd_) {
-    UINT dpi = getDpiForWindow(hwnd_);
-    if (dpi > 0) return static_cast<int>(dpi);
-  }
-  HDC dc = GetDC(nullptr);
-  int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-  ReleaseDC(nullptr, dc);
-  return dpi > 0 ? dpi : 96;
+  return static_cast<int>(WindowDpi(hwnd_));
 }
 
 void TJournalView::DeleteFonts() {
@@ -491,27 +481,8 @@ void TJournalView::OnContextMenu(int x, int y) {
 
 bool TJournalView::CopyToClipboard() {
   if (!HasSelection() || !hwnd_) return false;
-  std::u16string text = SelectedUtf16(u"\r\n");
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-  if (!memory) return false;
-  auto* data = static_cast<wchar_t*>(GlobalLock(memory));
-  if (!data) {
-    GlobalFree(memory);
-    return false;
-  }
-  std::copy(text.begin(), text.end(), data);
-  data[text.size()] = L'\0';
-  GlobalUnlock(memory);
-  if (!OpenClipboard(hwnd_)) {
-    GlobalFree(memory);
-    return false;
-  }
-  EmptyClipboard();
-  bool ok = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-  CloseClipboard();
-  // The clipboard owns the memory once it took it.
-  if (!ok) GlobalFree(memory);
-  return ok;
+  const std::u16string text = SelectedUtf16(u"\r\n");
+  return SetClipboardText(hwnd_, reinterpret_cast<const wchar_t*>(text.data()), text.size());
 }
 
 bool TJournalView::Find(const std::string& textUtf8, bool backward) {

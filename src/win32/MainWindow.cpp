@@ -48,14 +48,6 @@ constexpr UINT kOpenPending = WM_APP + 1;
 
 std::wstring TrMain(const char* source) { return TrW("TfmMain", source); }
 
-std::wstring WindowText(HWND hwnd) {
-  int n = GetWindowTextLengthW(hwnd);
-  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
-  n = GetWindowTextW(hwnd, text.data(), n + 1);
-  text.resize(static_cast<size_t>(std::max(n, 0)));
-  return text;
-}
-
 // Pixels at the window's dots per inch.
 int Scale(HWND hwnd, int pixels96) { return MulDiv(pixels96, static_cast<int>(WindowDpi(hwnd)), 96); }
 
@@ -651,9 +643,8 @@ void TMainWindow::Command(int id, int notifyCode) {
     case kIdPortList:
       if (notifyCode == CBN_SELCHANGE) {
         window_->PortPicked();
-        // An address taken makes the list wider.
+        // An address taken makes the list wider (Layout repaints the window).
         Layout();
-        InvalidateRect(hwnd_, nullptr, TRUE);
       }
       if (notifyCode == CBN_DROPDOWN) {
         logic_->Communication().FillPortList();

@@ -117,6 +117,37 @@ TFontCell MeasureFont(HFONT font) {
   return cell;
 }
 
+std::wstring WindowText(HWND window) {
+  int n = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+  n = GetWindowTextW(window, text.data(), n + 1);
+  text.resize(static_cast<size_t>(std::max(n, 0)));
+  return text;
+}
+
+bool SetClipboardText(HWND owner, const wchar_t* text, size_t length) {
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (length + 1) * sizeof(wchar_t));
+  if (!memory) return false;
+  auto* data = static_cast<wchar_t*>(GlobalLock(memory));
+  if (!data) {
+    GlobalFree(memory);
+    return false;
+  }
+  std::copy(text, text + length, data);
+  data[length] = L'\0';
+  GlobalUnlock(memory);
+  if (!OpenClipboard(owner)) {
+    GlobalFree(memory);
+    return false;
+  }
+  EmptyClipboard();
+  bool ok = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  CloseClipboard();
+  // The clipboard owns the memory once it took it.
+  if (!ok) GlobalFree(memory);
+  return ok;
+}
+
 int TextWidth(HFONT font, const std::wstring& text) {
   TMeasureDc dc(font);
   SIZE size{};

@@ -33,6 +33,11 @@ struct TFontCell {
   int Y(int dialogUnits) const { return MulDiv(dialogUnits, Height, 8); }
 };
 TFontCell MeasureFont(HFONT font);
+// The text of a window or control, whatever its length.
+std::wstring WindowText(HWND window);
+// Puts the text (UTF-16, `length` units) on the clipboard as Unicode text, the clipboard opened for
+// `owner`; false where the system refused (the clipboard then keeps what it had).
+bool SetClipboardText(HWND owner, const wchar_t* text, size_t length);
 // The width of the text on one line, and the height of the text wrapped at `width`, in the font.
 int TextWidth(HFONT font, const std::wstring& text);
 int WrappedTextHeight(HFONT font, const std::wstring& text, int width);

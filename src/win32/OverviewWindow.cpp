@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "ModalWindow.h"
@@ -50,22 +49,6 @@ std::wstring WindowsLines(const std::string& text) {
   return out;
 }
 
-void CopyText(HWND owner, const std::wstring& text) {
-  if (!OpenClipboard(owner)) return;
-  EmptyClipboard();
-  size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-    if (void* p = GlobalLock(memory)) {
-      std::memcpy(p, text.c_str(), bytes);
-      GlobalUnlock(memory);
-      if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
-    } else {
-      GlobalFree(memory);
-    }
-  }
-  CloseClipboard();
-}
-
 void LayoutOverview(TOverviewState& s) {
   RECT client;
   GetClientRect(s.Window, &client);
@@ -74,9 +57,7 @@ void LayoutOverview(TOverviewState& s) {
   const int buttonHeight = cell.Y(14);
   const int y = client.bottom - margin - buttonHeight;
   auto widthOf = [&](HWND button) {
-    wchar_t text[128] = {};
-    GetWindowTextW(button, text, 128);
-    return std::max(TextWidth(s.UiFont, text) + cell.X(16), cell.X(50));
+    return std::max(TextWidth(s.UiFont, WindowText(button)) + cell.X(16), cell.X(50));
   };
   // Copy and Save as... at the left, Close at the right.
   int x = margin;
@@ -88,6 +69,24 @@ void LayoutOverview(TOverviewState& s) {
   const int closeWidth = widthOf(s.Buttons[2]);
   MoveWindow(s.Buttons[2], client.right - margin - closeWidth, y, closeWidth, buttonHeight, TRUE);
   MoveWindow(s.List, margin, margin, client.right - 2 * margin, client.bottom - 3 * margin - buttonHeight, TRUE);
+}
+
+// A line across the table: a file's and an archive's in bold, the note in italics; a finding's
+// indented under its Z report.
+HFONT RowFont(const TOverviewState& s, const TOverviewRow& row) {
+  switch (row.Kind) {
+    case TOverviewRow::TKind::Archive:
+    case TOverviewRow::TKind::File:
+      return s.BoldFont;
+    case TOverviewRow::TKind::Note:
+      return s.ItalicFont;
+    default:
+      return s.UiFont;
+  }
+}
+
+int RowIndent(const TFontCell& cell, const TOverviewRow& row) {
+  return row.Kind == TOverviewRow::TKind::Finding ? cell.X(16) : cell.X(2);
 }
 
 // The rows that carry one line across the table are painted here: the list view would cut their
@@ -108,15 +107,12 @@ LRESULT PaintRow(TOverviewState& s, NMLVCUSTOMDRAW& draw) {
       HDC dc = draw.nmcd.hdc;
       FillRect(dc, &r, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
       const TFontCell cell = MeasureFont(s.UiFont);
-      HFONT font = row.Kind == TOverviewRow::TKind::Archive || row.Kind == TOverviewRow::TKind::File ? s.BoldFont
-                   : row.Kind == TOverviewRow::TKind::Note  ? s.ItalicFont
-                                                            : s.UiFont;
-      HGDIOBJ old = SelectObject(dc, font);
+      HGDIOBJ old = SelectObject(dc, RowFont(s, row));
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
                    : row.Kind == TOverviewRow::TKind::Finding ? RGB(0x80, 0, 0)
                                                                : GetSysColor(COLOR_WINDOWTEXT));
-      r.left += row.Kind == TOverviewRow::TKind::Finding ? cell.X(16) : cell.X(2);
+      r.left += RowIndent(cell, row);
       const std::wstring text = WideFromUtf8(row.Text);
       DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
                 DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
@@ -151,9 +147,11 @@ LRESULT CALLBACK OverviewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_COMMAND:
       switch (LOWORD(wp)) {
-        case kIdCopyButton:
-          CopyText(hwnd, WindowsLines(s->Overview->Text()));
+        case kIdCopyButton: {
+          const std::wstring text = WindowsLines(s->Overview->Text());
+          SetClipboardText(hwnd, text.c_str(), text.size());
           return 0;
+        }
         case kIdSaveButton:
           (*s->Save)();
           return 0;
@@ -238,11 +236,8 @@ void FillList(TOverviewState& s) {
   int widest = 0;
   for (const TOverviewRow& row : s.Rows) {
     if (row.Kind == TOverviewRow::TKind::ZReport) continue;
-    HFONT font = row.Kind == TOverviewRow::TKind::Archive || row.Kind == TOverviewRow::TKind::File ? s.BoldFont
-                 : row.Kind == TOverviewRow::TKind::Note                                           ? s.ItalicFont
-                                                                                                    : s.UiFont;
-    const int indent = row.Kind == TOverviewRow::TKind::Finding ? cell.X(16) : cell.X(2);
-    widest = std::max(widest, indent + TextWidth(font, WideFromUtf8(row.Text)) + cell.X(4));
+    const int width = RowIndent(cell, row) + TextWidth(RowFont(s, row), WideFromUtf8(row.Text)) + cell.X(4);
+    widest = std::max(widest, width);
   }
   if (widest > columnsWidth) {
     const auto last = static_cast<WPARAM>(columns.size() - 1 + kFirstColumn);

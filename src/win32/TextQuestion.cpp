@@ -40,13 +40,7 @@ LRESULT CALLBACK TTextWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
   if (self && msg == WM_NCDESTROY) self->hwnd_ = nullptr;
   // OK takes the text; Cancel, Esc and the close button take nothing.
   if (self && (msg == WM_CLOSE || (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)))) {
-    if (msg == WM_COMMAND && LOWORD(wp) == IDOK) {
-      int length = GetWindowTextLengthW(self->edit_);
-      std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-      GetWindowTextW(self->edit_, text.data(), length + 1);
-      text.resize(static_cast<size_t>(length));
-      self->answer_ = Utf8FromWide(text);
-    }
+    if (msg == WM_COMMAND && LOWORD(wp) == IDOK) self->answer_ = Utf8FromWide(WindowText(self->edit_));
     self->ended_ = true;
     return 0;
   }
