@@ -199,6 +199,12 @@ void TDecodeJournalVer0::Decode() {
   }
 }
 
+void TDecodeJournalVer0::SetDecimals(int32_t decimals) {
+  Decimals = decimals;
+  Scale = 1;
+  for (int32_t i = 0; i < decimals; ++i) Scale *= 10;
+}
+
 void TDecodeJournalVer0::Walk(size_t end) {
   // The decoded records; the next record of a kind overwrites the last one.
   RJHeader header;
@@ -237,9 +243,7 @@ void TDecodeJournalVer0::Walk(size_t end) {
         ParseBonHeader(body, bonHeader);
         if (bonHeader.DecPoint > kMaxDecimals)
           throw Exception(Format("Decimal point out of range ! DecPoint: %d", bonHeader.DecPoint));
-        Decimals = bonHeader.DecPoint;
-        Scale = 1;
-        for (int32_t i = 0; i < Decimals; ++i) Scale *= 10;
+        SetDecimals(bonHeader.DecPoint);
         DoBonHeader(bonHeader);
         break;
       case kCmdItemSell:

@@ -114,6 +114,8 @@ class TDecodeJournalVer0 : public TDecodeJournalBase {
 
   int32_t Decimals = 0;  // decimal point of the latest receipt header
   int32_t Scale = 0;     // 10^Decimals; 0 until the first receipt header
+  // Decimals and Scale for a receipt header's decimal point (0 to kMaxDecimals).
+  void SetDecimals(int32_t decimals);
   int32_t LangIndex = 0;
   uint16_t LangId = 0;
   // The byte offset in InStream of the record whose handler runs.

@@ -91,10 +91,13 @@ std::string Joined(const std::vector<std::string>& items, int64_t more, const TO
 
 std::string Text(const TOverviewTranslate& tr, size_t text);
 
+std::string Range(int32_t first, int32_t last) {
+  return first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
+}
+
 std::string MissingItems(const TOverviewZReport& z, const TOverviewTranslate& tr) {
   std::vector<std::string> items;
-  for (auto [first, last] : z.Missing.Items)
-    items.push_back(first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last));
+  for (auto [first, last] : z.Missing.Items) items.push_back(Range(first, last));
   return Joined(items, z.Missing.More, tr);
 }
 
@@ -123,10 +126,6 @@ std::vector<std::string> FindingLines(const TOverviewZReport& z, const TOverview
 std::string ArchiveLine(const TOverviewArchive& a, const TOverviewTranslate& tr) {
   return FillPlaceholders(Text(tr, kArchiveLine),
                           {std::to_string(a.ArchiveNo), std::to_string(a.EcrId), std::to_string(a.Records)});
-}
-
-std::string Range(int32_t first, int32_t last) {
-  return first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last);
 }
 
 std::string FileLine(const TOverviewFile& f, const TOverviewTranslate& tr) {

@@ -90,6 +90,7 @@ void TJournalLineSource::Index() {
         breaks += 1;
         break;
       case kCmdBonHeader: {
+        ++receipts_;
         // The decimal point is a BCD byte, each nibble counting its own value.
         const int point = (r[8] >> 4) * 10 + (r[8] & 0x0F);
         if (point > kMaxDecimals) {
@@ -123,8 +124,10 @@ void TJournalLineSource::Index() {
   }
   shownRecords_ = record;
   lines_ = breaks;
-  for (size_t i = 0; i < records_; ++i)
-    if (data[i * kRecordSize] == kCmdBonHeader) ++receipts_;
+  // The receipt headers after an error are counted too (the one at the error already is).
+  if (failed)
+    for (size_t i = record + 1; i < records_; ++i)
+      if (data[i * kRecordSize] == kCmdBonHeader) ++receipts_;
   if (sales) colors_.push_back(kColorBlack);
   colors_.insert(colors_.end(), others.begin(), others.end());
   blocks_.shrink_to_fit();
@@ -147,11 +150,7 @@ void TJournalLineSource::Render(size_t first, size_t end, int8_t decimals, TText
   renderer.InEnd = std::min(size_, end * kRecordSize);
   renderer.OutEdit = &into;
   renderer.Regional = regional_;
-  if (decimals >= 0) {
-    renderer.Decimals = decimals;
-    renderer.Scale = 1;
-    for (int i = 0; i < decimals; ++i) renderer.Scale *= 10;
-  }
+  if (decimals >= 0) renderer.SetDecimals(decimals);
   renderer.Decode();
 }
 

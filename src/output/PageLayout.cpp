@@ -127,8 +127,7 @@ TPageLayout::TPageLayout(const TLineSource& lines, const TPageGeometry& g)
 TPageLayout::TPageLayout(const TLineSource& lines, std::shared_ptr<const TLineWidths> widths, const TPageGeometry& g)
     : lines_(lines), widths_(std::move(widths)) {
   const size_t count = widths_->LineCount();
-  longest_ = widths_->Longest();
-  common_ = widths_->Common();
+  const size_t common = widths_->Common();
 
   const double advance = std::max(g.AdvancePerPoint, 1e-9);
   const double preferred = std::max(g.PreferredPoints, kMinPrintPoints);
@@ -147,7 +146,7 @@ TPageLayout::TPageLayout(const TLineSource& lines, std::shared_ptr<const TLineWi
   double paperWidth = g.PaperWidth, paperHeight = g.PaperHeight;
   margins_ = marginsOf(g.Unprintable);
   double width = paperWidth - margins_.Left - margins_.Right;
-  points_ = fitting(common_, width);
+  points_ = fitting(common, width);
   if (points_ < kMinPrintPoints && g.MayTurn && paperHeight > paperWidth) {
     // Turned a quarter: what was the top strip is the left one.
     turn_ = true;
@@ -155,7 +154,7 @@ TPageLayout::TPageLayout(const TLineSource& lines, std::shared_ptr<const TLineWi
     const TPageMargins& u = g.Unprintable;
     margins_ = marginsOf({u.Top, u.Right, u.Bottom, u.Left});
     width = paperWidth - margins_.Left - margins_.Right;
-    points_ = fitting(common_, width);
+    points_ = fitting(common, width);
   }
   points_ = std::max(points_, kMinPrintPoints);
   landscape_ = paperWidth > paperHeight;
@@ -163,7 +162,7 @@ TPageLayout::TPageLayout(const TLineSource& lines, std::shared_ptr<const TLineWi
   headerHeight_ = g.HeaderHeight;
   const auto room =
       static_cast<size_t>(std::floor(textWidth_ * kWidthSafety / (advance * points_) + 1e-9));
-  if (longest_ > room) wrapColumns_ = std::max(room, kMinWrapColumns);
+  if (widths_->Longest() > room) wrapColumns_ = std::max(room, kMinWrapColumns);
 
   lineHeight_ = std::max(g.LineSpacingPerPoint * points_, 1e-9);
   const double textHeight = paperHeight - margins_.Top - margins_.Bottom - headerHeight_;

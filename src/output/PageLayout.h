@@ -135,8 +135,8 @@ class TPageLayout {
   // The columns a row holds; lines longer than this wrap. 0 when no line is longer.
   size_t WrapColumns() const noexcept { return wrapColumns_; }
   // The width the size and orientation were chosen for, in columns, and the longest line's.
-  size_t CommonLine() const noexcept { return common_; }
-  size_t LongestLine() const noexcept { return longest_; }
+  size_t CommonLine() const noexcept { return widths_->Common(); }
+  size_t LongestLine() const noexcept { return widths_->Longest(); }
   size_t RowsPerPage() const noexcept { return rowsPerPage_; }
   // At least one page, also for an empty text.
   size_t PageCount() const noexcept { return pageStarts_.size(); }
@@ -153,8 +153,6 @@ class TPageLayout {
   double headerHeight_ = 0;
   double lineHeight_ = 0;
   size_t wrapColumns_ = 0;
-  size_t common_ = 0;
-  size_t longest_ = 0;
   size_t rowsPerPage_ = 1;
   // Where each page begins: a line and the row of that line.
   std::vector<std::pair<size_t, size_t>> pageStarts_;

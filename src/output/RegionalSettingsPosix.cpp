@@ -18,16 +18,6 @@ bool IsAsciiOrUtf8Codeset(locale_t loc) {
   return strcmp(cs, "UTF-8") == 0 || strcmp(cs, "utf8") == 0 || strcmp(cs, "ANSI_X3.4-1968") == 0;
 }
 
-// A separator in another code set than UTF-8 is left out.
-bool IsValidUtf8(std::string_view text) {
-  for (size_t pos = 0; pos < text.size();) {
-    bool valid = true;
-    DecodeUtf8(text, pos, &valid);
-    if (!valid) return false;
-  }
-  return true;
-}
-
 std::string Lang(locale_t loc, nl_item item, bool names) {
   const char* v = nl_langinfo_l(item, loc);
   return (v && *v && names) ? std::string(v) : std::string();
@@ -42,7 +32,9 @@ TRegionalSettings TRegionalSettings::FromLocale(const char* name) {
     const char* radix = nl_langinfo_l(RADIXCHAR, loc);
     // A separator of more than one byte (none among the usual locales) falls back to ".".
     if (radix && radix[0] != '\0' && radix[1] == '\0') s.DecimalSeparator = radix[0];
-    if (const char* group = nl_langinfo_l(THOUSEP, loc); group && IsValidUtf8(group)) s.ThousandSeparator = group;
+    // A separator in another code set than UTF-8 is left out.
+    if (const char* group = nl_langinfo_l(THOUSEP, loc); group && ValidUtf8(group) == group)
+      s.ThousandSeparator = group;
     freelocale(loc);
   }
   if (locale_t loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr))) {

@@ -232,5 +232,16 @@ TEST(JournalLineSource, CountsEveryWholeRecord) {
   EXPECT_EQ(source.LineCount(), 8u);
 }
 
+// A receipt header that is itself the error (its decimal point out of range) is counted with those
+// before and after it.
+TEST(JournalLineSource, CountsTheReceiptHeaderAtTheError) {
+  TByteStream archive(BuildArchive(
+      "header ArchiveNo=1 EcrId=5\nreceipt DocNo=1\nreceipt DecPoint=10 DocNo=2\nreceipt DocNo=3\nreceipt DocNo=4\n"));
+  TJournalLineSource source(archive, archive.Size(), TestSettings());
+  EXPECT_EQ(ErrorOf(source.Error()), "Exception: Decimal point out of range ! DecPoint: 10");
+  EXPECT_EQ(source.Records(), 5u);
+  EXPECT_EQ(source.Receipts(), 4u);
+}
+
 }  // namespace
 }  // namespace talonex::testing
